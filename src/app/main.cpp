@@ -1,0 +1,40 @@
+#include "app/idle_timer.h"
+#include "app/orvanta_app.h"
+#include "db/db_error.h"
+#include "db/db_helper.h"
+#include "platform/console.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+using namespace orvanta;
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orvanta"));
+
+    DBHelper& db = DBHelper::instance();
+    try {
+        db.initialize();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Orvanta"),
+                              QStringLiteral("Orvanta could not open its database.\n\n") +
+                                  errorText(e));
+        return 1;
+    }
+
+    auto* root = new OrvantaApp(db);
+    root->setAttribute(Qt::WA_DeleteOnClose);
+    root->setWindowTitle(QStringLiteral("Velmora v1.0"));
+    QPointer<OrvantaApp> navigator(root);
+
+    IdleLogoutWatcher watcher(IdleLogoutWatcher::kDefaultTimeout, [navigator] {
+        console(QStringLiteral("User idle! Logging out..."));
+        if (navigator)
+            navigator->showLogin();
+    });
+
+    root->show();
+    return QApplication::exec();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "db/db_row.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+
+namespace orvanta {
+
+class SqliteConnection;
+
+// Values of a new users row.
+struct NewUser {
+    QVariant aadhaarNumber;
+    QVariant contactNumber;
+    QVariant createdBy;
+    QVariant location;
+    QString password;
+    QVariant profileImage;
+    QVariant state;
+    QVariant status;
+    QVariant userName;
+    QVariant userType;
+};
+
+// The one way to the database file: finds or creates it from the template,
+// holds the connection and runs statements with bound values.
+class DBHelper {
+public:
+    DBHelper();
+    ~DBHelper();
+    DBHelper(const DBHelper&) = delete;
+    DBHelper& operator=(const DBHelper&) = delete;
+
+    // The program's instance, living for the whole run.
+    static DBHelper& instance();
+
+    // Finds or copies the database file, opens it and makes sure an
+    // administrator exists. Throws DbError when the file cannot be prepared.
+    void initialize();
+    QString databasePath() const { return m_path; }
+
+    // Throws DbError while no connection is open.
+    sqlite3* connection() const;
+
+    static QString hashPassword(const QString& password);
+    static QString _formatDateTime(const QDateTime& dateTime);
+    // The current local time in the stored form.
+    static QString nowText();
+
+    DbRows query(const QString& sql, const QVariantList& values = {}) const;
+    std::optional<DbRow> queryFirst(const QString& sql, const QVariantList& values = {}) const;
+    // Whether "SELECT 1 ... LIMIT 1" finds a row.
+    bool exists(const QString& sql, const QVariantList& values = {}) const;
+    void execute(const QString& sql, const QVariantList& values = {}) const;
+    // The row id of the connection's last insert, read right after it.
+    qint64 insert(const QString& sql, const QVariantList& values) const;
+    // Rows changed by a write run with the given values.
+    int executeCountingChanges(const QString& sql, const QVariantList& values) const;
+
+    void _initializeAdminUser();
+    std::optional<DbRow> login(const QString& nameOrContact, const QString& password);
+    // False when the current password is wrong; database errors propagate.
+    bool changePasswordByUserId(const QString& currentPassword, const QString& newPassword,
+                                qint64 userId);
+    // The new userId; every failure propagates as DbError.
+    qint64 insertUser(const NewUser& user);
+    std::optional<DbRow> getAdminUser();
+
+private:
+    std::unique_ptr<SqliteConnection> m_connection;
+    QString m_path;
+};
+
+// A text is "empty" for the uniqueness rules when null or "".
+bool isBlank(const QVariant& value);
+
+} // namespace orvanta

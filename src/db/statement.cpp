@@ -1,0 +1,153 @@
+#include "db/statement.h"
+
+#include "db/db_error.h"
+
+#include <sqlite3.h>
+
+namespace orvanta {
+
+namespace {
+QString sqliteMessage(sqlite3* db) {
+    return QStringLiteral("SqliteException(%1): %2")
+        .arg(sqlite3_extended_errcode(db))
+        .arg(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+} // namespace
+
+Statement::Statement(sqlite3* db, const QString& sql) : m_db(db) {
+    if (!db)
+        throw DbError(QStringLiteral("Database connection is not set"));
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt,
+                           nullptr) != SQLITE_OK)
+        throw DbError(sqliteMessage(db) + QStringLiteral(", SQL: ") + sql);
+    if (!m_stmt)
+        throw DbError(QStringLiteral("Empty statement"));
+    const int count = sqlite3_column_count(m_stmt);
+    m_columnNames.reserve(count);
+    for (int i = 0; i < count; ++i)
+        m_columnNames.append(QString::fromUtf8(sqlite3_column_name(m_stmt, i)));
+}
+
+Statement::~Statement() { sqlite3_finalize(m_stmt); }
+
+void Statement::fail() const { throw DbError(sqliteMessage(m_db)); }
+
+void Statement::bindValue(int index, const QVariant& value) {
+    int rc = SQLITE_OK;
+    if (value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(m_stmt, index, static_cast<sqlite3_int64>(value.toULongLong()));
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(),
+                                     static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(m_stmt, index, text.constData(),
+                                     static_cast<sqlite3_uint64>(text.size()), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        fail();
+}
+
+void Statement::bind(const QVariantList& values) {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    const int expected = sqlite3_bind_parameter_count(m_stmt);
+    if (values.size() != expected)
+        throw DbError(QStringLiteral("Statement expects %1 values, %2 given")
+                          .arg(expected)
+                          .arg(values.size()));
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(i + 1, values.at(i));
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    fail();
+}
+
+QVariant Statement::column(int index) const {
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qint64>(sqlite3_column_int64(m_stmt, index)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, index));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
+            sqlite3_column_bytes(m_stmt, index)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, index)),
+                                   sqlite3_column_bytes(m_stmt, index)));
+    default:
+        return QVariant();
+    }
+}
+
+DbRow Statement::row() const {
+    DbRow row;
+    for (int i = 0; i < m_columnNames.size(); ++i)
+        row.set(m_columnNames.at(i), column(i));
+    return row;
+}
+
+void Statement::execute(const QVariantList& values) {
+    bind(values);
+    while (step()) {
+    }
+}
+
+DbRows Statement::readAll(const QVariantList& values) {
+    bind(values);
+    DbRows rows;
+    while (step())
+        rows.append(row());
+    return rows;
+}
+
+void Statement::reset() { sqlite3_reset(m_stmt); }
+
+SqliteConnection::SqliteConnection(const QString& path) {
+    const QByteArray file = path.toUtf8();
+    const int rc = sqlite3_open_v2(file.constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = m_db ? sqliteMessage(m_db) : QStringLiteral("out of memory");
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw DbError(message);
+    }
+}
+
+SqliteConnection::~SqliteConnection() { sqlite3_close_v2(m_db); }
+
+} // namespace orvanta

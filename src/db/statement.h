@@ -1,0 +1,55 @@
+#pragma once
+
+#include "db/db_row.h"
+
+#include <QString>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace orvanta {
+
+// A prepared statement, finalised when it goes out of scope. Values are only
+// ever bound to "?" placeholders. Every failure throws DbError.
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bind(const QVariantList& values);
+    // Advances to the next row; false when the statement is done.
+    bool step();
+    DbRow row() const;
+    QVariant column(int index) const;
+    // Runs a write to completion with the given values.
+    void execute(const QVariantList& values = {});
+    // All rows of a query with the given values.
+    DbRows readAll(const QVariantList& values = {});
+    void reset();
+
+private:
+    [[noreturn]] void fail() const;
+    void bindValue(int index, const QVariant& value);
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    QStringList m_columnNames;
+};
+
+// A SQLite connection, closed when it goes out of scope.
+class SqliteConnection {
+public:
+    explicit SqliteConnection(const QString& path);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+    sqlite3* handle() const { return m_db; }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+} // namespace orvanta

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace orvanta {
+
+class DBHelper;
+
+// "BEGIN TRANSACTION" on entry; "COMMIT" by commit(); "ROLLBACK" when left
+// without a commit, on an early return or while an exception unwinds.
+class Transaction {
+public:
+    explicit Transaction(DBHelper& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    DBHelper& m_db;
+    bool m_open = true;
+};
+
+} // namespace orvanta

@@ -1,0 +1,48 @@
+#include "platform/settings.h"
+
+#include "platform/folders.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace orvanta {
+
+namespace {
+const QString kAdminPasswordKey = QStringLiteral("admin/initialPassword");
+const QString kUpiAddressKey = QStringLiteral("upi/payeeAddress");
+const QString kUpiNameKey = QStringLiteral("upi/payeeName");
+
+struct Default {
+    QString key;
+    QString value;
+};
+
+const Default kDefaults[] = {
+    {kAdminPasswordKey, QStringLiteral("470865")},
+    {kUpiAddressKey, QString()},
+    {kUpiNameKey, QString()},
+};
+
+QString read(const QString& key) {
+    QSettings settings(Settings::filePath(), QSettings::IniFormat);
+    for (const Default& d : kDefaults)
+        if (d.key == key)
+            return settings.value(key, d.value).toString();
+    return settings.value(key).toString();
+}
+} // namespace
+
+QString Settings::filePath() { return QDir(Folders::documents()).filePath("Orvanta.ini"); }
+
+QString Settings::initialAdminPassword() { return read(kAdminPasswordKey); }
+QString Settings::upiPayeeAddress() { return read(kUpiAddressKey); }
+QString Settings::upiPayeeName() { return read(kUpiNameKey); }
+
+void Settings::writeDefaults() {
+    QSettings settings(filePath(), QSettings::IniFormat);
+    for (const Default& d : kDefaults)
+        if (!settings.contains(d.key))
+            settings.setValue(d.key, d.value);
+}
+
+} // namespace orvanta

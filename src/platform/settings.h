@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace orvanta {
+
+// Installation settings, kept in "Orvanta.ini" beside the database in the
+// documents folder. Missing keys take their defaults.
+class Settings {
+public:
+    static QString filePath();
+    static QString initialAdminPassword();
+    static QString upiPayeeAddress();
+    static QString upiPayeeName();
+    // Writes the defaults of any missing keys, so the shopkeeper can find them.
+    static void writeDefaults();
+};
+
+} // namespace orvanta
