@@ -11,6 +11,7 @@ IdleLogoutWatcher::IdleLogoutWatcher(std::chrono::milliseconds timeout,
                                      std::function<void()> onTimeout, QObject* parent)
     : QObject(parent), m_onTimeout(std::move(onTimeout)) {
     m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(timeout);
     connect(&m_timer, &QTimer::timeout, this, &IdleLogoutWatcher::_logoutUser);
     if (QCoreApplication::instance())
@@ -18,7 +19,9 @@ IdleLogoutWatcher::IdleLogoutWatcher(std::chrono::milliseconds timeout,
     _resetTimer();
 }
 
-void IdleLogoutWatcher::_resetTimer() { m_timer.start(); }
+void IdleLogoutWatcher::_resetTimer() {
+    m_timer.start();
+}
 
 void IdleLogoutWatcher::_logoutUser() {
     console(QStringLiteral("User idle for 10 mins! Logging out..."));

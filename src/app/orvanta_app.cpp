@@ -17,7 +17,9 @@ OrvantaApp::OrvantaApp(DBHelper& db, QWidget* parent)
     showLogin();
 }
 
-QWidget* OrvantaApp::currentScreen() const { return m_navigator->currentWidget(); }
+QWidget* OrvantaApp::currentScreen() const {
+    return m_navigator->currentWidget();
+}
 
 void OrvantaApp::replaceScreen(QWidget* screen) {
     // Dialogs of the old screen go with it, including ones shown as windows.

@@ -34,7 +34,9 @@ void copyTemplateTo(const QString& path) {
 }
 } // namespace
 
-bool isBlank(const QVariant& value) { return value.isNull() || value.toString().isEmpty(); }
+bool isBlank(const QVariant& value) {
+    return value.isNull() || value.toString().isEmpty();
+}
 
 DBHelper::DBHelper() = default;
 DBHelper::~DBHelper() = default;
@@ -78,7 +80,9 @@ QString DBHelper::_formatDateTime(const QDateTime& dateTime) {
     return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QString DBHelper::nowText() { return _formatDateTime(Clock::now()); }
+QString DBHelper::nowText() {
+    return _formatDateTime(Clock::now());
+}
 
 DbRows DBHelper::query(const QString& sql, const QVariantList& values) const {
     Statement statement(connection(), sql);
@@ -172,10 +176,10 @@ qint64 DBHelper::insertUser(const NewUser& user) {
             exists(QStringLiteral("SELECT userId FROM users WHERE aadhaarNumber = ?"),
                    {user.aadhaarNumber}))
             throw DbError(QStringLiteral("Aadhaar number already exists"));
-        return insert(kInsertUser, {user.userName, user.contactNumber, user.userType, nowText(),
-                                    QVariant(), user.createdBy, hashPassword(user.password),
-                                    user.state, user.location, user.profileImage,
-                                    user.aadhaarNumber, user.status});
+        return insert(kInsertUser,
+                      {user.userName, user.contactNumber, user.userType, nowText(), QVariant(),
+                       user.createdBy, hashPassword(user.password), user.state, user.location,
+                       user.profileImage, user.aadhaarNumber, user.status});
     } catch (const std::exception& e) {
         console(QStringLiteral("Insert user failed: ") + errorText(e));
         throw DbError(errorText(e));

@@ -18,8 +18,8 @@ Statement::Statement(sqlite3* db, const QString& sql) : m_db(db) {
     if (!db)
         throw DbError(QStringLiteral("Database connection is not set"));
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt,
-                           nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, nullptr) !=
+        SQLITE_OK)
         throw DbError(sqliteMessage(db) + QStringLiteral(", SQL: ") + sql);
     if (!m_stmt)
         throw DbError(QStringLiteral("Empty statement"));
@@ -29,9 +29,13 @@ Statement::Statement(sqlite3* db, const QString& sql) : m_db(db) {
         m_columnNames.append(QString::fromUtf8(sqlite3_column_name(m_stmt, i)));
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
 
-void Statement::fail() const { throw DbError(sqliteMessage(m_db)); }
+void Statement::fail() const {
+    throw DbError(sqliteMessage(m_db));
+}
 
 void Statement::bindValue(int index, const QVariant& value) {
     int rc = SQLITE_OK;
@@ -102,9 +106,9 @@ QVariant Statement::column(int index) const {
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(m_stmt, index));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
-            sqlite3_column_bytes(m_stmt, index)));
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
+                              sqlite3_column_bytes(m_stmt, index)));
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, index)),
                                    sqlite3_column_bytes(m_stmt, index)));
@@ -134,7 +138,9 @@ DbRows Statement::readAll(const QVariantList& values) {
     return rows;
 }
 
-void Statement::reset() { sqlite3_reset(m_stmt); }
+void Statement::reset() {
+    sqlite3_reset(m_stmt);
+}
 
 SqliteConnection::SqliteConnection(const QString& path) {
     const QByteArray file = path.toUtf8();
@@ -148,6 +154,8 @@ SqliteConnection::SqliteConnection(const QString& path) {
     }
 }
 
-SqliteConnection::~SqliteConnection() { sqlite3_close_v2(m_db); }
+SqliteConnection::~SqliteConnection() {
+    sqlite3_close_v2(m_db);
+}
 
 } // namespace orvanta

@@ -33,7 +33,9 @@ bool UserOperations::isAdministrator(qint64 userId) {
     return admin && admin->value(QStringLiteral("userId")).toLongLong() == userId;
 }
 
-DbRows UserOperations::getAllUsers() { return m_db.query(QStringLiteral("SELECT * FROM users")); }
+DbRows UserOperations::getAllUsers() {
+    return m_db.query(QStringLiteral("SELECT * FROM users"));
+}
 
 bool UserOperations::updateUser(const UserUpdate& user) {
     try {
@@ -80,10 +82,9 @@ bool UserOperations::canDeleteUser(qint64 userId) {
     try {
         if (isAdministrator(userId))
             return false;
-        const QString tables[] = {QStringLiteral("salesMasters"),
-                                  QStringLiteral("salesReturnMasters"),
-                                  QStringLiteral("purchaseMasters"),
-                                  QStringLiteral("purchaseReturnMasters")};
+        const QString tables[] = {
+            QStringLiteral("salesMasters"), QStringLiteral("salesReturnMasters"),
+            QStringLiteral("purchaseMasters"), QStringLiteral("purchaseReturnMasters")};
         bool used = false;
         for (const QString& table : tables)
             used = m_db.exists(QStringLiteral("SELECT 1 FROM ") + table +

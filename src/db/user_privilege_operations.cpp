@@ -10,8 +10,8 @@ namespace orvanta {
 
 DbRows UserPrivilegeOperations::getUserPrivileges(qint64 userId) {
     try {
-        DbRows rows = m_db.query(QStringLiteral("SELECT * FROM userPrivilages WHERE userId = ?"),
-                                 {userId});
+        DbRows rows =
+            m_db.query(QStringLiteral("SELECT * FROM userPrivilages WHERE userId = ?"), {userId});
         const QString key = QStringLiteral("processName");
         for (DbRow& row : rows) {
             const QVariant name = row.value(key);

@@ -9,8 +9,12 @@ std::optional<QDateTime>& fixedNow() {
 }
 } // namespace
 
-QDateTime Clock::now() { return fixedNow() ? *fixedNow() : QDateTime::currentDateTime(); }
+QDateTime Clock::now() {
+    return fixedNow() ? *fixedNow() : QDateTime::currentDateTime();
+}
 
-void Clock::setFixed(std::optional<QDateTime> fixed) { fixedNow() = std::move(fixed); }
+void Clock::setFixed(std::optional<QDateTime> fixed) {
+    fixedNow() = std::move(fixed);
+}
 
 } // namespace orvanta

@@ -22,6 +22,8 @@ void console(const QString& line) {
     std::fflush(stdout);
 }
 
-void setConsoleSink(ConsoleSink s) { sink() = std::move(s); }
+void setConsoleSink(ConsoleSink s) {
+    sink() = std::move(s);
+}
 
 } // namespace orvanta

@@ -28,12 +28,13 @@ QString Folders::documents() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-void Folders::setDocumentsOverride(const QString& folder) { documentsOverride() = folder; }
+void Folders::setDocumentsOverride(const QString& folder) {
+    documentsOverride() = folder;
+}
 
 QByteArray Assets::load(const QString& name) {
-    const QString path = assetRootOverride().isEmpty()
-                             ? QStringLiteral(":/") + name
-                             : QDir(assetRootOverride()).filePath(name);
+    const QString path = assetRootOverride().isEmpty() ? QStringLiteral(":/") + name
+                                                       : QDir(assetRootOverride()).filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(
@@ -41,6 +42,8 @@ QByteArray Assets::load(const QString& name) {
     return file.readAll();
 }
 
-void Assets::setRootOverride(const QString& folder) { assetRootOverride() = folder; }
+void Assets::setRootOverride(const QString& folder) {
+    assetRootOverride() = folder;
+}
 
 } // namespace orvanta

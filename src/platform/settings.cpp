@@ -32,11 +32,19 @@ QString read(const QString& key) {
 }
 } // namespace
 
-QString Settings::filePath() { return QDir(Folders::documents()).filePath("Orvanta.ini"); }
+QString Settings::filePath() {
+    return QDir(Folders::documents()).filePath("Orvanta.ini");
+}
 
-QString Settings::initialAdminPassword() { return read(kAdminPasswordKey); }
-QString Settings::upiPayeeAddress() { return read(kUpiAddressKey); }
-QString Settings::upiPayeeName() { return read(kUpiNameKey); }
+QString Settings::initialAdminPassword() {
+    return read(kAdminPasswordKey);
+}
+QString Settings::upiPayeeAddress() {
+    return read(kUpiAddressKey);
+}
+QString Settings::upiPayeeName() {
+    return read(kUpiNameKey);
+}
 
 void Settings::writeDefaults() {
     QSettings settings(filePath(), QSettings::IniFormat);

@@ -32,7 +32,9 @@ MessageDialog::MessageDialog(QWidget* parent, const QString& title, const QStrin
     layout->addWidget(buttons);
 }
 
-QString MessageDialog::message() const { return m_message->text(); }
+QString MessageDialog::message() const {
+    return m_message->text();
+}
 
 MessageDialog* MessageDialog::showMessage(QWidget* parent, const QString& title,
                                           const QString& message) {

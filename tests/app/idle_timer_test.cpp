@@ -1,6 +1,8 @@
 #include "app/idle_timer.h"
 #include "support/console_capture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -13,7 +15,12 @@ namespace {
 
 class IdleTimerTest : public ::testing::Test {
 protected:
-    IdleTimerTest() { m_button.show(); }
+    IdleTimerTest() {
+        m_button.show();
+        // Let the window system's own events for the new window pass first.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_button));
+        QTest::qWait(50);
+    }
     QPushButton m_button{"Save"};
 };
 
@@ -41,11 +48,22 @@ TEST_F(IdleTimerTest, OnlyPointerPressesDragsAndReleasesRestartTheCountdown) {
     const int beforeInput = watcher.remainingTime();
     ASSERT_LT(beforeInput, 9800);
 
-    QTest::keyClicks(&m_button, "abc");
-    QTest::mouseMove(&m_button, QPoint(5, 5)); // hover
+    const QPointF at(5, 5);
+    auto send = [this](QEvent&& event) { QApplication::sendEvent(&m_button, &event); };
+    send(QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    send(QMouseEvent(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier));
+    send(QWheelEvent(at, at, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false));
     EXPECT_LE(watcher.remainingTime(), beforeInput);
 
-    QTest::mouseClick(&m_button, Qt::LeftButton);
+    // A drag (a move with the button held) counts.
+    QTest::qWait(100);
+    send(QMouseEvent(QEvent::MouseMove, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    EXPECT_GT(watcher.remainingTime(), 9900);
+
+    QTest::qWait(100);
+    send(QMouseEvent(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier));
     EXPECT_GT(watcher.remainingTime(), 9900);
     EXPECT_EQ(logouts, 0);
 }

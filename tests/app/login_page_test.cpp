@@ -78,8 +78,9 @@ TEST_F(LoginPageTest, EmptyInputAsksForBoth) {
 TEST_F(LoginPageTest, WrongPasswordFailsAndKeepsTheTypedText) {
     QSignalSpy spy(m_page.get(), &LoginPage::signedIn);
     signIn("Meera", " secret");
-    EXPECT_EQ(openMessage(), std::make_pair(QString("Login Failed"),
-                                            QString("Invalid username/contact number or password.")));
+    EXPECT_EQ(openMessage(),
+              std::make_pair(QString("Login Failed"),
+                             QString("Invalid username/contact number or password.")));
     EXPECT_EQ(field("nameField")->text(), "Meera");
     EXPECT_EQ(field("passwordField")->text(), " secret");
     EXPECT_EQ(spy.count(), 0);

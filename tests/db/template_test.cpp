@@ -92,8 +92,9 @@ const Relation kTables[] = {
      "customerId customerName totalInvoices totalInvoiceValue totalPending"},
     {"view_PayableReportsInvoices",
      "supplierId supplierName totalInvoices totalInvoiceValue totalPending"},
-    {"view_ReceivablePaymentReport", "customerId customerName salesInvoiceId salesInvoiceDate "
-                                     "invoiceTotal paymentDate paymentAmount runningBalance status"},
+    {"view_ReceivablePaymentReport",
+     "customerId customerName salesInvoiceId salesInvoiceDate "
+     "invoiceTotal paymentDate paymentAmount runningBalance status"},
     {"view_PayablePaymentReport", "supplierId supplierName purchaseInvoiceId purchaseInvoiceDate "
                                   "invoiceTotal paymentDate paymentAmount runningBalance status"},
     {"view_ReceivableHistory", "paymentId invoiceId salesInvoiceId paymentDate paymentAmount "
@@ -120,7 +121,8 @@ TEST_F(TemplateTest, KeysAndDefaults) {
     // Invoice numbers and product-supplier keys are unique.
     EXPECT_ANY_THROW(m_db.execute("INSERT INTO SalesMasters (salesInvoiceId) VALUES ('S1')"));
     m_db.execute("INSERT INTO productSupplier (productSupplierId) VALUES ('12-3')");
-    EXPECT_ANY_THROW(m_db.execute("INSERT INTO productSupplier (productSupplierId) VALUES ('12-3')"));
+    EXPECT_ANY_THROW(
+        m_db.execute("INSERT INTO productSupplier (productSupplierId) VALUES ('12-3')"));
     // Tables answer to any capitalisation of their names.
     EXPECT_EQ(count("SELECT 1 FROM SALESMASTERS WHERE salesInvoiceId = 'S1'"), 1);
 }
@@ -174,14 +176,13 @@ TEST_F(TemplateTest, PaymentViewsComputeBalancesFromPayments) {
     m_db.execute("INSERT INTO salesMasters (salesInvoiceId, salesInvoiceDate, salesValue, "
                  "customerId) VALUES ('SINV-2025-0001', '2025-03-01 10:00:00', 1000, 1), "
                  "('SINV-2025-0002', '2025-03-02 10:00:00', 400, 1)");
-    m_db.execute(
-        "INSERT INTO payment (invoiceId, paymentDate, paymentAmount, flag) VALUES "
-        "('SINV-2025-0001', '2025-03-01 11:00:00', 300, 'sales'), "
-        "('SINV-2025-0001', '2025-03-05 11:00:00', 200, 'sales'), "
-        "('SINV-2025-0001', '2025-03-06 11:00:00', 999, 'purchase')");
+    m_db.execute("INSERT INTO payment (invoiceId, paymentDate, paymentAmount, flag) VALUES "
+                 "('SINV-2025-0001', '2025-03-01 11:00:00', 300, 'sales'), "
+                 "('SINV-2025-0001', '2025-03-05 11:00:00', 200, 'sales'), "
+                 "('SINV-2025-0001', '2025-03-06 11:00:00', 999, 'purchase')");
 
-    const DbRows report = m_db.query(
-        "SELECT * FROM view_ReceivablePaymentReport ORDER BY paymentDate DESC");
+    const DbRows report =
+        m_db.query("SELECT * FROM view_ReceivablePaymentReport ORDER BY paymentDate DESC");
     ASSERT_EQ(report.size(), 2);
     EXPECT_DOUBLE_EQ(report[0].value("runningBalance").toDouble(), 500.0);
     EXPECT_DOUBLE_EQ(report[1].value("runningBalance").toDouble(), 700.0);
@@ -193,12 +194,12 @@ TEST_F(TemplateTest, PaymentViewsComputeBalancesFromPayments) {
     EXPECT_DOUBLE_EQ(summary[0].value("totalInvoiceValue").toDouble(), 1400.0);
     EXPECT_DOUBLE_EQ(summary[0].value("totalPending").toDouble(), 900.0);
 
-    EXPECT_EQ(count("SELECT * FROM view_ReceivableHistory WHERE salesInvoiceId = ?",
-                    {"SINV-2025-0001"}),
-              2);
-    EXPECT_EQ(count("SELECT * FROM view_payablehistory WHERE purchaseInvoiceId = ?",
-                    {"SINV-2025-0001"}),
-              1);
+    EXPECT_EQ(
+        count("SELECT * FROM view_ReceivableHistory WHERE salesInvoiceId = ?", {"SINV-2025-0001"}),
+        2);
+    EXPECT_EQ(
+        count("SELECT * FROM view_payablehistory WHERE purchaseInvoiceId = ?", {"SINV-2025-0001"}),
+        1);
 }
 
 TEST_F(TemplateTest, GstSummarySplitsTaxIntoHalvesByRate) {

@@ -43,7 +43,8 @@ protected:
             QStandardPaths::findExecutable("xdotool").isEmpty())
             GTEST_FAIL() << "Xvfb and xdotool are needed (scripts/setup.sh installs them)";
         // Xvfb picks a free display and writes its number to stdout.
-        m_xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1366x768x24", "-nolisten", "tcp"});
+        m_xvfb.start("Xvfb",
+                     {"-displayfd", "1", "-screen", "0", "1366x768x24", "-nolisten", "tcp"});
         ASSERT_TRUE(m_xvfb.waitForStarted());
         ASSERT_TRUE(waitFor([&] {
             m_xvfb.waitForReadyRead(100);
@@ -92,8 +93,9 @@ TEST_F(SmokeTest, StartsWithTitleCreatesTheDatabaseAndSignsInTheAdministrator) {
     ASSERT_TRUE(QFile::exists(database));
     {
         SqliteConnection connection(database);
-        Statement admin(connection.handle(),
-                        "SELECT password FROM users WHERE userType = 'admin' AND userName = 'Admin'");
+        Statement admin(
+            connection.handle(),
+            "SELECT password FROM users WHERE userType = 'admin' AND userName = 'Admin'");
         admin.bind({});
         ASSERT_TRUE(admin.step());
         EXPECT_EQ(admin.column(0).toString(), DBHelper::hashPassword("470865"));

@@ -8,7 +8,9 @@ ConsoleCapture::ConsoleCapture() {
     setConsoleSink([this](const QString& line) { m_lines.append(line); });
 }
 
-ConsoleCapture::~ConsoleCapture() { setConsoleSink({}); }
+ConsoleCapture::~ConsoleCapture() {
+    setConsoleSink({});
+}
 
 bool ConsoleCapture::hasLineStartingWith(const QString& prefix) const {
     for (const QString& line : m_lines)

@@ -1,0 +1,142 @@
+#include "billing/invoice_saving.h"
+
+#include "db/db_error.h"
+#include "db/db_helper.h"
+#include "db/invoice_rows.h"
+#include "db/product_operations.h"
+#include "db/transaction.h"
+#include "db/transaction_operations.h"
+#include "platform/console.h"
+
+namespace orvanta {
+
+namespace {
+
+// A refusal of the saving sequence itself, shown as "Exception: " and its message.
+class SaveRefusal : public DbError {
+public:
+    using DbError::DbError;
+};
+
+const QString kMasterFailure[] = {
+    QStringLiteral("Failed to insert sales master"),
+    QStringLiteral("Failed to insert purchase master record"),
+    QStringLiteral("Failed to insert salesReturn master"),
+    QStringLiteral("Failed to insert purchaseReturn master record"),
+};
+
+QVariant unitOf(const SavingLine& line) {
+    return line.uom.isNull() || line.uom.toString().isEmpty() ? QVariant(QStringLiteral("pcs"))
+                                                              : line.uom;
+}
+
+Record masterRecord(const InvoiceDraft& draft, const QString& number) {
+    const InvoiceKindInfo& k = invoiceKindInfo(draft.kind);
+    Record r;
+    r.insert(k.idColumn, number);
+    r.insert(k.dateColumn, draft.invoiceDate);
+    r.insert(k.valueColumn, draft.value);
+    r.insert(QStringLiteral("totalTaxAmount"), draft.totalTax);
+    r.insert(QStringLiteral("totalDiscountAmount"), draft.totalDiscount);
+    r.insert(QStringLiteral("status"), QStringLiteral("pending"));
+    r.insert(k.partyColumn, draft.partyId);
+    r.insert(QStringLiteral("comments"), draft.comments);
+    r.insert(QStringLiteral("userId"), draft.userId);
+    if (!k.originColumn.isEmpty())
+        r.insert(k.originColumn, draft.originInvoiceId);
+    return r;
+}
+
+Record detailRecord(InvoiceKind kind, const QString& number, const SavingLine& line) {
+    const InvoiceKindInfo& k = invoiceKindInfo(kind);
+    Record r;
+    r.insert(k.idColumn, number);
+    r.insert(QStringLiteral("productId"), line.productId);
+    r.insert(QStringLiteral("quantity"), line.quantity);
+    r.insert(k.priceColumn, line.unitPrice);
+    r.insert(QStringLiteral("mrp"), line.mrp);
+    r.insert(QStringLiteral("uom"), unitOf(line));
+    r.insert(QStringLiteral("taxId"), line.taxId);
+    r.insert(QStringLiteral("taxAmount"), line.taxAmount);
+    r.insert(QStringLiteral("discountId"), line.discountId);
+    r.insert(QStringLiteral("discountAmount"), line.discountAmount);
+    r.insert(QStringLiteral("productSupplierId"), line.productSupplierId);
+    return r;
+}
+
+Record ledgerRecord(const InvoiceDraft& draft, const QString& number, const SavingLine& line) {
+    const InvoiceKindInfo& k = invoiceKindInfo(draft.kind);
+    Record r;
+    r.insert(QStringLiteral("invoiceNumber"), number);
+    r.insert(QStringLiteral("invoiceType"), k.ledgerType);
+    r.insert(QStringLiteral("invoiceDate"), draft.invoiceDate);
+    r.insert(QStringLiteral("productSupplierId"), line.productSupplierId);
+    r.insert(QStringLiteral("productId"), line.productId);
+    r.insert(QStringLiteral("qty"), QString::number(line.quantity));
+    r.insert(QStringLiteral("uom"), unitOf(line));
+    r.insert(QStringLiteral("stockStatus"), k.stockStatus);
+    return r;
+}
+
+// The stock is read from the product's first record and written to the record
+// of the line's product-supplier link.
+void moveStock(DBHelper& db, const InvoiceDraft& draft, const SavingLine& line) {
+    if (draft.kind == InvoiceKind::Sales && line.nonStock) {
+        console(QStringLiteral("Skipping inventory check for non-stock item: ") + line.productName);
+        return;
+    }
+    const int direction = invoiceKindInfo(draft.kind).stockDirection;
+    InventoryOperations inventory(db);
+    const QString link = line.productSupplierId.toString();
+    const DbRows records = inventory.getInventoryByProductId(line.productId);
+    if (records.isEmpty()) {
+        InventoryFields created;
+        created.productId = line.productId;
+        created.productSupplierId = link;
+        created.currentStock = direction * line.quantity;
+        created.entryBy = draft.userName;
+        created.status = QStringLiteral("Active");
+        if (!inventory.insertInventory(created))
+            throw SaveRefusal(QStringLiteral("Failed to create the stock record of ") +
+                              line.productName);
+        return;
+    }
+    const double stock = records.first().value(QStringLiteral("currentStock")).toDouble() +
+                         direction * line.quantity;
+    if (draft.kind == InvoiceKind::Sales && stock < 0)
+        throw SaveRefusal(QStringLiteral("Insufficient stock for ") + line.productName);
+    if (!inventory.updateInventoryByProductSupplierId(link, stock, draft.userName,
+                                                      DBHelper::nowText()))
+        throw SaveRefusal(QStringLiteral("Failed to update the stock of ") + line.productName);
+}
+
+QString writeInvoice(DBHelper& db, const InvoiceDraft& draft) {
+    const QString number = invoice_rows::nextNumber(db, draft.kind);
+    const qint64 master =
+        InvoiceOperations(db, draft.kind).insertMasters(masterRecord(draft, number));
+    if (master == -1)
+        throw SaveRefusal(kMasterFailure[static_cast<int>(draft.kind)]);
+    for (const SavingLine& line : draft.lines) {
+        invoice_rows::insertDetail(db, draft.kind, detailRecord(draft.kind, number, line));
+        invoice_rows::insertLedger(db, ledgerRecord(draft, number, line));
+        moveStock(db, draft, line);
+    }
+    return number;
+}
+
+} // namespace
+
+SaveOutcome saveInvoice(DBHelper& db, const InvoiceDraft& draft) {
+    try {
+        Transaction transaction(db);
+        const QString number = writeInvoice(db, draft);
+        transaction.commit();
+        return {number, QString()};
+    } catch (const SaveRefusal& e) {
+        return {QString(), QStringLiteral("Exception: ") + e.message()};
+    } catch (const std::exception& e) {
+        return {QString(), errorText(e)};
+    }
+}
+
+} // namespace orvanta

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "db/invoice_kind.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace orvanta {
+
+class DBHelper;
+
+// One line of a bill as it is written: detail row, ledger row and stock move.
+struct SavingLine {
+    QVariant productId;
+    QString productName;
+    QVariant productSupplierId;
+    double quantity = 0;
+    double unitPrice = 0; // selling price on sales and sales returns, purchase price otherwise
+    QVariant mrp;
+    QVariant uom;
+    QVariant taxId;
+    double taxAmount = 0;
+    QVariant discountId;
+    double discountAmount = 0;
+    bool nonStock = false;
+};
+
+struct InvoiceDraft {
+    InvoiceKind kind = InvoiceKind::Sales;
+    QString invoiceDate; // the bill's date-time in the stored form
+    double value = 0;
+    double totalTax = 0;
+    double totalDiscount = 0;
+    QVariant partyId;  // customer or supplier
+    QVariant comments; // null when empty
+    qint64 userId = 0;
+    QString userName;         // stamps the stock records
+    QVariant originInvoiceId; // returns: the invoice the goods came with
+    QList<SavingLine> lines;
+};
+
+struct SaveOutcome {
+    QString invoiceId; // the number written, when saved
+    QString error;     // the text to show after "Error saving ...: ", when not
+    bool saved() const { return error.isEmpty(); }
+};
+
+// Writes a whole invoice or nothing: the number is generated inside one
+// transaction, then the master and, per line, the detail, the ledger row and
+// the stock change. Any failure rolls everything back.
+SaveOutcome saveInvoice(DBHelper& db, const InvoiceDraft& draft);
+
+} // namespace orvanta

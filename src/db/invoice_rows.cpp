@@ -1,0 +1,119 @@
+#include "db/invoice_rows.h"
+
+#include "db/db_error.h"
+#include "db/db_helper.h"
+#include "platform/clock.h"
+
+namespace orvanta::invoice_rows {
+
+namespace {
+QString padded(qint64 counter) {
+    return QString::number(counter).rightJustified(4, QLatin1Char('0'));
+}
+} // namespace
+
+QString nextNumber(const DBHelper& db, InvoiceKind kind) {
+    const InvoiceKindInfo& k = invoiceKindInfo(kind);
+    const QString yearPrefix = k.prefix + QLatin1Char('-') +
+                               QString::number(Clock::now().date().year()) + QLatin1Char('-');
+    const QString counterAt = QString::number(yearPrefix.size() + 1);
+
+    // Four-digit counters sort as text, so the index finds the highest at once.
+    // Malformed numbers of the year ("ABCD", "0007-X") are not counters and are skipped.
+    const auto top =
+        db.queryFirst(QStringLiteral("SELECT %1 FROM %2 WHERE %1 GLOB ? ORDER BY %1 DESC LIMIT 1")
+                          .arg(k.idColumn, k.numberTable),
+                      {QString(yearPrefix + QStringLiteral("[0-9][0-9][0-9][0-9]"))});
+    qint64 highest =
+        top ? top->value(k.idColumn).toString().mid(yearPrefix.size()).toLongLong() : 0;
+
+    // Past 9999 the counters grow a digit and text order no longer holds.
+    if (highest >= 9999) {
+        const auto longer = db.queryFirst(
+            QStringLiteral("SELECT MAX(CAST(substr(%1, %3) AS INTEGER)) AS counter FROM %2 "
+                           "WHERE %1 GLOB ? AND substr(%1, %3) NOT GLOB '*[^0-9]*'")
+                .arg(k.idColumn, k.numberTable, counterAt),
+            {QString(yearPrefix + QStringLiteral("[1-9][0-9][0-9][0-9][0-9]*"))});
+        if (longer && !longer->value(QStringLiteral("counter")).isNull())
+            highest = std::max(highest, longer->value(QStringLiteral("counter")).toLongLong());
+    }
+    return yearPrefix + padded(highest + 1);
+}
+
+qint64 insertMaster(const DBHelper& db, InvoiceKind kind, const Record& r) {
+    const InvoiceKindInfo& k = invoiceKindInfo(kind);
+    QStringList columns = {k.idColumn,
+                           k.dateColumn,
+                           k.valueColumn,
+                           QStringLiteral("totalTaxAmount"),
+                           QStringLiteral("totalDiscountAmount"),
+                           QStringLiteral("status"),
+                           k.partyColumn,
+                           QStringLiteral("comments"),
+                           QStringLiteral("userId")};
+    if (!k.originColumn.isEmpty())
+        columns.append(k.originColumn);
+
+    QVariantList values;
+    for (const QString& column : columns)
+        values.append(r.value(column));
+    if (values[0].isNull())
+        values[0] = DBHelper::nowText();
+    if (values[5].isNull())
+        values[5] = QStringLiteral("Pending");
+
+    const QString placeholders =
+        QStringLiteral("?, ").repeated(columns.size() - 1) + QLatin1Char('?');
+    return db.insert(QStringLiteral("INSERT INTO %1 ( %2 ) VALUES (%3)")
+                         .arg(k.masterTable, columns.join(QStringLiteral(", ")), placeholders),
+                     values);
+}
+
+void insertDetail(const DBHelper& db, InvoiceKind kind, const Record& r) {
+    const InvoiceKindInfo& k = invoiceKindInfo(kind);
+    const QVariant invoiceId = r.value(k.idColumn);
+    const auto serial =
+        db.queryFirst(QStringLiteral("SELECT MAX(serialNumber) as maxSerial FROM %1 WHERE %2 = ?")
+                          .arg(k.detailTable, k.idColumn),
+                      {invoiceId});
+    const QVariant maxSerial = serial ? serial->value(QStringLiteral("maxSerial")) : QVariant();
+    qint64 next = 1;
+    if (!maxSerial.isNull()) {
+        if (maxSerial.typeId() != QMetaType::LongLong)
+            throw DbError(QStringLiteral("maxSerial is not an integer: ") + maxSerial.toString());
+        next = maxSerial.toLongLong() + 1;
+    }
+    db.execute(QStringLiteral("INSERT INTO %1 ( %2, productId, quantity, %3, mrp, uom, "
+                              "serialNumber, taxId, taxAmount, discountId, discountAmount, "
+                              "productSupplierId ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                   .arg(k.detailTable, k.idColumn, k.priceColumn),
+               {invoiceId, r.value(QStringLiteral("productId")),
+                r.value(QStringLiteral("quantity")), r.value(k.priceColumn),
+                r.value(QStringLiteral("mrp")), r.value(QStringLiteral("uom")), next,
+                r.value(QStringLiteral("taxId")), r.value(QStringLiteral("taxAmount")),
+                r.value(QStringLiteral("discountId")), r.value(QStringLiteral("discountAmount")),
+                r.value(QStringLiteral("productSupplierId"))});
+}
+
+void insertLedger(const DBHelper& db, const Record& r) {
+    QVariantList values;
+    for (const char* column : {"invoiceNumber", "invoiceType", "invoiceDate", "productSupplierId",
+                               "productId", "qty", "uom", "stockStatus"})
+        values.append(r.value(QString::fromLatin1(column)));
+    db.execute(QStringLiteral("INSERT INTO stockLedger ( invoiceNumber, invoiceType, invoiceDate, "
+                              "productSupplierId, productId, qty, uom, stockStatus ) VALUES (?, "
+                              "?, ?, ?, ?, ?, ?, ?)"),
+               values);
+}
+
+qint64 insertPayment(const DBHelper& db, const QString& flag, const QString& invoiceId,
+                     const QString& paymentDate, const QString& paymentMethod,
+                     const QString& paymentStatus, double paymentAmount, const QString& comments) {
+    return db.insert(QStringLiteral("INSERT INTO payment ( invoiceId, paymentDate, paymentAmount, "
+                                    "paymentMethod, paymentStatus, flag, comments ) VALUES (?, ?, "
+                                    "?, ?, ?, ?, ?)"),
+                     {invoiceId, paymentDate, paymentAmount, paymentMethod, paymentStatus, flag,
+                      comments.isNull() ? QStringLiteral("") : comments});
+}
+
+} // namespace orvanta::invoice_rows

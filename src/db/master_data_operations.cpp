@@ -1,0 +1,364 @@
+#include "db/master_data_operations.h"
+
+#include "db/attempt.h"
+#include "db/db_error.h"
+#include "db/db_helper.h"
+#include "platform/console.h"
+
+namespace orvanta {
+
+// ---- Company ----
+
+std::optional<DbRow> CompanyOperations::getCompany() {
+    return m_db.queryFirst(QStringLiteral("SELECT * FROM company"));
+}
+
+bool CompanyOperations::insertCompany(const QString& companyName, const QString& companyAddress,
+                                      const QString& contactNumber, const QString& companyEmail,
+                                      const QString& companyGST) {
+    return attempt(QStringLiteral("Insert company failed: "), [&] {
+        m_db.execute(QStringLiteral("INSERT INTO company (companyName, companyAddress, "
+                                    "contactNumber, companyEmail, companyGST, createdDate) "
+                                    "VALUES (?, ?, ?, ?, ?, ?)"),
+                     {companyName.trimmed(), companyAddress.trimmed(), contactNumber.trimmed(),
+                      companyEmail.trimmed(), companyGST.trimmed(), DBHelper::nowText()});
+        return true;
+    });
+}
+
+bool CompanyOperations::updateCompany(const QVariant& companyId, const QString& companyName,
+                                      const QString& companyAddress, const QString& contactNumber,
+                                      const QString& companyEmail, const QString& companyGST) {
+    return attempt(QStringLiteral("Update company failed: "), [&] {
+        m_db.execute(QStringLiteral("UPDATE company SET companyName = ?, companyAddress = ?, "
+                                    "contactNumber = ?, companyEmail = ?, companyGST = ? "
+                                    "WHERE companyId = ?"),
+                     {companyName.trimmed(), companyAddress.trimmed(), contactNumber.trimmed(),
+                      companyEmail.trimmed(), companyGST.trimmed(), companyId});
+        return true;
+    });
+}
+
+// ---- Category ----
+
+DbRows CategoryOperations::getAllCategory() {
+    return m_db.query(QStringLiteral("SELECT * FROM category"));
+}
+
+bool CategoryOperations::insertCategory(const QString& categoryName, const QVariant& description) {
+    return attempt(QStringLiteral("Insert category failed: "), [&] {
+        m_db.execute(
+            QStringLiteral("INSERT INTO category (categoryName, description) VALUES (?, ?)"),
+            {categoryName.trimmed(), description});
+        return true;
+    });
+}
+
+bool CategoryOperations::updateCategory(const QVariant& categoryId, const QString& categoryName,
+                                        const QVariant& description) {
+    return attempt(QStringLiteral("Update category failed: "), [&] {
+        m_db.execute(
+            QStringLiteral(
+                "UPDATE category SET categoryName = ?, description = ? WHERE categoryId = ?"),
+            {categoryName.trimmed(), description, categoryId});
+        return true;
+    });
+}
+
+bool CategoryOperations::deleteCategory(const QVariant& categoryId) {
+    return attempt(QStringLiteral("Delete category failed: "), [&] {
+        m_db.execute(QStringLiteral("DELETE FROM category WHERE categoryId = ?"), {categoryId});
+        return true;
+    });
+}
+
+bool CategoryOperations::canDeleteCategory(const QVariant& categoryId) {
+    return attempt(QStringLiteral("Error checking category dependencies: "), [&] {
+        return !m_db.exists(QStringLiteral("SELECT 1 FROM products WHERE categoryId = ? LIMIT 1"),
+                            {categoryId});
+    });
+}
+
+// ---- Brand ----
+
+namespace {
+const QString kBrandSelect = QStringLiteral(
+    "SELECT b.brandId, b.brandName, b.brandDesc, b.categoryId, c.categoryName FROM brand b "
+    "LEFT JOIN category c ON b.categoryId = c.categoryId");
+const QString kBrandOrder = QStringLiteral(" ORDER BY b.brandName");
+} // namespace
+
+DbRows BrandOperations::getAllBrands() {
+    return m_db.query(kBrandSelect + kBrandOrder);
+}
+
+DbRows BrandOperations::getBrandsByCategory(const QVariant& categoryId) {
+    if (categoryId.isNull())
+        return {};
+    return m_db.query(kBrandSelect + QStringLiteral(" WHERE b.categoryId = ?") + kBrandOrder,
+                      {categoryId});
+}
+
+bool BrandOperations::insertBrand(const QString& brandName, const QVariant& brandDesc,
+                                  const QVariant& categoryId) {
+    return attempt(QStringLiteral("Insert brand failed: "), [&] {
+        m_db.execute(
+            QStringLiteral("INSERT INTO brand (brandName, brandDesc, categoryId) VALUES (?, ?, ?)"),
+            {brandName.trimmed(), brandDesc, categoryId});
+        return true;
+    });
+}
+
+bool BrandOperations::updateBrand(const QVariant& brandId, const QString& brandName,
+                                  const QVariant& brandDesc, const QVariant& categoryId) {
+    return attempt(QStringLiteral("Update brand failed: "), [&] {
+        m_db.execute(QStringLiteral("UPDATE brand SET brandName = ?, brandDesc = ?, categoryId = ? "
+                                    "WHERE brandId = ?"),
+                     {brandName.trimmed(), brandDesc, categoryId, brandId});
+        return true;
+    });
+}
+
+bool BrandOperations::deleteBrand(const QVariant& brandId) {
+    return attempt(QStringLiteral("Delete brand failed: "), [&] {
+        m_db.execute(QStringLiteral("DELETE FROM brand WHERE brandId = ?"), {brandId});
+        return true;
+    });
+}
+
+bool BrandOperations::canDeleteBrand(const QVariant& brandId) {
+    return attempt(QStringLiteral("Error checking brand dependencies: "), [&] {
+        return !m_db.exists(QStringLiteral("SELECT 1 FROM products WHERE brandId = ? LIMIT 1"),
+                            {brandId});
+    });
+}
+
+// ---- Customer ----
+
+const QString CustomerOperations::kCashCustomerName = QStringLiteral("Cash");
+
+DbRows CustomerOperations::getAllCustomer() {
+    const QString select = QStringLiteral("SELECT * FROM customer");
+    DbRows rows = m_db.query(select);
+    if (!rows.isEmpty())
+        return rows;
+    _insertCashCustomer();
+    return m_db.query(select);
+}
+
+void CustomerOperations::_insertCashCustomer() {
+    try {
+        insertCustomer(kCashCustomerName, QStringLiteral("9999988888"), QStringLiteral("Kochi"),
+                       QStringLiteral("GSTIN1234"), QStringLiteral("Edappally"));
+        console(QStringLiteral("Cash customer added successfully"));
+    } catch (const std::exception& e) {
+        console(QStringLiteral("Failed to insert cash customer: ") + errorText(e));
+    }
+}
+
+std::optional<DbRow> CustomerOperations::getCustomerById(const QVariant& customerId) {
+    try {
+        return m_db.queryFirst(QStringLiteral("SELECT * FROM customer WHERE customerId = ?"),
+                               {customerId});
+    } catch (const std::exception& e) {
+        console(QStringLiteral("Get customer by ID failed: ") + errorText(e));
+        return std::nullopt;
+    }
+}
+
+bool CustomerOperations::insertCustomer(const QString& customerName, const QVariant& contactNumber,
+                                        const QVariant& location, const QVariant& GSTNumber,
+                                        const QVariant& customerAddress) {
+    return attempt(QStringLiteral("Insert customer failed: "), [&] {
+        m_db.execute(QStringLiteral("INSERT INTO customer (customerName, contactNumber, "
+                                    "location,GSTNumber,customerAddress) VALUES (?, ?, ?, ?, ?)"),
+                     {customerName.trimmed(), contactNumber, location, GSTNumber, customerAddress});
+        return true;
+    });
+}
+
+bool CustomerOperations::updateCustomer(const QVariant& customerId, const QString& customerName,
+                                        const QVariant& contactNumber, const QVariant& location,
+                                        const QVariant& GSTNumber,
+                                        const QVariant& customerAddress) {
+    return attempt(QStringLiteral("Update customer failed: "), [&] {
+        const auto stored = m_db.queryFirst(
+            QStringLiteral("SELECT * FROM customer WHERE customerId = ?"), {customerId});
+        if (!stored)
+            return false;
+        if (stored->value(QStringLiteral("customerName")).toString() == kCashCustomerName &&
+            customerName != kCashCustomerName) {
+            console(QStringLiteral("Cannot change cash customer name"));
+            return false;
+        }
+        m_db.execute(QStringLiteral("UPDATE customer SET customerName = ?, contactNumber = ?, "
+                                    "location = ?, GSTNumber = ?, customerAddress = ? "
+                                    "WHERE customerId = ?"),
+                     {customerName.trimmed(), contactNumber, location, GSTNumber, customerAddress,
+                      customerId});
+        return true;
+    });
+}
+
+bool CustomerOperations::deleteCustomer(const QVariant& customerId) {
+    return attempt(QStringLiteral("Delete customer failed: "), [&] {
+        const auto customer = getCustomerById(customerId);
+        if (customer &&
+            customer->value(QStringLiteral("customerName")).toString() == kCashCustomerName) {
+            console(QStringLiteral("Cannot delete cash customer"));
+            return false;
+        }
+        m_db.execute(QStringLiteral("DELETE FROM customer WHERE customerId = ?"), {customerId});
+        return true;
+    });
+}
+
+bool CustomerOperations::canDeleteCustomer(const QVariant& customerId) {
+    return attempt(QStringLiteral("Error checking customer dependencies: "), [&] {
+        const auto customer = m_db.queryFirst(
+            QStringLiteral("SELECT customerName FROM customer WHERE customerId = ?"), {customerId});
+        if (customer &&
+            customer->value(QStringLiteral("customerName")).toString() == kCashCustomerName)
+            return false;
+        return !m_db.exists(
+            QStringLiteral("SELECT 1 FROM salesMasters WHERE customerId = ? LIMIT 1"),
+            {customerId});
+    });
+}
+
+// ---- Supplier ----
+
+namespace {
+QVariantList supplierValues(const QVariantMap& values) {
+    static const char* const keys[] = {"supplierName", "location",       "contactNumber",
+                                       "GSTNumber",    "activeOrNot",    "paymentTerms",
+                                       "paymentMode",  "supplierAddress"};
+    QVariantList bound;
+    for (const char* key : keys)
+        bound.append(values.value(QString::fromLatin1(key)));
+    return bound;
+}
+} // namespace
+
+DbRows SupplierOperations::getAllSuppliers() {
+    return m_db.query(QStringLiteral("SELECT * FROM supplier"));
+}
+
+bool SupplierOperations::insertSupplier(const QVariantMap& values) {
+    return attempt(QStringLiteral("Insert supplier failed: "), [&] {
+        m_db.execute(QStringLiteral("INSERT INTO supplier (supplierName, location, contactNumber, "
+                                    "GSTNumber,activeOrNot, paymentTerms, paymentMode, "
+                                    "supplierAddress ) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                     supplierValues(values));
+        return true;
+    });
+}
+
+bool SupplierOperations::updateSupplier(const QVariantMap& values, const QVariant& supplierId) {
+    return attempt(QStringLiteral("Update supplier failed: "), [&] {
+        m_db.execute(QStringLiteral("UPDATE supplier SET supplierName = ?, location = ?, "
+                                    "contactNumber = ?, GSTNumber = ?, activeOrNot = ?, "
+                                    "paymentTerms = ?, paymentMode = ?, supplierAddress = ? "
+                                    "WHERE supplierId = ?"),
+                     supplierValues(values) << supplierId);
+        return true;
+    });
+}
+
+bool SupplierOperations::deleteSupplier(const QVariant& supplierId) {
+    return attempt(QStringLiteral("Delete supplier failed: "), [&] {
+        m_db.execute(QStringLiteral("DELETE FROM supplier WHERE supplierId = ?"), {supplierId});
+        return true;
+    });
+}
+
+bool SupplierOperations::canDeleteSupplier(const QVariant& supplierId) {
+    return attempt(QStringLiteral("Error checking supplier dependencies: "), [&] {
+        const bool purchased = m_db.exists(
+            QStringLiteral("SELECT 1 FROM purchaseMasters WHERE supplierId = ? LIMIT 1"),
+            {supplierId});
+        const bool returned = m_db.exists(
+            QStringLiteral("SELECT 1 FROM purchaseReturnMasters WHERE supplierId = ? LIMIT 1"),
+            {supplierId});
+        return !purchased && !returned;
+    });
+}
+
+// ---- Tax and discount ----
+
+namespace {
+struct BasicRate {
+    const char* name;
+    double percentage;
+};
+const BasicRate kBasicTaxes[] = {{"GST 0%", 0}, {"GST 5%", 5}};
+const BasicRate kBasicDiscounts[] = {
+    {"No Discount", 0},    {"5% Discount", 5},     {"Festival Offer", 15},  {"Bulk Purchase", 20},
+    {"Seasonal Sale", 25}, {"Clearance Sale", 40}, {"Member Discount", 10},
+};
+
+qint64 insertRate(DBHelper& db, const QString& table, const QString& nameColumn,
+                  const QString& percentageColumn, const QString& failureLine, const QString& name,
+                  double percentage) {
+    try {
+        return db.insert(QStringLiteral("INSERT INTO %1 (%2, activeOrNot, %3) VALUES (?, ?, ?)")
+                             .arg(table, nameColumn, percentageColumn),
+                         {name, QStringLiteral("active"), percentage});
+    } catch (const std::exception& e) {
+        console(failureLine + errorText(e));
+        return 0;
+    }
+}
+} // namespace
+
+DbRows TaxOperations::getAllTaxes() {
+    const QString select = QStringLiteral("SELECT * FROM tax");
+    DbRows rows = m_db.query(select);
+    if (!rows.isEmpty())
+        return rows;
+    _insertBasicTaxes();
+    return m_db.query(select);
+}
+
+void TaxOperations::_insertBasicTaxes() {
+    try {
+        for (const BasicRate& tax : kBasicTaxes)
+            insertTax(QString::fromUtf8(tax.name), tax.percentage);
+        console(QStringLiteral("Basic taxes added successfully"));
+    } catch (const std::exception& e) {
+        console(QStringLiteral("Failed to insert basic taxes: ") + errorText(e));
+    }
+}
+
+qint64 TaxOperations::insertTax(const QString& taxName, double taxPercentage) {
+    return insertRate(m_db, QStringLiteral("tax"), QStringLiteral("taxName"),
+                      QStringLiteral("taxPercentage"), QStringLiteral("Insert tax failed: "),
+                      taxName, taxPercentage);
+}
+
+DbRows DiscountOperations::getAllDiscounts() {
+    const QString select = QStringLiteral("SELECT * FROM discount");
+    DbRows rows = m_db.query(select);
+    if (!rows.isEmpty())
+        return rows;
+    _insertBasicDiscounts();
+    return m_db.query(select);
+}
+
+void DiscountOperations::_insertBasicDiscounts() {
+    try {
+        for (const BasicRate& discount : kBasicDiscounts)
+            insertDiscount(QString::fromUtf8(discount.name), discount.percentage);
+        console(QStringLiteral("Basic discounts added successfully"));
+    } catch (const std::exception& e) {
+        console(QStringLiteral("Failed to insert basic discounts: ") + errorText(e));
+    }
+}
+
+qint64 DiscountOperations::insertDiscount(const QString& discountName, double discountPercentage) {
+    return insertRate(m_db, QStringLiteral("discount"), QStringLiteral("discountName"),
+                      QStringLiteral("discountPercentage"),
+                      QStringLiteral("Insert discount failed: "), discountName, discountPercentage);
+}
+
+} // namespace orvanta

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "db/db_row.h"
+
+#include <QVariantMap>
+
+#include <optional>
+
+namespace orvanta {
+
+class DBHelper;
+
+// The shop's own record; the program uses the first row.
+class CompanyOperations {
+public:
+    explicit CompanyOperations(DBHelper& db) : m_db(db) {}
+    // Errors propagate.
+    std::optional<DbRow> getCompany();
+    bool insertCompany(const QString& companyName, const QString& companyAddress,
+                       const QString& contactNumber, const QString& companyEmail,
+                       const QString& companyGST);
+    bool updateCompany(const QVariant& companyId, const QString& companyName,
+                       const QString& companyAddress, const QString& contactNumber,
+                       const QString& companyEmail, const QString& companyGST);
+
+private:
+    DBHelper& m_db;
+};
+
+class CategoryOperations {
+public:
+    explicit CategoryOperations(DBHelper& db) : m_db(db) {}
+    DbRows getAllCategory();
+    bool insertCategory(const QString& categoryName, const QVariant& description);
+    bool updateCategory(const QVariant& categoryId, const QString& categoryName,
+                        const QVariant& description);
+    bool deleteCategory(const QVariant& categoryId);
+    // False while a product uses the category; brands do not block it.
+    bool canDeleteCategory(const QVariant& categoryId);
+
+private:
+    DBHelper& m_db;
+};
+
+class BrandOperations {
+public:
+    explicit BrandOperations(DBHelper& db) : m_db(db) {}
+    // With the category's name (null when the category is gone), ordered by name.
+    DbRows getAllBrands();
+    // Empty for a null category, without touching the database.
+    DbRows getBrandsByCategory(const QVariant& categoryId);
+    bool insertBrand(const QString& brandName, const QVariant& brandDesc,
+                     const QVariant& categoryId);
+    bool updateBrand(const QVariant& brandId, const QString& brandName, const QVariant& brandDesc,
+                     const QVariant& categoryId);
+    bool deleteBrand(const QVariant& brandId);
+    bool canDeleteBrand(const QVariant& brandId);
+
+private:
+    DBHelper& m_db;
+};
+
+// The walk-in customer named exactly "Cash" is created by the first read of an
+// empty table, keeps its name and cannot be deleted.
+class CustomerOperations {
+public:
+    static const QString kCashCustomerName;
+
+    explicit CustomerOperations(DBHelper& db) : m_db(db) {}
+    DbRows getAllCustomer();
+    void _insertCashCustomer();
+    std::optional<DbRow> getCustomerById(const QVariant& customerId);
+    bool insertCustomer(const QString& customerName, const QVariant& contactNumber,
+                        const QVariant& location, const QVariant& GSTNumber,
+                        const QVariant& customerAddress);
+    bool updateCustomer(const QVariant& customerId, const QString& customerName,
+                        const QVariant& contactNumber, const QVariant& location,
+                        const QVariant& GSTNumber, const QVariant& customerAddress);
+    bool deleteCustomer(const QVariant& customerId);
+    bool canDeleteCustomer(const QVariant& customerId);
+
+private:
+    DBHelper& m_db;
+};
+
+// Supplier values come keyed by column name; a missing key binds null.
+class SupplierOperations {
+public:
+    explicit SupplierOperations(DBHelper& db) : m_db(db) {}
+    DbRows getAllSuppliers();
+    bool insertSupplier(const QVariantMap& values);
+    bool updateSupplier(const QVariantMap& values, const QVariant& supplierId);
+    bool deleteSupplier(const QVariant& supplierId);
+    // False while a purchase or purchase return names the supplier.
+    bool canDeleteSupplier(const QVariant& supplierId);
+
+private:
+    DBHelper& m_db;
+};
+
+class TaxOperations {
+public:
+    explicit TaxOperations(DBHelper& db) : m_db(db) {}
+    // Seeds the basic taxes into an empty table first.
+    DbRows getAllTaxes();
+    void _insertBasicTaxes();
+    // The new taxId, or 0 on failure.
+    qint64 insertTax(const QString& taxName, double taxPercentage);
+
+private:
+    DBHelper& m_db;
+};
+
+class DiscountOperations {
+public:
+    explicit DiscountOperations(DBHelper& db) : m_db(db) {}
+    // Seeds the basic discounts into an empty table first.
+    DbRows getAllDiscounts();
+    void _insertBasicDiscounts();
+    // The new discountId, or 0 on failure.
+    qint64 insertDiscount(const QString& discountName, double discountPercentage);
+
+private:
+    DBHelper& m_db;
+};
+
+} // namespace orvanta

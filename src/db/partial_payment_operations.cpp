@@ -1,0 +1,159 @@
+#include "db/partial_payment_operations.h"
+
+#include "db/attempt.h"
+#include "db/db_helper.h"
+
+namespace orvanta {
+
+namespace {
+
+struct PendingQuery {
+    QString select;
+    QString partyFilter;
+    QString tail;
+};
+
+const PendingQuery kSalesPending = {
+    QStringLiteral(
+        "SELECT sm.salesInvoiceId as invoiceNumber, sm.salesInvoiceDate as date, c.customerName, "
+        "sm.salesValue as invoiceTotal, (sm.salesValue - COALESCE(SUM(pay.paymentAmount), 0)) as "
+        "pending, (sm.salesValue - COALESCE(SUM(pay.paymentAmount), 0)) as balance, CASE WHEN "
+        "(sm.salesValue - COALESCE(SUM(pay.paymentAmount), 0)) = 0 THEN 'Paid' WHEN "
+        "(sm.salesValue - COALESCE(SUM(pay.paymentAmount), 0)) < sm.salesValue THEN 'Partial' "
+        "ELSE 'Pending' END as status FROM SalesMasters sm LEFT JOIN Customer c ON sm.customerId "
+        "= c.customerId LEFT JOIN payment pay ON sm.salesInvoiceId = pay.invoiceId AND pay.flag = "
+        "'sales' WHERE 1=1"),
+    QStringLiteral(" AND sm.customerId = ?"),
+    QStringLiteral(" GROUP BY sm.salesInvoiceId HAVING pending > 0 ORDER BY sm.salesInvoiceDate "
+                   "DESC")};
+
+const PendingQuery kPurchasePending = {
+    QStringLiteral(
+        "SELECT pm.purchaseInvoiceId as invoiceNumber, pm.purchaseInvoiceDate as date, "
+        "s.supplierName, pm.purchaseValue as invoiceTotal, (pm.purchaseValue - "
+        "COALESCE(SUM(pay.paymentAmount), 0)) as pending, (pm.purchaseValue - "
+        "COALESCE(SUM(pay.paymentAmount), 0)) as balance, CASE WHEN (pm.purchaseValue - "
+        "COALESCE(SUM(pay.paymentAmount), 0)) = 0 THEN 'Paid' WHEN (pm.purchaseValue - "
+        "COALESCE(SUM(pay.paymentAmount), 0)) < pm.purchaseValue THEN 'Partial' ELSE 'Pending' "
+        "END as status FROM PurchaseMasters pm LEFT JOIN Supplier s ON pm.supplierId = "
+        "s.supplierId LEFT JOIN payment pay ON pm.purchaseInvoiceId = pay.invoiceId AND pay.flag "
+        "= 'purchase' WHERE 1=1"),
+    QStringLiteral(" AND pm.supplierId = ?"),
+    QStringLiteral(" GROUP BY pm.purchaseInvoiceId HAVING pending > 0 ORDER BY "
+                   "pm.purchaseInvoiceDate DESC")};
+
+DbRows pendingInvoices(DBHelper& db, const PendingQuery& query, std::optional<qint64> partyId,
+                       const QString& failureLine) {
+    return attempt<DbRows>(failureLine, {}, [&] {
+        QString sql = query.select;
+        QVariantList values;
+        if (partyId) {
+            sql += query.partyFilter;
+            values.append(*partyId);
+        }
+        return db.query(sql + query.tail, values);
+    });
+}
+
+// A stored amount as a decimal number; null reads as 0, anything else unreadable fails.
+double amountOf(const QVariant& value, const QString& column) {
+    if (value.isNull())
+        return 0.0;
+    bool ok = false;
+    const double amount = value.toString().toDouble(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("Invalid number in %1: %2").arg(column, value.toString()));
+    return amount;
+}
+
+int recordPayment(DBHelper& db, const QString& table, const QString& idColumn,
+                  const QString& valueColumn, const QString& invoiceNumber, double amount,
+                  const QString& failureLine) {
+    return attempt<int>(failureLine, 0, [&] {
+        const auto master = db.queryFirst(
+            QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, idColumn), {invoiceNumber});
+        if (!master)
+            return 0;
+        const double paid =
+            amountOf(master->value(QStringLiteral("TotalPaid")), QStringLiteral("TotalPaid")) +
+            amount;
+        const double value = amountOf(master->value(valueColumn), valueColumn);
+        const QString status = paid >= value ? QStringLiteral("Paid")
+                               : paid != 0.0 ? QStringLiteral("Partial")
+                                             : QStringLiteral("Pending");
+        db.execute(QStringLiteral("UPDATE %1 SET TotalPaid = ?, status = ? WHERE %2 = ?")
+                       .arg(table, idColumn),
+                   {paid, status, invoiceNumber});
+        return 1;
+    });
+}
+
+} // namespace
+
+DbRows PartialPaymentOperations::getSalesPendingInvoices(std::optional<qint64> customerId) {
+    return pendingInvoices(m_db, kSalesPending, customerId,
+                           QStringLiteral("Error getting sales pending invoices: "));
+}
+
+DbRows PartialPaymentOperations::getPurchasePendingInvoices(std::optional<qint64> supplierId) {
+    return pendingInvoices(m_db, kPurchasePending, supplierId,
+                           QStringLiteral("Error getting pending invoices: "));
+}
+
+DbRows PartialPaymentOperations::getSalesPaymentHistory(const QString& invoiceNumber) {
+    return attempt<DbRows>(
+        QStringLiteral("Error getting sales payment history %1: ").arg(invoiceNumber), {}, [&] {
+            return m_db.query(QStringLiteral("SELECT * FROM view_ReceivableHistory WHERE "
+                                             "salesInvoiceId = ? ORDER BY paymentDate DESC"),
+                              {invoiceNumber});
+        });
+}
+
+DbRows PartialPaymentOperations::getPurchasePaymentHistory(const QString& invoiceNumber) {
+    return attempt<DbRows>(
+        QStringLiteral("Error getting payment history for invoice %1: ").arg(invoiceNumber), {},
+        [&] {
+            return m_db.query(QStringLiteral("SELECT * FROM view_payablehistory WHERE "
+                                             "purchaseInvoiceId = ? ORDER BY paymentDate DESC"),
+                              {invoiceNumber});
+        });
+}
+
+DbRows PartialPaymentOperations::getReceivablePaymentReport() {
+    return attempt<DbRows>(QStringLiteral("Error getting payment history: "), {}, [&] {
+        return m_db.query(QStringLiteral("SELECT * FROM view_ReceivablePaymentReport") +
+                          QStringLiteral(" ORDER BY paymentDate DESC"));
+    });
+}
+
+DbRows PartialPaymentOperations::getPayablePaymentReport() {
+    return attempt<DbRows>(QStringLiteral("Error getting payment history: "), {}, [&] {
+        return m_db.query(QStringLiteral("SELECT * FROM view_PayablePaymentReport") +
+                          QStringLiteral(" ORDER BY paymentDate DESC"));
+    });
+}
+
+DbRows PartialPaymentOperations::getReceivableReportsSummary() {
+    return m_db.query(QStringLiteral("SELECT * FROM view_ReceivableReportsInvoices"));
+}
+
+DbRows PartialPaymentOperations::getPayableReportsSummary() {
+    return m_db.query(QStringLiteral("SELECT * FROM view_PayableReportsInvoices"));
+}
+
+int PartialPaymentOperations::updateSalesInvoicePayment(const QString& invoiceNumber,
+                                                        double amount) {
+    return recordPayment(m_db, QStringLiteral("salesMasters"), QStringLiteral("salesInvoiceId"),
+                         QStringLiteral("salesValue"), invoiceNumber, amount,
+                         QStringLiteral("Update sales invoice payment failed: "));
+}
+
+int PartialPaymentOperations::updatePurchaseInvoicePayment(const QString& invoiceNumber,
+                                                           double amount) {
+    return recordPayment(m_db, QStringLiteral("purchaseMasters"),
+                         QStringLiteral("purchaseInvoiceId"), QStringLiteral("purchaseValue"),
+                         invoiceNumber, amount,
+                         QStringLiteral("Update purchase invoice payment failed: "));
+}
+
+} // namespace orvanta

@@ -1,0 +1,122 @@
+#include "db/report_operations.h"
+
+#include "db/attempt.h"
+#include "db/db_helper.h"
+#include "db/statement.h"
+#include "platform/clock.h"
+
+#include <QDateTime>
+
+namespace orvanta {
+
+QString quoteIdentifier(const QString& name) {
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+DbRows ReportOperations::getAllReports() {
+    return attempt<DbRows>(QStringLiteral("Error getting reports: "), {}, [&] {
+        return m_db.query(QStringLiteral(
+            "SELECT reportId, reportName, reportCaption, viewName, parameter, parameterField, "
+            "dateParameter, reportTyp, reportOrder FROM reports ORDER BY reportTyp, reportOrder, "
+            "reportName"));
+    });
+}
+
+std::optional<DbRow> ReportOperations::getCurrentUser() {
+    return attempt<std::optional<DbRow>>(
+        QStringLiteral("Error getting current user: "), std::nullopt,
+        [&] { return m_db.queryFirst(QStringLiteral("SELECT * FROM users LIMIT 1")); });
+}
+
+QString ReportOperations::getCurrentUserName() {
+    const auto user = getCurrentUser();
+    if (!user || user->value(QStringLiteral("userName")).isNull())
+        return QStringLiteral("System");
+    return user->value(QStringLiteral("userName")).toString();
+}
+
+namespace {
+
+bool isDateColumn(const QString& column) {
+    static const char* const markers[] = {"date", "createdAt", "invoiceDate", "salesInvoiceDate"};
+    for (const char* marker : markers)
+        if (column.contains(QLatin1String(marker), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// An ISO 8601 date or date-time (blank or "T" between the parts) as its date.
+std::optional<QString> shortDate(const QString& text) {
+    QString iso = text.trimmed();
+    if (iso.size() > 10 && iso.at(10) == QLatin1Char(' '))
+        iso[10] = QLatin1Char('T');
+    QDate date;
+    if (iso.size() == 10)
+        date = QDate::fromString(iso, Qt::ISODate);
+    else if (iso.size() > 10 && iso.at(10) == QLatin1Char('T'))
+        date = QDateTime::fromString(iso, Qt::ISODateWithMs).date();
+    if (!date.isValid())
+        return std::nullopt;
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString argsText(const QVariantList& values) {
+    QStringList texts;
+    for (const QVariant& value : values)
+        texts.append(value.toString());
+    return QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+} // namespace
+
+DbRows ReportDataOperations::getViewData(const ViewQuery& q) {
+    return attempt<DbRows>(
+        QStringLiteral("Error fetching view data from %1: ").arg(q.viewName), {}, [&] {
+            QString sql = QStringLiteral("SELECT * FROM ") + quoteIdentifier(q.viewName);
+            QVariantList values;
+            QStringList conditions;
+            if (q.parameter.toLower() == QLatin1String("yes")) {
+                const QString column = quoteIdentifier(q.dateParameter);
+                const QString kind = q.parameterField.toLower();
+                const QDate today = Clock::now().date();
+                if (kind == QLatin1String("m/y")) {
+                    const bool given = q.month && q.year;
+                    conditions.append(
+                        QStringLiteral("strftime('%m', %1) = ? AND strftime('%Y', %1) = ?")
+                            .arg(column));
+                    values.append(QString::number(given ? *q.month : today.month())
+                                      .rightJustified(2, QLatin1Char('0')));
+                    values.append(QString::number(given ? *q.year : today.year()));
+                } else if (kind == QLatin1String("date")) {
+                    const bool given = q.fromDate && q.toDate;
+                    conditions.append(QStringLiteral("DATE(%1) BETWEEN ? AND ?").arg(column));
+                    values.append(
+                        (given ? *q.fromDate : today).toString(QStringLiteral("yyyy-MM-dd")));
+                    values.append(
+                        (given ? *q.toDate : today).toString(QStringLiteral("yyyy-MM-dd")));
+                }
+            }
+            if (!conditions.isEmpty())
+                sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+
+            console(QStringLiteral("Executing SQL: ") + sql);
+            console(QStringLiteral("With args: ") + argsText(values));
+            console(QStringLiteral("Report type: null"));
+
+            DbRows rows = m_db.query(sql, values);
+            for (DbRow& row : rows) {
+                for (const QString& column : row.columns()) {
+                    const QVariant value = row.value(column);
+                    if (value.isNull() || !isDateColumn(column))
+                        continue;
+                    if (const auto date = shortDate(value.toString()))
+                        row.set(column, *date);
+                }
+            }
+            return rows;
+        });
+}
+
+} // namespace orvanta

@@ -1,0 +1,167 @@
+#include "billing/invoice_saving.h"
+#include "db/invoice_rows.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvanta;
+
+namespace {
+
+class InvoiceSavingTest : public orvanta::test::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        // Tea: stock 5 on link 1-1. Service: non-stock. Sugar: no stock record yet.
+        m_db.execute("INSERT INTO products (productId, productName, nonStock) VALUES "
+                     "(1, 'Tea', 0), (2, 'Service', 1), (3, 'Sugar', 0)");
+        m_db.execute("INSERT INTO productSupplier (productSupplierId, productId, supplierId) "
+                     "VALUES ('1-1', 1, 1), ('2-1', 2, 1), ('3-1', 3, 1)");
+        m_db.execute("INSERT INTO inventory (productId, productSupplierId, currentStock, "
+                     "reorderLevel, status) VALUES (1, '1-1', 5, 2, 'Active')");
+    }
+
+    static SavingLine line(qint64 productId, const QString& name, double quantity,
+                           bool nonStock = false) {
+        SavingLine l;
+        l.productId = productId;
+        l.productName = name;
+        l.productSupplierId = QStringLiteral("%1-1").arg(productId);
+        l.quantity = quantity;
+        l.unitPrice = 118.0;
+        l.taxAmount = 18.0 * quantity;
+        l.nonStock = nonStock;
+        return l;
+    }
+    static InvoiceDraft draft(InvoiceKind kind, QList<SavingLine> lines) {
+        InvoiceDraft d;
+        d.kind = kind;
+        d.invoiceDate = "2025-03-15 10:30:00";
+        d.value = 236.0;
+        d.totalTax = 36.0;
+        d.partyId = 7;
+        d.userId = 1;
+        d.userName = "Meera";
+        d.lines = std::move(lines);
+        return d;
+    }
+    double stockOf(const QString& link) {
+        const auto row = m_db.queryFirst(
+            "SELECT currentStock FROM inventory WHERE productSupplierId = ?", {link});
+        return row ? row->value("currentStock").toDouble() : -999;
+    }
+    // Every row an invoice of any kind could have left behind.
+    qsizetype traces() {
+        qsizetype total = 0;
+        for (const char* table : {"salesMasters", "salesDetails", "purchaseMasters",
+                                  "purchaseDetails", "salesReturnMasters", "salesReturnDetails",
+                                  "purchaseReturnMasters", "purchaseReturnDetails", "stockLedger"})
+            total += count(QString("SELECT * FROM ") + table);
+        return total + count("SELECT * FROM inventory");
+    }
+};
+
+TEST_F(InvoiceSavingTest, SaleWritesEveryRowUnderOneNumber) {
+    const SaveOutcome outcome = saveInvoice(
+        m_db, draft(InvoiceKind::Sales, {line(1, "Tea", 2), line(2, "Service", 1, true)}));
+    ASSERT_TRUE(outcome.saved()) << outcome.error.toStdString();
+    EXPECT_EQ(outcome.invoiceId, "SINV-2025-0001");
+
+    const DbRow master = *m_db.queryFirst("SELECT * FROM salesMasters");
+    EXPECT_EQ(master.value("status").toString(), "pending");
+    EXPECT_EQ(master.value("salesValue").toDouble(), 236.0);
+    EXPECT_EQ(master.value("customerId").toLongLong(), 7);
+    EXPECT_EQ(count("SELECT * FROM salesDetails WHERE salesInvoiceId = ? AND uom = 'pcs'",
+                    {outcome.invoiceId}),
+              2);
+    EXPECT_EQ(count("SELECT * FROM stockLedger WHERE invoiceNumber = ? AND stockStatus = 'Out' "
+                    "AND invoiceType = 'Sales'",
+                    {outcome.invoiceId}),
+              2);
+    EXPECT_EQ(stockOf("1-1"), 3.0);
+    EXPECT_EQ(count("SELECT * FROM inventory WHERE productId = 2"), 0) << "non-stock skipped";
+    EXPECT_TRUE(m_console->contains("Skipping inventory check for non-stock item: Service"));
+    EXPECT_EQ(m_db.queryFirst("SELECT editedBy FROM inventory")->value("editedBy").toString(),
+              "Meera");
+}
+
+TEST_F(InvoiceSavingTest, StockShortfallOnTheLastLineLeavesNothingWritten) {
+    const qsizetype before = traces();
+    const SaveOutcome outcome = saveInvoice(
+        m_db, draft(InvoiceKind::Sales, {line(2, "Service", 1, true), line(1, "Tea", 6)}));
+    EXPECT_FALSE(outcome.saved());
+    EXPECT_EQ(outcome.error, "Exception: Insufficient stock for Tea");
+    EXPECT_EQ(traces(), before);
+    EXPECT_EQ(stockOf("1-1"), 5.0);
+    EXPECT_EQ(invoice_rows::nextNumber(m_db, InvoiceKind::Sales), "SINV-2025-0001");
+}
+
+TEST_F(InvoiceSavingTest, PurchaseAndReturnsMoveStockTheirWay) {
+    struct Case {
+        InvoiceKind kind;
+        const char* number;
+        double teaAfter;
+        const char* status;
+    };
+    const Case cases[] = {
+        {InvoiceKind::Purchase, "PINV-2025-0001", 7.0, "In"},
+        {InvoiceKind::SalesReturn, "SRINV-2025-0001", 9.0, "In"},
+        {InvoiceKind::PurchaseReturn, "PRINV-2025-0001", 7.0, "Out"},
+    };
+    for (const Case& c : cases) {
+        InvoiceDraft d = draft(c.kind, {line(1, "Tea", 2)});
+        d.originInvoiceId = "ORIGIN-1";
+        const SaveOutcome outcome = saveInvoice(m_db, d);
+        ASSERT_TRUE(outcome.saved()) << outcome.error.toStdString();
+        EXPECT_EQ(outcome.invoiceId, c.number);
+        EXPECT_EQ(stockOf("1-1"), c.teaAfter);
+        EXPECT_EQ(count("SELECT * FROM stockLedger WHERE invoiceNumber = ? AND stockStatus = ?",
+                        {outcome.invoiceId, c.status}),
+                  1);
+    }
+    EXPECT_EQ(m_db.queryFirst("SELECT salesInvoiceId FROM salesReturnMasters")
+                  ->value("salesInvoiceId")
+                  .toString(),
+              "ORIGIN-1");
+}
+
+TEST_F(InvoiceSavingTest, FirstPurchaseOfAProductWithoutStockRecordCreatesIt) {
+    ASSERT_TRUE(saveInvoice(m_db, draft(InvoiceKind::Purchase, {line(3, "Sugar", 4)})).saved());
+    const DbRow created = *m_db.queryFirst("SELECT * FROM inventory WHERE productId = 3");
+    EXPECT_EQ(created.value("currentStock").toDouble(), 4.0);
+    EXPECT_EQ(created.value("productSupplierId").toString(), "3-1");
+    EXPECT_EQ(created.value("entryBy").toString(), "Meera");
+    EXPECT_EQ(created.value("status").toString(), "Active");
+}
+
+// A write failing on the last line of any kind leaves no trace: no master,
+// detail, ledger, stock change or used number.
+TEST_F(InvoiceSavingTest, FailingLastLineRollsBackEveryKind) {
+    m_db.execute("CREATE TRIGGER disk_full BEFORE INSERT ON stockLedger WHEN NEW.productId = 3 "
+                 "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+    const qsizetype before = traces();
+    for (InvoiceKind kind : {InvoiceKind::Sales, InvoiceKind::Purchase, InvoiceKind::SalesReturn,
+                             InvoiceKind::PurchaseReturn}) {
+        const QString expectedNumber = invoice_rows::nextNumber(m_db, kind);
+        const SaveOutcome outcome =
+            saveInvoice(m_db, draft(kind, {line(1, "Tea", 1), line(3, "Sugar", 1)}));
+        EXPECT_FALSE(outcome.saved());
+        EXPECT_TRUE(outcome.error.contains("database or disk is full"))
+            << outcome.error.toStdString();
+        EXPECT_EQ(traces(), before);
+        EXPECT_EQ(stockOf("1-1"), 5.0);
+        EXPECT_EQ(invoice_rows::nextNumber(m_db, kind), expectedNumber);
+    }
+}
+
+TEST_F(InvoiceSavingTest, MasterFailureReportsItsOwnMessage) {
+    m_db.execute("INSERT INTO salesMasters (salesInvoiceId) VALUES ('SINV-2025-0001')");
+    m_db.execute("CREATE TRIGGER no_sales BEFORE INSERT ON salesMasters "
+                 "BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    const SaveOutcome outcome = saveInvoice(m_db, draft(InvoiceKind::Sales, {line(1, "Tea", 1)}));
+    EXPECT_EQ(outcome.error, "Exception: Failed to insert sales master");
+    EXPECT_TRUE(m_console->hasLineStartingWith("Insert sales failed: "));
+    EXPECT_EQ(stockOf("1-1"), 5.0);
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include "db/report_operations.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvanta;
+
+namespace {
+
+class ReportDataTest : public orvanta::test::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        m_db.execute("CREATE TABLE visits (note TEXT, invoiceDate TEXT, createdAt TEXT, "
+                     "amount REAL)");
+        m_db.execute("INSERT INTO visits VALUES ('march', '2025-03-07 14:22:10', "
+                     "'2025-03-07T08:00:00', 1), ('today', '2025-03-15 09:00:00', NULL, 2), "
+                     "('odd', 'not a date', '2024-02-30', 3), ('feb', '2025-02-28', NULL, 4)");
+    }
+    QStringList notes(const DbRows& rows) {
+        QStringList result;
+        for (const DbRow& row : rows)
+            result.append(row.value("note").toString());
+        return result;
+    }
+
+    ReportDataOperations m_reports{m_db};
+};
+
+TEST_F(ReportDataTest, MonthOfYearBindsPaddedMonthAndYear) {
+    const DbRows rows = m_reports.getViewData(
+        {"visits", "invoiceDate", "m/y", "Yes", std::nullopt, 3, std::nullopt, 2025});
+    EXPECT_EQ(notes(rows), QStringList({"march", "today"}));
+    EXPECT_EQ(m_console->lines(),
+              QStringList({"Executing SQL: SELECT * FROM \"visits\" WHERE strftime('%m', "
+                           "\"invoiceDate\") = ? AND strftime('%Y', \"invoiceDate\") = ?",
+                           "With args: [03, 2025]", "Report type: null"}));
+}
+
+TEST_F(ReportDataTest, MissingPeriodValuesFallBackToTheCurrentDate) {
+    // The clock stands at 2025-03-15.
+    EXPECT_EQ(notes(m_reports.getViewData({"visits", "invoiceDate", "m/y", "yes"})),
+              QStringList({"march", "today"}));
+    EXPECT_TRUE(m_console->contains("With args: [03, 2025]"));
+    EXPECT_EQ(notes(m_reports.getViewData({"visits", "invoiceDate", "date", "YES"})),
+              QStringList({"today"}));
+    EXPECT_TRUE(m_console->contains("With args: [2025-03-15, 2025-03-15]"));
+    EXPECT_EQ(notes(m_reports.getViewData({"visits", "invoiceDate", "date", "yes",
+                                           QDate(2025, 2, 1), std::nullopt, QDate(2025, 3, 7)})),
+              QStringList({"march", "feb"}));
+}
+
+TEST_F(ReportDataTest, WithoutParameterEveryRowComesBackAndDatesAreShortened) {
+    const DbRows rows = m_reports.getViewData({"visits", "invoiceDate", "m/y", "no"});
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_TRUE(m_console->contains("Executing SQL: SELECT * FROM \"visits\""));
+    EXPECT_TRUE(m_console->contains("With args: []"));
+    EXPECT_EQ(rows[0].value("invoiceDate").toString(), "2025-03-07");
+    EXPECT_EQ(rows[0].value("createdAt").toString(), "2025-03-07");
+    EXPECT_EQ(rows[2].value("invoiceDate").toString(), "not a date");
+    EXPECT_EQ(rows[2].value("createdAt").toString(), "2024-02-30") << "invalid dates stay";
+    EXPECT_TRUE(rows[1].value("createdAt").isNull());
+    EXPECT_EQ(rows[0].value("amount").toDouble(), 1.0);
+}
+
+TEST_F(ReportDataTest, NamesFromTheCatalogueAreQuotedIdentifiers) {
+    EXPECT_EQ(quoteIdentifier("a\"b"), "\"a\"\"b\"");
+    const QString hostile = "visits\"; DROP TABLE users; --";
+    EXPECT_TRUE(m_reports.getViewData({hostile, "", "", "no"}).isEmpty());
+    EXPECT_TRUE(m_console->hasLineStartingWith("Error fetching view data from " + hostile + ": "));
+    EXPECT_EQ(count("SELECT * FROM users"), 1);
+
+    m_console->clear();
+    EXPECT_TRUE(m_reports.getViewData({"no_such_view", "", "", "no"}).isEmpty());
+    EXPECT_TRUE(m_console->hasLineStartingWith("Error fetching view data from no_such_view: "));
+    EXPECT_TRUE(m_reports.getViewData({"visits", "noSuchColumn", "date", "yes"}).isEmpty());
+}
+
+TEST_F(ReportDataTest, CatalogueAndCurrentUser) {
+    ReportOperations reports(m_db);
+    const DbRows catalogue = reports.getAllReports();
+    ASSERT_FALSE(catalogue.isEmpty());
+    for (int i = 1; i < catalogue.size(); ++i)
+        EXPECT_LE(catalogue[i - 1].value("reportTyp").toString(),
+                  catalogue[i].value("reportTyp").toString());
+    EXPECT_EQ(reports.getCurrentUserName(), "Admin");
+    m_db.execute("DELETE FROM users");
+    EXPECT_FALSE(reports.getCurrentUser());
+    EXPECT_EQ(reports.getCurrentUserName(), "System");
+}
+
+} // namespace
