@@ -1,27 +1,78 @@
 #pragma once
 
 #include "db/signed_in_user.h"
+#include "widgets/page_windows.h"
 
+#include <QMap>
+#include <QTimer>
 #include <QWidget>
+
+class QHBoxLayout;
 
 namespace orvanta {
 
 class DBHelper;
+class MessageBar;
+class PageWindowFrame;
+class Sidebar;
+class WorkArea;
+class WorkspaceHeader;
 
-// The signed-in workspace. Its header names the user and offers logout; the
-// menu and page windows live below it.
+// The signed-in workspace: header, privilege-filtered menu, quick access and
+// the page windows every screen opens in.
 class HomePage : public QWidget {
     Q_OBJECT
 public:
     HomePage(DBHelper& db, const SignedInUser& user, QWidget* parent = nullptr);
+
     const SignedInUser& user() const { return m_user; }
+    bool hasCompanyData() const { return m_hasCompany; }
+
+    // A menu entry or quick-access icon: opens or brings forward its window.
+    void openEntry(const QString& key);
+    // The company window without a close action, for the shop's first start.
+    void openCompanyGate();
+    void _openPage(PageContent content);
+    void _bringToFront(const QString& key);
+    void _closePage(const QString& key);
+    void minimise(const QString& key);
+    void restore(const QString& key);
+    // The once-a-second redraw: clock and menu (which re-reads privileges).
+    void refresh();
+    void reloadCompany();
+    void showChangePassword();
+
+    const PageWindows& windows() const { return m_windows; }
+    PageWindowFrame* frameFor(const QString& key) const { return m_frames.value(key); }
+    Sidebar* sidebar() const { return m_sidebar; }
+    WorkArea* workArea() const { return m_workArea; }
+    WorkspaceHeader* header() const { return m_header; }
+    MessageBar* messages() const { return m_messages; }
+    bool isCompact() const;
 
 signals:
     void logoutRequested();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    QSizeF appSize() const;
+    void relayout();
+    void refreshMenu();
+    void applyCompanyState();
+    void disposeFrame(const QString& key);
+
     DBHelper& m_db;
     SignedInUser m_user;
+    PageWindows m_windows;
+    QMap<QString, PageWindowFrame*> m_frames;
+    Sidebar* m_sidebar;
+    WorkspaceHeader* m_header;
+    WorkArea* m_workArea;
+    MessageBar* m_messages;
+    QTimer m_clock;
+    bool m_hasCompany = false;
 };
 
 } // namespace orvanta

@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QStyle>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -141,6 +141,9 @@ void LoginPage::showEvent(QShowEvent* event) {
     m_shownOnce = true;
     QTimer::singleShot(0, this, [this] {
         if (QWidget* main = window()) {
+            // Without a window manager a maximise request is ignored: fill the screen.
+            if (QScreen* screen = main->screen())
+                main->setGeometry(screen->availableGeometry());
             main->showMaximized();
             main->activateWindow();
         } else {

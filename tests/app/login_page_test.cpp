@@ -135,7 +135,7 @@ TEST_F(ApplicationRootTest, SignInShowsTheWorkspaceAndLogoutAFreshLogin) {
     EXPECT_EQ(home->findChild<QLabel*>("userNameLabel")->text(), "Admin");
     EXPECT_EQ(home->user().userType, "admin");
 
-    QTest::mouseClick(home->findChild<QPushButton*>("logoutButton"), Qt::LeftButton);
+    QTest::mouseClick(home->findChild<QToolButton*>("headerLogout"), Qt::LeftButton);
     auto* fresh = qobject_cast<LoginPage*>(app.currentScreen());
     ASSERT_TRUE(fresh);
     EXPECT_TRUE(fresh->findChild<QLineEdit*>("nameField")->text().isEmpty());

@@ -1,5 +1,6 @@
 // Starts the real program in a real X window (Xvfb) with a scratch home folder,
 // signs in through real key events and checks what it left in the database.
+#include "db/db_error.h"
 #include "db/db_helper.h"
 #include "db/statement.h"
 
@@ -23,6 +24,19 @@ QString run(const QString& program, const QStringList& args, const QProcessEnvir
     process.start(program, args);
     process.waitForFinished(10000);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The first column of the first row, or nothing while the program holds the file.
+std::optional<QVariant> firstValue(const QString& database, const QString& sql) {
+    try {
+        SqliteConnection connection(database);
+        Statement statement(connection.handle(), sql);
+        statement.bind({});
+        if (statement.step())
+            return statement.column(0);
+    } catch (const DbError&) {
+    }
+    return std::nullopt;
 }
 
 template <typename Predicate> bool waitFor(Predicate predicate, int timeoutMs = 20000) {
@@ -80,7 +94,7 @@ protected:
     QProcessEnvironment m_env;
 };
 
-TEST_F(SmokeTest, StartsWithTitleCreatesTheDatabaseAndSignsInTheAdministrator) {
+TEST_F(SmokeTest, FirstStartSignsInAndAsksForTheCompanyFirst) {
     m_app.setProcessEnvironment(m_env);
     m_app.start(ORVANTA_BINARY, {});
     ASSERT_TRUE(m_app.waitForStarted());
@@ -109,13 +123,21 @@ TEST_F(SmokeTest, StartsWithTitleCreatesTheDatabaseAndSignsInTheAdministrator) {
     xdotool({"type", "--delay", "30", "470865"});
     xdotool({"key", "Tab", "space"});
 
-    EXPECT_TRUE(waitFor([&] {
-        SqliteConnection connection(database);
-        Statement stamp(connection.handle(),
-                        "SELECT lastLoggedIn FROM users WHERE userName = 'Admin'");
-        stamp.bind({});
-        return stamp.step() && !stamp.column(0).isNull();
+    ASSERT_TRUE(waitFor([&] {
+        const auto stamp =
+            firstValue(database, "SELECT lastLoggedIn FROM users WHERE userName = 'Admin'");
+        return stamp && !stamp->isNull();
     })) << "the administrator was not signed in";
+
+    // Without a company the company window opens by itself with the name field
+    // focused; F2 saves it.
+    QThread::msleep(800);
+    xdotool({"type", "--delay", "30", "Anand Stores"});
+    xdotool({"key", "F2"});
+    EXPECT_TRUE(waitFor([&] {
+        const auto name = firstValue(database, "SELECT companyName FROM company");
+        return name && name->toString() == "Anand Stores";
+    })) << "the company was not saved from the window that opened by itself";
 }
 
 } // namespace

@@ -1,0 +1,203 @@
+#include "screens/company.h"
+
+#include "db/master_data_operations.h"
+#include "platform/console.h"
+#include "widgets/commonwidgets.h"
+#include "widgets/message_bar.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace orvanta {
+
+CompanyPage::CompanyPage(DBHelper& db, std::function<void()> saved,
+                         std::function<void()> savedAgain, std::function<void()> close,
+                         QWidget* parent)
+    : QWidget(parent), m_db(db), m_saved(std::move(saved)), m_savedAgain(std::move(savedAgain)),
+      m_close(std::move(close)) {
+    setObjectName(QStringLiteral("companyPage"));
+
+    auto* form = new QFrame();
+    form->setObjectName(QStringLiteral("companyForm"));
+    form->setMaximumWidth(880);
+    form->setStyleSheet(QStringLiteral(
+        "#companyForm { background: white; border: 1px solid #dde3e8; border-radius: 8px; }"));
+
+    m_name = new StandardTextField(QStringLiteral("Company Name*"), form);
+    m_name->setObjectName(QStringLiteral("companyName"));
+    m_address = new StandardTextField(QStringLiteral("Address"), form, 2);
+    m_address->setObjectName(QStringLiteral("companyAddress"));
+    m_contact = new StandardTextField(QStringLiteral("Contact Number"), form);
+    m_contact->setObjectName(QStringLiteral("contactNumber"));
+    m_contact->setDigitsOnly();
+    m_contact->lineEdit()->addAction(QIcon::fromTheme(QStringLiteral("call-start")),
+                                     QLineEdit::LeadingPosition);
+    m_email = new StandardTextField(QStringLiteral("Email"), form);
+    m_email->setObjectName(QStringLiteral("companyEmail"));
+    m_gst = new StandardTextField(QStringLiteral("GST Number"), form);
+    m_gst->setObjectName(QStringLiteral("companyGST"));
+
+    auto* row = new ResponsiveRow(12, form);
+    row->addWidget(m_contact);
+    row->addWidget(m_email);
+    row->addWidget(m_gst);
+
+    auto* closeButton = new StandardElevatedButton(QStringLiteral("Close"), [this] { _close(); });
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setToolTip(QStringLiteral("Close"));
+    closeButton->setFixedWidth(130);
+    m_saveButton = new StandardElevatedButton(QStringLiteral("Save"), [this] { _saveCompany(); });
+    m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    m_saveButton->setToolTip(QStringLiteral("Save (F2)"));
+    m_saveButton->setFixedWidth(130);
+    m_saveButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: #1f4e79; color: white; border-radius: 4px; }"));
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addWidget(closeButton);
+    buttons->addStretch(2);
+    buttons->addWidget(m_saveButton);
+
+    auto* formLayout = new QVBoxLayout(form);
+    formLayout->setContentsMargins(20, 14, 20, 14);
+    formLayout->setSpacing(10);
+    formLayout->addWidget(m_name);
+    formLayout->addWidget(m_address);
+    formLayout->addWidget(row);
+    formLayout->addLayout(buttons);
+
+    auto* cards = new QHBoxLayout();
+    cards->setSpacing(14);
+    cards->addStretch();
+    cards->addWidget(buildSummaryCard(QStringLiteral("Basic Info"),
+                                      {{QStringLiteral("Name:"), &m_summaryName},
+                                       {QStringLiteral("Contact:"), &m_summaryContact}}));
+    cards->addWidget(buildSummaryCard(QStringLiteral("Address"),
+                                      {{QStringLiteral("Address:"), &m_summaryAddress}}));
+    cards->addWidget(buildSummaryCard(
+        QStringLiteral("Other Details"),
+        {{QStringLiteral("Email:"), &m_summaryEmail}, {QStringLiteral("GST:"), &m_summaryGst}}));
+    cards->addStretch();
+
+    auto* content = new QWidget();
+    content->setMaximumWidth(1200);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(12, 12, 12, 12);
+    contentLayout->setSpacing(14);
+    contentLayout->addWidget(form, 0, Qt::AlignHCenter);
+    contentLayout->addLayout(cards);
+    contentLayout->addStretch();
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(content);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+
+    m_messages = new MessageBar(this);
+    setFocusProxy(m_name);
+    _loadCompany();
+}
+
+QWidget* CompanyPage::buildSummaryCard(const QString& title,
+                                       const QList<std::pair<QString, QLabel**>>& lines) {
+    auto* card = new QFrame();
+    card->setObjectName(QStringLiteral("summaryCard"));
+    card->setFixedWidth(280);
+    card->setStyleSheet(QStringLiteral(
+        "#summaryCard { background: white; border: 1px solid #dde3e8; border-radius: 8px; }"));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(16, 12, 16, 12);
+    auto* heading = new QLabel(title, card);
+    heading->setStyleSheet(QStringLiteral("color: #1565c0; font-weight: bold; font-size: 12pt;"));
+    layout->addWidget(heading);
+    for (const auto& [caption, target] : lines) {
+        auto* value = new QLabel(card);
+        value->setWordWrap(true);
+        value->setProperty("caption", caption);
+        layout->addWidget(value);
+        *target = value;
+    }
+    layout->addStretch();
+    return card;
+}
+
+void CompanyPage::refreshSummary() {
+    const std::pair<QLabel*, StandardTextField*> lines[] = {{m_summaryName, m_name},
+                                                            {m_summaryContact, m_contact},
+                                                            {m_summaryAddress, m_address},
+                                                            {m_summaryEmail, m_email},
+                                                            {m_summaryGst, m_gst}};
+    for (const auto& [label, field] : lines) {
+        const QString value = field->text().isEmpty() ? QStringLiteral("-") : field->text();
+        label->setText(label->property("caption").toString() + QLatin1Char(' ') + value);
+    }
+}
+
+QString CompanyPage::summaryText() const {
+    QStringList lines;
+    for (QLabel* label :
+         {m_summaryName, m_summaryContact, m_summaryAddress, m_summaryEmail, m_summaryGst})
+        lines.append(label->text());
+    return lines.join(QLatin1Char('\n'));
+}
+
+void CompanyPage::_loadCompany() {
+    const auto company = CompanyOperations(m_db).getCompany();
+    if (company) {
+        m_companyId = company->value(QStringLiteral("companyId"));
+        m_name->setText(company->value(QStringLiteral("companyName")).toString());
+        m_address->setText(company->value(QStringLiteral("companyAddress")).toString());
+        m_contact->setText(company->value(QStringLiteral("contactNumber")).toString());
+        m_email->setText(company->value(QStringLiteral("companyEmail")).toString());
+        m_gst->setText(company->value(QStringLiteral("companyGST")).toString());
+    }
+    const bool update = hasCompanyRow();
+    m_saveButton->setText(update ? QStringLiteral("Update") : QStringLiteral("Save"));
+    m_saveButton->setAccessibleName(m_saveButton->text());
+    m_saveButton->setToolTip(update ? QStringLiteral("Update (F2)") : QStringLiteral("Save (F2)"));
+    refreshSummary();
+}
+
+void CompanyPage::_saveCompany() {
+    if (m_name->text().trimmed().isEmpty()) {
+        m_name->setErrorFlag(true);
+        return;
+    }
+    m_name->setErrorFlag(false);
+    CompanyOperations company(m_db);
+    if (m_companyId.isNull())
+        company.insertCompany(m_name->text(), m_address->text(), m_contact->text(), m_email->text(),
+                              m_gst->text());
+    else
+        company.updateCompany(m_companyId, m_name->text(), m_address->text(), m_contact->text(),
+                              m_email->text(), m_gst->text());
+    _loadCompany();
+    m_messages->showMessage(QStringLiteral("Company saved successfully"));
+    if (m_saved)
+        m_saved();
+    if (m_savedAgain)
+        m_savedAgain();
+}
+
+void CompanyPage::_close() {
+    if (auto* dialog = qobject_cast<QDialog*>(window())) {
+        dialog->done(1);
+        return;
+    }
+    if (m_close) {
+        m_close();
+        return;
+    }
+    console(QStringLiteral("⚠️ No Navigator to pop — Close action ignored."));
+}
+
+} // namespace orvanta

@@ -1,0 +1,120 @@
+#include "widgets/page_window_frame.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orvanta {
+
+namespace {
+QToolButton* titleButton(const QString& text, const QString& tip, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setAutoRaise(true);
+    button->setFixedSize(26, 24);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+} // namespace
+
+PageWindowFrame::PageWindowFrame(const QString& key, const QString& title, QWidget* page,
+                                 QWidget* parent)
+    : QFrame(parent), m_key(key), m_page(page), m_titleBar(new QWidget(this)),
+      m_title(new QLabel(title, m_titleBar)),
+      m_minimise(titleButton(QStringLiteral("—"), QStringLiteral("Minimise"), m_titleBar)),
+      m_close(titleButton(QStringLiteral("✕"), QStringLiteral("Close"), m_titleBar)) {
+    setObjectName(QStringLiteral("pageWindow_") + key);
+    setAccessibleName(title);
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(true);
+
+    m_titleBar->setObjectName(QStringLiteral("titleBar"));
+    m_titleBar->setFixedHeight(30);
+    m_titleBar->setCursor(Qt::SizeAllCursor);
+    m_title->setObjectName(QStringLiteral("windowTitle"));
+    auto* bar = new QHBoxLayout(m_titleBar);
+    bar->setContentsMargins(10, 0, 4, 0);
+    bar->setSpacing(2);
+    bar->addWidget(m_title, 1);
+    bar->addWidget(m_minimise);
+    bar->addWidget(m_close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    layout->addWidget(m_titleBar);
+    layout->addWidget(page, 1);
+
+    m_titleBar->installEventFilter(this);
+    m_title->installEventFilter(this);
+    connect(m_close, &QToolButton::clicked, this, [this] { emit closeRequested(m_key); });
+    connect(m_minimise, &QToolButton::clicked, this, [this] { emit minimiseRequested(m_key); });
+}
+
+void PageWindowFrame::setActive(bool active, bool canMinimise) {
+    if (m_styled && active == m_active && canMinimise == m_canMinimise)
+        return;
+    m_styled = true;
+    m_canMinimise = canMinimise;
+    m_active = active;
+    m_minimise->setVisible(active && canMinimise);
+    m_close->setEnabled(active);
+    QFont font = m_title->font();
+    font.setItalic(!active);
+    m_title->setFont(font);
+    setAttribute(Qt::WA_TransparentForMouseEvents, !active);
+    setStyleSheet(QStringLiteral("#pageWindow_%1 { background: white; border: %2px solid %3; "
+                                 "border-radius: 6px; } #titleBar { background: %4; "
+                                 "border-top-left-radius: 6px; border-top-right-radius: 6px; } "
+                                 "#windowTitle { color: %5; font-weight: 600; }")
+                      .arg(m_key, active ? QStringLiteral("2") : QStringLiteral("1"),
+                           active ? QStringLiteral("#1f4e79") : QStringLiteral("#b0bec5"),
+                           active ? QStringLiteral("#e3edf7") : QStringLiteral("#f2f4f6"),
+                           active ? QStringLiteral("#1f2d3a") : QStringLiteral("#607d8b")));
+    // No shadow on the active window: an effect re-renders the whole screen on
+    // every change, too slow for a billing screen under a scanner.
+    if (active) {
+        setGraphicsEffect(nullptr);
+    } else {
+        auto* opacity = new QGraphicsOpacityEffect(this);
+        opacity->setOpacity(0.7);
+        setGraphicsEffect(opacity);
+    }
+}
+
+bool PageWindowFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_titleBar && watched != m_title)
+        return QFrame::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            emit pressed(m_key);
+            m_dragging = true;
+            m_dragFrom = mouse->globalPosition();
+        }
+        break;
+    }
+    case QEvent::MouseMove:
+        if (m_dragging) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPointF now = mouse->globalPosition();
+            emit draggedBy(m_key, now - m_dragFrom);
+            m_dragFrom = now;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        m_dragging = false;
+        break;
+    default:
+        break;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace orvanta

@@ -1,0 +1,134 @@
+#include "widgets/commonwidgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace orvanta;
+
+namespace {
+
+TEST(FieldLabelRule, AsteriskBecomesOneSpaceAndABoldStar) {
+    const struct {
+        const char* label;
+        const char* words;
+        bool required;
+    } cases[] = {
+        {"Contact Number*", "Contact Number", true},
+        {"Contact Number   *", "Contact Number", true},
+        {"Location", "Location", false},
+        {"Price * (incl. GST)", "Price", true},
+    };
+    for (const auto& c : cases) {
+        const FieldLabel label = FieldLabel::parse(c.label);
+        EXPECT_EQ(label.text, c.words) << c.label;
+        EXPECT_EQ(label.required, c.required) << c.label;
+    }
+    const FieldLabel contact = FieldLabel::parse("Contact Number*");
+    EXPECT_EQ(contact.html(false), "Contact Number <b style=\"color:#263238\">*</b>");
+    EXPECT_EQ(contact.html(true), "Contact Number <b style=\"color:#d32f2f\">*</b>");
+    EXPECT_EQ(FieldLabel::parse("Location").html(true), "Location");
+}
+
+TEST(StandardTextFieldTest, DigitsOnlyDropsLettersAndLabelIsTheAccessibleName) {
+    StandardTextField field("Contact Number*");
+    field.setDigitsOnly();
+    QTest::keyClicks(field.lineEdit(), "98a47-0 1");
+    EXPECT_EQ(field.text(), "984701");
+    EXPECT_EQ(field.lineEdit()->accessibleName(), "Contact Number");
+}
+
+TEST(ResponsiveRowTest, ARowAboveSixHundredAColumnAtSixHundred) {
+    ResponsiveRow row(12);
+    row.addWidget(new QLabel("a"));
+    row.addWidget(new QLabel("b"));
+    row.resize(600, 100);
+    row.show();
+    EXPECT_FALSE(row.isRow());
+    row.resize(601, 100);
+    EXPECT_TRUE(row.isRow());
+}
+
+TEST(DatePickerFieldTest, ShowsDayMonthYearAndIgnoresTheSameDate) {
+    int calls = 0;
+    QDate chosen;
+    DatePickerField field("Date", QDate(2025, 3, 5), [&](QDate date) {
+        ++calls;
+        chosen = date;
+    });
+    EXPECT_EQ(field.displayedText(), "5/3/2025");
+    field.chooseDate(QDate(2025, 3, 5));
+    EXPECT_EQ(calls, 0);
+    field.chooseDate(QDate(2025, 12, 25));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(chosen, QDate(2025, 12, 25));
+    EXPECT_EQ(field.displayedText(), "25/12/2025");
+}
+
+TEST(StandardElevatedButtonTest, DisabledWithoutAnAction) {
+    StandardElevatedButton idle("Save");
+    EXPECT_FALSE(idle.isEnabled());
+    int clicks = 0;
+    StandardElevatedButton save("Save", [&] { ++clicks; });
+    QTest::mouseClick(&save, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(save.height(), 40);
+}
+
+TEST(ShortcutWrapperTest, F2SavesEscapeClosesAndDeleteKeepsEditing) {
+    auto* screen = new QWidget();
+    auto* field = new QLineEdit(screen);
+    int saves = 0;
+    int closes = 0;
+    ShortcutWrapper wrapper(
+        screen, [&] { ++saves; }, [&] { ++closes; });
+    wrapper.resize(300, 100);
+    wrapper.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wrapper));
+    wrapper.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&wrapper));
+    field->setFocus();
+    QTest::keyClicks(field, "abc");
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClick(field, Qt::Key_Delete);
+    EXPECT_EQ(field->text(), "bc");
+    QTest::keyClick(field, Qt::Key_F2);
+    QTest::keyClick(field, Qt::Key_F3);
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(closes, 1);
+
+    auto* other = new QWidget();
+    ShortcutWrapper withoutSave(other, {}, [] {});
+    withoutSave.resize(300, 100);
+    withoutSave.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&withoutSave));
+    withoutSave.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&withoutSave));
+    withoutSave.setFocus();
+    QTest::keyClick(&withoutSave, Qt::Key_F2); // nothing to save: nothing happens
+    EXPECT_EQ(saves, 1);
+}
+
+TEST(StandardDropdownTest, AddManageButtonOnlyWithAnAction) {
+    StandardDropdown dropdown("Category*");
+    EXPECT_TRUE(dropdown.addManageButton()->isHidden());
+    int opened = 0;
+    dropdown.setAddManageAction([&] { ++opened; });
+    EXPECT_FALSE(dropdown.addManageButton()->isHidden());
+    EXPECT_EQ(dropdown.addManageButton()->toolTip(), "Add / Manage");
+    dropdown.addManageButton()->click();
+    EXPECT_EQ(opened, 1);
+
+    dropdown.setItems({{"Tea", 1}, {"Coffee", 2}});
+    dropdown.setSelectedValue(2);
+    EXPECT_EQ(dropdown.selectedValue(), QVariant(2));
+    dropdown.setItems({{"Tea", 1}});
+    EXPECT_TRUE(dropdown.selectedValue().isNull()) << "a vanished value selects nothing";
+}
+
+} // namespace
