@@ -1,6 +1,11 @@
 #include "app/screen_registry.h"
 
+#include "screens/brand.h"
+#include "screens/category.h"
 #include "screens/company.h"
+#include "screens/customer.h"
+#include "screens/products.h"
+#include "screens/supplier.h"
 #include "widgets/commonwidgets.h"
 
 #include <QMap>
@@ -19,9 +24,26 @@ QWidget* companyScreen(const ScreenContext& context) {
         page, [page] { page->_saveCompany(); }, [page] { page->_close(); });
 }
 
+QWidget* productScreen(const ScreenContext& context) {
+    auto* page = new ProductPage(context.db, context.close, context.user.userName);
+    return new ShortcutWrapper(
+        page, [page] { page->_saveProducts(); }, context.close);
+}
+
+// A screen whose only keyboard action is Escape running its close action.
+template <typename Screen> QWidget* closableScreen(const ScreenContext& context) {
+    auto* page = new Screen(context.db, context.close);
+    return new ShortcutWrapper(page, {}, context.close);
+}
+
 const QMap<QString, Factory>& factories() {
     static const QMap<QString, Factory> table = {
         {QStringLiteral("company"), companyScreen},
+        {QStringLiteral("category"), closableScreen<CategoryPage>},
+        {QStringLiteral("brand"), closableScreen<BrandPage>},
+        {QStringLiteral("customer"), closableScreen<CustomerPage>},
+        {QStringLiteral("supplier"), closableScreen<SupplierPage>},
+        {QStringLiteral("products"), productScreen},
     };
     return table;
 }

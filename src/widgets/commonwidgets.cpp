@@ -63,12 +63,23 @@ StandardTextField::StandardTextField(const QString& label, QWidget* parent, int 
     } else {
         m_line = new QLineEdit(this);
         m_line->setMinimumHeight(34);
+        m_line->installEventFilter(this);
         m_line->setAccessibleName(m_label.text);
         layout->addWidget(m_line);
         connect(m_line, &QLineEdit::textChanged, this, &StandardTextField::textChanged);
     }
     setFocusProxy(input());
     setErrorFlag(false);
+}
+
+bool StandardTextField::eventFilter(QObject* watched, QEvent* event) {
+    // Entering a field by keyboard leaves the caret at the end, ready to add to it.
+    if (watched == m_line && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, m_line, [line = m_line] {
+            line->deselect();
+            line->end(false);
+        });
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* StandardTextField::input() const {

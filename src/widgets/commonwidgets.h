@@ -44,6 +44,9 @@ public:
 signals:
     void textChanged(const QString& text);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     FieldLabel m_label;
     QLabel* m_caption;

@@ -8,8 +8,6 @@ MessageBar::MessageBar(QWidget* parent) : QLabel(parent) {
     setObjectName(QStringLiteral("messageBar"));
     setAlignment(Qt::AlignCenter);
     setWordWrap(true);
-    setStyleSheet(QStringLiteral("background: #323a42; color: white; padding: 10px 18px; "
-                                 "border-radius: 4px; font-size: 11pt;"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
     m_timer.setSingleShot(true);
@@ -17,7 +15,13 @@ MessageBar::MessageBar(QWidget* parent) : QLabel(parent) {
     parent->installEventFilter(this);
 }
 
-void MessageBar::showMessage(const QString& text, int milliseconds) {
+void MessageBar::showMessage(const QString& text, int milliseconds, Tone tone) {
+    const QString background = tone == Tone::Success ? QStringLiteral("#2e7d32")
+                               : tone == Tone::Error ? QStringLiteral("#c62828")
+                                                     : QStringLiteral("#323a42");
+    setStyleSheet(QStringLiteral("background: %1; color: white; padding: 10px 18px; "
+                                 "border-radius: 4px; font-size: 11pt;")
+                      .arg(background));
     m_last = text;
     setText(text);
     setAccessibleName(text);

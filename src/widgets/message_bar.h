@@ -9,8 +9,10 @@ namespace orvanta {
 class MessageBar : public QLabel {
     Q_OBJECT
 public:
+    enum class Tone { Plain, Success, Error };
+
     explicit MessageBar(QWidget* parent);
-    void showMessage(const QString& text, int milliseconds = 1000);
+    void showMessage(const QString& text, int milliseconds = 1000, Tone tone = Tone::Plain);
     // The last message shown, kept after it has gone.
     QString lastMessage() const { return m_last; }
 

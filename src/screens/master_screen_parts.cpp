@@ -1,0 +1,95 @@
+#include "screens/master_screen_parts.h"
+
+#include "db/db_row.h"
+
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace orvanta {
+
+QFrame* makeCard(QWidget* parent) {
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("card"));
+    card->setStyleSheet(QStringLiteral(
+        "#card { background: white; border: 1px solid #dde3e8; border-radius: 8px; }"));
+    return card;
+}
+
+QLineEdit* makeSearchField(const QString& label, bool clearButton, QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QStringLiteral("searchField"));
+    field->setPlaceholderText(label);
+    field->setAccessibleName(label);
+    field->setClearButtonEnabled(clearButton);
+    field->setMinimumHeight(34);
+    return field;
+}
+
+QPushButton* makeButton(const QString& text, QWidget* parent, bool primary) {
+    auto* button = new QPushButton(text, parent);
+    button->setToolTip(text);
+    button->setAccessibleName(text);
+    button->setMinimumSize(110, 40);
+    button->setAutoDefault(false);
+    if (primary)
+        button->setStyleSheet(QStringLiteral("QPushButton { background: #1f4e79; color: white; "
+                                             "border-radius: 4px; padding: 0 14px; }"
+                                             "QPushButton:disabled { background: #b0bec5; }"));
+    return button;
+}
+
+namespace {
+class TabOrderFilter : public QObject {
+public:
+    TabOrderFilter(QList<QWidget*> order, bool wrap, QObject* parent)
+        : QObject(parent), m_order(std::move(order)), m_wrap(wrap) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Tab || key->modifiers() != Qt::NoModifier)
+            return false;
+        const qsizetype at = m_order.indexOf(static_cast<QWidget*>(watched));
+        const qsizetype steps = m_wrap ? m_order.size() - 1 : m_order.size() - 1 - at;
+        for (qsizetype step = 1; step <= steps; ++step) {
+            QWidget* target = m_order[(at + step) % m_order.size()];
+            if (target->isEnabled() && target->isVisible()) {
+                target->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+        return true; // the last entry keeps the focus
+    }
+
+private:
+    QList<QWidget*> m_order;
+    bool m_wrap;
+};
+} // namespace
+
+void setFocusOrder(QWidget* owner, const QList<QWidget*>& order, bool wrap) {
+    QList<QWidget*> targets;
+    for (QWidget* widget : order)
+        targets.append(widget->focusProxy() ? widget->focusProxy() : widget);
+    auto* filter = new TabOrderFilter(targets, wrap, owner);
+    for (QWidget* target : targets)
+        target->installEventFilter(filter);
+}
+
+void closeScreen(QWidget* screen, bool dialogResult, const std::function<void()>& close) {
+    if (auto* dialog = qobject_cast<QDialog*>(screen->window())) {
+        dialog->done(dialogResult ? QDialog::Accepted : QDialog::Rejected);
+        return;
+    }
+    if (close)
+        close();
+}
+
+QString textOf(const DbRow& row, const QString& column) {
+    return row.value(column).toString();
+}
+
+} // namespace orvanta

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFrame>
+#include <QLineEdit>
+
+#include <functional>
+
+class QPushButton;
+
+namespace orvanta {
+
+class DbRow;
+
+// A white card for a form or a list.
+QFrame* makeCard(QWidget* parent);
+
+// A search field labelled as given, optionally with a clear button.
+QLineEdit* makeSearchField(const QString& label, bool clearButton, QWidget* parent);
+
+// A button with text, tooltip and accessible name, and a minimum width.
+QPushButton* makeButton(const QString& text, QWidget* parent, bool primary = false);
+
+// Tab moves through `order`, skipping disabled or hidden entries, and stays on the
+// last entry (or wraps to the first); other keys behave as usual.
+void setFocusOrder(QWidget* owner, const QList<QWidget*>& order, bool wrap = false);
+
+// The Close button of a screen that may be shown as a dialog: close the dialog
+// with `dialogResult`, otherwise run the close action.
+void closeScreen(QWidget* screen, bool dialogResult, const std::function<void()>& close);
+
+// A row's text value, "" for null.
+QString textOf(const DbRow& row, const QString& column);
+
+} // namespace orvanta

@@ -1,0 +1,28 @@
+#include "widgets/image_picker.h"
+
+#include <QFileDialog>
+#include <QStandardPaths>
+
+namespace orvanta {
+
+namespace {
+std::function<QString()>& replacement() {
+    static std::function<QString()> value;
+    return value;
+}
+} // namespace
+
+QString ImagePicker::pickImage(QWidget* parent) {
+    if (replacement())
+        return replacement()();
+    return QFileDialog::getOpenFileName(
+        parent, QStringLiteral("Select Image"),
+        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+}
+
+void ImagePicker::setReplacement(std::function<QString()> r) {
+    replacement() = std::move(r);
+}
+
+} // namespace orvanta

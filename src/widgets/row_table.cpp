@@ -1,0 +1,143 @@
+#include "widgets/row_table.h"
+
+#include <QHeaderView>
+#include <QPainter>
+
+namespace orvanta {
+
+namespace {
+const QColor kEditedBackground(0xfb, 0xf3, 0xe4);
+const QColor kDeleteColour(0xd3, 0x2f, 0x2f);
+constexpr int kDeleteColumnWidth = 44;
+} // namespace
+
+RowTableModel::RowTableModel(QList<ListColumn> columns, bool deleteColumn, QObject* parent)
+    : QAbstractTableModel(parent), m_columns(std::move(columns)), m_deleteColumn(deleteColumn) {}
+
+void RowTableModel::setRows(DbRows rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_highlighted = -1;
+    endResetModel();
+}
+
+void RowTableModel::setHighlightedRow(int row) {
+    m_highlighted = row;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::BackgroundRole});
+}
+
+int RowTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int RowTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size()) + (m_deleteColumn ? 1 : 0);
+}
+
+QVariant RowTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const DbRow& row = m_rows.at(index.row());
+    if (isDeleteColumn(index.column())) {
+        switch (role) {
+        case Qt::DisplayRole:
+            return QStringLiteral("✕");
+        case Qt::ForegroundRole:
+            return kDeleteColour;
+        case Qt::ToolTipRole:
+        case Qt::AccessibleTextRole:
+            return QStringLiteral("Delete");
+        case Qt::TextAlignmentRole:
+            return int(Qt::AlignCenter);
+        default:
+            break;
+        }
+    } else {
+        const ListColumn& column = m_columns.at(index.column());
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            return column.text(row, index.row());
+        case Qt::ForegroundRole:
+            if (column.colour)
+                return column.colour(row);
+            break;
+        default:
+            break;
+        }
+    }
+    if (role == Qt::BackgroundRole && index.row() == m_highlighted)
+        return kEditedBackground;
+    return {};
+}
+
+QVariant RowTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return section < m_columns.size() ? m_columns.at(section).header : QString();
+}
+
+RowTableView::RowTableView(RowTableModel* model, const QString& emptyText, QWidget* parent)
+    : QTableView(parent), m_model(model), m_emptyText(emptyText) {
+    model->setParent(this);
+    setModel(model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setAlternatingRowColors(true);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    setShowGrid(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(32);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setStyleSheet(QStringLiteral("QHeaderView::section { background: #eef2f6; font-weight: 600; "
+                                 "border: none; padding: 6px; }"));
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (m_model->isDeleteColumn(index.column()))
+            emit deleteClicked(index.row());
+        else
+            emit rowClicked(index.row());
+    });
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!m_model->isDeleteColumn(index.column()))
+            emit rowDoubleClicked(index.row());
+    });
+}
+
+QString RowTableView::cellText(int row, int column) const {
+    return m_model->data(m_model->index(row, column), Qt::DisplayRole).toString();
+}
+
+void RowTableView::spreadColumns() {
+    const QList<ListColumn>& columns = m_model->columns();
+    int total = 0;
+    for (const ListColumn& column : columns)
+        total += column.weight;
+    const bool withDelete = m_model->columnCount() > columns.size();
+    const int available = viewport()->width() - (withDelete ? kDeleteColumnWidth : 0);
+    for (int i = 0; i < columns.size(); ++i)
+        setColumnWidth(i, total > 0 ? available * columns[i].weight / total : 0);
+    if (withDelete)
+        setColumnWidth(static_cast<int>(columns.size()), kDeleteColumnWidth);
+}
+
+void RowTableView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    spreadColumns();
+}
+
+void RowTableView::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (m_model->rowCount() > 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QColor(0x78, 0x90, 0x9c));
+    painter.drawText(viewport()->rect(), Qt::AlignCenter, m_emptyText);
+}
+
+} // namespace orvanta

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "db/db_row.h"
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+#include <functional>
+
+namespace orvanta {
+
+// One column of a list: its header, its share of the width and how a row shows in it.
+struct ListColumn {
+    QString header;
+    int weight = 1;
+    std::function<QString(const DbRow& row, int index)> text;
+    std::function<QColor(const DbRow& row)> colour = {};
+};
+
+// Rows of the data store shown through columns; a last, narrow column holds the
+// red delete symbol when asked for.
+class RowTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    RowTableModel(QList<ListColumn> columns, bool deleteColumn, QObject* parent = nullptr);
+
+    void setRows(DbRows rows);
+    const DbRows& rows() const { return m_rows; }
+    void setHighlightedRow(int row);
+    int highlightedRow() const { return m_highlighted; }
+    bool isDeleteColumn(int column) const { return m_deleteColumn && column == m_columns.size(); }
+    const QList<ListColumn>& columns() const { return m_columns; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QList<ListColumn> m_columns;
+    bool m_deleteColumn;
+    DbRows m_rows;
+    int m_highlighted = -1;
+};
+
+// A read-only list whose columns share the width by weight, with a text shown
+// while it is empty.
+class RowTableView : public QTableView {
+    Q_OBJECT
+public:
+    RowTableView(RowTableModel* model, const QString& emptyText, QWidget* parent = nullptr);
+    RowTableModel* rowModel() const { return m_model; }
+    // The text of a cell as shown, for tests and accessibility.
+    QString cellText(int row, int column) const;
+
+signals:
+    void rowClicked(int row);
+    void rowDoubleClicked(int row);
+    void deleteClicked(int row);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void spreadColumns();
+
+    RowTableModel* m_model;
+    QString m_emptyText;
+};
+
+} // namespace orvanta

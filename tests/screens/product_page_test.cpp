@@ -1,0 +1,230 @@
+#include "db/master_data_operations.h"
+#include "db/product_operations.h"
+#include "platform/folders.h"
+#include "screens/products.h"
+#include "support/test_database.h"
+#include "widgets/commonwidgets.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/image_picker.h"
+#include "widgets/message_bar.h"
+#include "widgets/row_table.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvanta;
+
+namespace {
+
+class ProductPageTest : public orvanta::test::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        CategoryOperations categories(m_db);
+        categories.insertCategory("Beverages", "");
+        categories.insertCategory("Snacks", "");
+        BrandOperations brands(m_db);
+        brands.insertBrand("Tata", "", 1);
+        brands.insertBrand("Lays", "", 2);
+        SupplierOperations suppliers(m_db);
+        for (const char* name : {"Kerala Traders", "Malabar Foods", "Cochin Agencies"})
+            suppliers.insertSupplier({{"supplierName", name}});
+        m_page = std::make_unique<ProductPage>(
+            m_db, [] {}, "Meera");
+    }
+    void TearDown() override {
+        m_page.reset();
+        ImagePicker::setReplacement({});
+        DatabaseTest::TearDown();
+    }
+    StandardTextField* text(const char* name) {
+        return m_page->findChild<StandardTextField*>(name);
+    }
+    StandardDropdown* choice(const char* name) {
+        return m_page->findChild<StandardDropdown*>(name);
+    }
+    void choose(const char* name, const QVariant& value) {
+        choice(name)->setSelectedValue(value);
+        emit choice(name)->valueChosen(value);
+    }
+    void fillTea(qint64 supplierId) {
+        text("productName")->setText("Tea");
+        choose("categoryField", 1);
+        choose("brandField", 1);
+        choose("uomField", "Packet");
+        choose("taxField", 2);
+        choose("discountField", 1);
+        text("hsnField")->setText("0902");
+        text("barcodeField")->setText("  8901234567890 ");
+        choose("supplierField", supplierId);
+        text("purchaseField")->setText("80");
+        text("mrpField")->setText("120");
+        text("sellingField")->setText("110");
+        text("maxStockField")->setText("50");
+        text("minStockField")->setText("5");
+        text("reorderField")->setText("10");
+    }
+    QString message() { return m_page->findChild<MessageBar*>()->lastMessage(); }
+    void confirmDelete() {
+        auto* dialog = m_page->findChild<ConfirmDeleteDialog*>();
+        ASSERT_TRUE(dialog);
+        dialog->confirm();
+        delete dialog;
+    }
+
+    std::unique_ptr<ProductPage> m_page;
+};
+
+TEST_F(ProductPageTest, NewProductGetsItsSupplierLinkAndAnEmptyStockRecord) {
+    fillTea(3);
+    m_page->_onSavePressed();
+    EXPECT_EQ(message(), "Product added successfully");
+    const DbRow product = *m_db.queryFirst("SELECT * FROM products");
+    const qint64 id = product.value("productId").toLongLong();
+    EXPECT_EQ(product.value("barCodeNumber").toString(), "8901234567890") << "stored trimmed";
+    EXPECT_EQ(product.value("taxMode").toString(), "exclusive");
+    EXPECT_EQ(product.value("location").toString(), "shop");
+    EXPECT_EQ(product.value("taxId").toLongLong(), 2);
+    const DbRow stock = *m_db.queryFirst("SELECT * FROM inventory");
+    EXPECT_EQ(stock.value("productSupplierId").toString(), QStringLiteral("%1-3").arg(id));
+    EXPECT_EQ(stock.value("currentStock").toDouble(), 0.0);
+    EXPECT_EQ(stock.value("status").toString(), "");
+    EXPECT_EQ(stock.value("entryBy").toString(), "Meera");
+    EXPECT_EQ(stock.value("entryDate").toString(), "2025-03-15 10:30:00");
+    EXPECT_EQ(m_page->list()->rowModel()->rowCount(), 1);
+    EXPECT_EQ(m_page->list()->cellText(0, 5), "Cochin Agencies");
+    EXPECT_EQ(m_page->list()->cellText(0, 6), "₹120.00");
+}
+
+TEST_F(ProductPageTest, MissingFieldsAreRefusedWithOneMessage) {
+    text("productName")->setText("Tea");
+    m_page->_onSavePressed();
+    EXPECT_EQ(message(), "Please fill all required fields");
+    EXPECT_TRUE(text("hsnField")->errorFlag());
+    EXPECT_EQ(count("SELECT * FROM products"), 0);
+}
+
+TEST_F(ProductPageTest, F2WithOnlyANameSavesTheProductRowSilently) {
+    text("productName")->setText("Loose Sugar");
+    m_page->_saveProducts();
+    EXPECT_EQ(count("SELECT * FROM products WHERE categoryId IS NULL AND brandId IS NULL"), 1);
+    EXPECT_EQ(count("SELECT * FROM productSupplier"), 0);
+    EXPECT_TRUE(message().isEmpty());
+}
+
+TEST_F(ProductPageTest, SecondSupplierAddsALineAndDeletingOneLineKeepsTheOther) {
+    fillTea(1);
+    m_page->_onSavePressed();
+    m_page->showAddProductPopup(m_page->list()->rowModel()->rows().first(), true);
+    EXPECT_FALSE(m_page->findChild<QPushButton*>("addSupplierLineButton")->isHidden());
+    m_page->_addSupplierLine();
+    EXPECT_TRUE(choice("supplierField")->selectedValue().isNull());
+    choose("supplierField", 2);
+    for (const char* field : {"purchaseField", "mrpField", "sellingField", "maxStockField",
+                              "minStockField", "reorderField"})
+        text(field)->setText("7");
+    m_page->_onSavePressed();
+    EXPECT_EQ(message(), "Product updated successfully");
+    EXPECT_EQ(count("SELECT * FROM productSupplier"), 2);
+    EXPECT_EQ(count("SELECT * FROM inventory"), 2);
+    ASSERT_EQ(m_page->list()->rowModel()->rowCount(), 2);
+
+    m_page->_deleteProduct(0);
+    confirmDelete();
+    EXPECT_EQ(count("SELECT * FROM products"), 1);
+    EXPECT_EQ(count("SELECT * FROM productSupplier"), 1);
+    EXPECT_EQ(count("SELECT * FROM inventory"), 1);
+    EXPECT_EQ(m_page->list()->rowModel()->rowCount(), 1);
+}
+
+TEST_F(ProductPageTest, ProductEverSoldCannotBeDeleted) {
+    fillTea(1);
+    m_page->_onSavePressed();
+    m_db.execute("INSERT INTO salesDetails (salesInvoiceId, productId) VALUES ('S1', 1)");
+    m_page->_deleteProduct(0);
+    confirmDelete();
+    EXPECT_EQ(message(), "Cannot delete this product it exists in purchase/sales records");
+    EXPECT_EQ(count("SELECT * FROM products"), 1);
+}
+
+TEST_F(ProductPageTest, NonStockProductSavesZeroPricesAndLimits) {
+    fillTea(1);
+    m_page->setNonStock(true);
+    EXPECT_FALSE(text("purchaseField")->isEnabled());
+    text("purchaseField")->setText("99"); // cannot be typed, but a value must not leak through
+    m_page->_onSavePressed();
+    const DbRow row = *m_db.queryFirst("SELECT * FROM productDetails");
+    EXPECT_EQ(row.value("nonStock").toLongLong(), 1);
+    EXPECT_EQ(row.value("purchasePrice").toDouble(), 0.0);
+    EXPECT_EQ(row.value("mrp").toDouble(), 0.0);
+    EXPECT_EQ(row.value("sellingPrice").toDouble(), 110.0);
+    EXPECT_EQ(row.value("maximumStock").toDouble(), 0.0);
+    EXPECT_EQ(row.value("currentStock").toDouble(), 0.0);
+
+    m_page->showAddProductPopup(m_page->list()->rowModel()->rows().first(), true);
+    EXPECT_FALSE(m_page->findChild<QCheckBox*>("nonStockSwitch")->isEnabled());
+    m_page->setNonStock(false);
+    m_page->_saveProducts();
+    EXPECT_EQ(message(), "Non-Stock products cannot be converted to Stock");
+}
+
+TEST_F(ProductPageTest, SwitchingCategoryClearsAForeignBrand) {
+    EXPECT_FALSE(choice("brandField")->comboBox()->isEnabled());
+    EXPECT_EQ(choice("brandField")->comboBox()->itemText(0), "Select Category First");
+    choose("categoryField", 1);
+    choose("brandField", 1);
+    EXPECT_EQ(choice("brandField")->selectedValue(), QVariant(qint64(1)));
+    choose("categoryField", 2);
+    EXPECT_TRUE(choice("brandField")->selectedValue().isNull());
+    choose("brandField", 2);
+    choose("categoryField", 2);
+    EXPECT_EQ(choice("brandField")->selectedValue(), QVariant(qint64(2))) << "a brand of it stays";
+}
+
+TEST_F(ProductPageTest, SearchMatchesNameDescriptionOrCategoryInAnyCase) {
+    fillTea(1);
+    m_page->_onSavePressed();
+    text("productName")->setText("Chips");
+    choose("categoryField", 2);
+    choose("brandField", 2);
+    choose("uomField", "Packet");
+    choose("taxField", 1);
+    choose("discountField", 1);
+    for (const char* field : {"hsnField", "barcodeField", "purchaseField", "mrpField",
+                              "sellingField", "maxStockField", "minStockField", "reorderField"})
+        text(field)->setText("1");
+    choose("supplierField", 1);
+    m_page->_onSavePressed();
+    auto* search = m_page->findChild<QLineEdit*>("searchField");
+    search->setText("SNACK");
+    ASSERT_EQ(m_page->list()->rowModel()->rowCount(), 1);
+    EXPECT_EQ(m_page->list()->cellText(0, 1), "Chips");
+    search->setText("tE");
+    EXPECT_EQ(m_page->list()->cellText(0, 1), "Tea");
+}
+
+TEST_F(ProductPageTest, PictureIsCopiedIntoTheProductImagesFolder) {
+    QTemporaryDir pictures;
+    const QString source = QDir(pictures.path()).filePath("tea.png");
+    QImage(8, 8, QImage::Format_RGB32).save(source);
+    ImagePicker::setReplacement([source] { return source; });
+    m_page->_pickFromGallery();
+    const QString copy = QDir(documentsPath()).filePath("prd_images/tea.png");
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(m_page->pictureFile(), copy);
+    EXPECT_TRUE(m_console->contains("Image saved to: " + copy));
+
+    m_page->_saveImage(QDir(pictures.path()).filePath("missing.png"));
+    EXPECT_TRUE(message().startsWith("Failed to save image: "));
+    EXPECT_EQ(m_page->pictureFile(), copy) << "the previous picture stays";
+}
+
+} // namespace
