@@ -101,7 +101,7 @@ void Sidebar::setExpanded(bool expanded) {
         button->setToolButtonStyle(expanded ? Qt::ToolButtonTextBesideIcon
                                             : Qt::ToolButtonTextUnderIcon);
         button->setText(twoLines(button->accessibleName()));
-        button->setStyleSheet(expanded ? QString() : QStringLiteral("font-size: 8pt;"));
+        button->setStyleSheet(expanded ? QString() : QStringLiteral("font-size: 7pt;"));
     }
     m_changePassword->setText(twoLines(m_changePassword->accessibleName()));
     m_logout->setToolButtonStyle(expanded ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);

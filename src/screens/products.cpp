@@ -204,7 +204,6 @@ QWidget* ProductPage::buildForm() {
     picture->addWidget(m_pictureBox);
     picture->addWidget(m_upload, 0, Qt::AlignBottom);
     picture->addStretch();
-    details->addLayout(picture, 6, 0, 1, 3);
 
     auto* pricingHead = new QHBoxLayout();
     pricingHead->addWidget(pricingTitle);
@@ -221,7 +220,8 @@ QWidget* ProductPage::buildForm() {
     pricing->addWidget(m_maxStock, 3, 0);
     pricing->addWidget(m_minStock, 3, 1);
     pricing->addWidget(m_reorder, 3, 2);
-    pricing->setRowStretch(4, 1);
+    pricing->addLayout(picture, 4, 0, 1, 3);
+    pricing->setRowStretch(5, 1);
 
     auto* closeButton = makeButton(QStringLiteral("Close"), card);
     closeButton->setObjectName(QStringLiteral("closeButton"));
@@ -458,7 +458,7 @@ void ProductPage::showPicture() {
     const QPixmap pixmap(m_picture);
     if (m_picture.isEmpty() || pixmap.isNull()) {
         m_pictureBox->setPixmap(QPixmap());
-        m_pictureBox->setText(QStringLiteral("🖼"));
+        m_pictureBox->setText(QStringLiteral("No image"));
     } else {
         m_pictureBox->setPixmap(
             pixmap.scaled(100, 100, Qt::KeepAspectRatio, Qt::SmoothTransformation));
