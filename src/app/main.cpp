@@ -3,6 +3,7 @@
 #include "db/db_error.h"
 #include "db/db_helper.h"
 #include "platform/console.h"
+#include "widgets/pdf_save_dialog.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,6 +14,8 @@ using namespace orvanta;
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
+
+    installPdfSaveDialog();
 
     DBHelper& db = DBHelper::instance();
     try {

@@ -5,6 +5,7 @@
 #include "screens/company.h"
 #include "screens/customer.h"
 #include "screens/products.h"
+#include "screens/salesbarcode.h"
 #include "screens/supplier.h"
 #include "widgets/commonwidgets.h"
 
@@ -30,6 +31,12 @@ QWidget* productScreen(const ScreenContext& context) {
         page, [page] { page->_saveProducts(); }, context.close);
 }
 
+QWidget* salesScreen(const ScreenContext& context) {
+    auto* page =
+        new SalesPageSimple(context.db, context.user.userName, context.user.userId, context.close);
+    return new ShortcutWrapper(page, {}, [page] { page->_close(); });
+}
+
 // A screen whose only keyboard action is Escape running its close action.
 template <typename Screen> QWidget* closableScreen(const ScreenContext& context) {
     auto* page = new Screen(context.db, context.close);
@@ -44,6 +51,7 @@ const QMap<QString, Factory>& factories() {
         {QStringLiteral("customer"), closableScreen<CustomerPage>},
         {QStringLiteral("supplier"), closableScreen<SupplierPage>},
         {QStringLiteral("products"), productScreen},
+        {QStringLiteral("sales"), salesScreen},
     };
     return table;
 }

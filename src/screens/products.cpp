@@ -1,5 +1,6 @@
 #include "screens/products.h"
 
+#include "billing/invoice_line.h"
 #include "db/db_helper.h"
 #include "db/master_data_operations.h"
 #include "db/product_operations.h"
@@ -37,14 +38,6 @@ namespace {
 
 const QString kProductId = QStringLiteral("productId");
 const QString kLinkId = QStringLiteral("productSupplierId");
-
-// A stored rate as the form shows it: 5 reads "5.0", 12.5 reads "12.5".
-QString rateText(const QVariant& value) {
-    QString text = QString::number(value.toDouble());
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-        text += QStringLiteral(".0");
-    return text;
-}
 
 QString money(const QVariant& value) {
     return QString::number(value.isNull() ? 0.0 : value.toDouble(), 'f', 2);
@@ -368,16 +361,17 @@ void ProductPage::loadLookups() {
     for (const DbRow& row : TaxOperations(m_db).getAllTaxes())
         taxes.append({QStringLiteral("%1 (%2%)")
                           .arg(textOf(row, QStringLiteral("taxName")),
-                               rateText(row.value(QStringLiteral("taxPercentage")))),
+                               rateText(realOf(row.value(QStringLiteral("taxPercentage"))))),
                       row.value(QStringLiteral("taxId"))});
     m_tax->setItems(taxes);
 
     QList<StandardDropdown::Item> discounts = {{QStringLiteral("- Select -"), QVariant()}};
     for (const DbRow& row : DiscountOperations(m_db).getAllDiscounts())
-        discounts.append({QStringLiteral("%1 (%2%)")
-                              .arg(textOf(row, QStringLiteral("discountName")),
-                                   rateText(row.value(QStringLiteral("discountPercentage")))),
-                          row.value(QStringLiteral("discountId"))});
+        discounts.append(
+            {QStringLiteral("%1 (%2%)")
+                 .arg(textOf(row, QStringLiteral("discountName")),
+                      rateText(realOf(row.value(QStringLiteral("discountPercentage"))))),
+             row.value(QStringLiteral("discountId"))});
     m_discount->setItems(discounts);
 
     m_brandNames.clear();

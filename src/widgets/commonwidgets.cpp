@@ -233,8 +233,10 @@ void StandardElevatedButton::setAction(std::function<void()> action) {
 // ---- DatePickerField ----
 
 DatePickerField::DatePickerField(const QString& label, const QDate& date,
-                                 std::function<void(QDate)> onChosen, QWidget* parent)
-    : QWidget(parent), m_date(date), m_onChosen(std::move(onChosen)), m_field(new QLineEdit(this)) {
+                                 std::function<void(QDate)> onChosen, QWidget* parent,
+                                 const QString& displayFormat)
+    : QWidget(parent), m_date(date), m_onChosen(std::move(onChosen)), m_format(displayFormat),
+      m_field(new QLineEdit(this)) {
     auto* caption = captionLabel(this);
     caption->setText(label.toHtmlEscaped());
     m_field->setReadOnly(true);
@@ -266,7 +268,7 @@ void DatePickerField::setDate(const QDate& date) {
 }
 
 QString DatePickerField::displayedText() const {
-    return m_date.isValid() ? m_date.toString(QStringLiteral("d/M/yyyy")) : QString();
+    return m_date.isValid() ? m_date.toString(m_format) : QString();
 }
 
 void DatePickerField::chooseDate(const QDate& picked) {

@@ -111,7 +111,8 @@ class DatePickerField : public QWidget {
     Q_OBJECT
 public:
     DatePickerField(const QString& label, const QDate& date, std::function<void(QDate)> onChosen,
-                    QWidget* parent = nullptr);
+                    QWidget* parent = nullptr,
+                    const QString& displayFormat = QStringLiteral("d/M/yyyy"));
     void setDate(const QDate& date);
     QDate date() const { return m_date; }
     QString displayedText() const;
@@ -125,6 +126,7 @@ protected:
 private:
     QDate m_date;
     std::function<void(QDate)> m_onChosen;
+    QString m_format;
     QLineEdit* m_field;
 };
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "db/db_row.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace orvanta {
+
+// One line of a bill. `price` is the selling price on sales and sales returns
+// and the purchase price on purchases and purchase returns.
+struct InvoiceLine {
+    QVariant productId;
+    QString productName;
+    QVariant barCodeNumber;
+    double quantity = 1;
+    double price = 0;
+    QVariant mrp;
+    double taxPercentage = 0;
+    QVariant taxId;
+    double discountPercentage = 0;
+    QVariant discountId;
+    QString uom = QStringLiteral("pcs");
+    QVariant productSupplierId;
+    QVariant HSNCode;
+    bool nonStock = false;
+
+    // A sales line from a row of the product details view.
+    static InvoiceLine fromSalesRow(const DbRow& row);
+
+    // Prices on the sales screens include the tax.
+    double gross() const { return price * quantity; }
+    double discountAmount() const { return gross() * discountPercentage / 100.0; }
+    double net() const { return gross() - discountAmount(); }
+    double taxIncluded() const { return net() - net() / (1.0 + taxPercentage / 100.0); }
+};
+
+// A stored value as a real number; null or unreadable gives `fallback`.
+double realOf(const QVariant& value, double fallback = 0.0);
+
+// A rate as lists show it: at least one decimal, as 5.0 or 12.5.
+QString rateText(double rate);
+
+} // namespace orvanta

@@ -1,0 +1,99 @@
+#include "billing/saleable_products.h"
+
+#include "billing/invoice_line.h"
+#include "db/db_helper.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace orvanta {
+
+namespace {
+const QString kProductId = QStringLiteral("productId");
+const QString kNonStock = QStringLiteral("nonStock");
+const QString kBarcode = QStringLiteral("barCodeNumber");
+const QString kName = QStringLiteral("productName");
+} // namespace
+
+QHash<qint64, double> readStockByProduct(DBHelper& db) {
+    QHash<qint64, double> stock;
+    const DbRows rows = db.query(QStringLiteral(
+        "SELECT productId, currentStock FROM inventory ORDER BY productId, inventoryId"));
+    for (const DbRow& row : rows) {
+        const qint64 id = row.value(kProductId).toLongLong();
+        if (!stock.contains(id))
+            stock.insert(id, realOf(row.value(QStringLiteral("currentStock"))));
+    }
+    return stock;
+}
+
+SaleableProducts::SaleableProducts(const DbRows& productDetails, const QHash<qint64, double>& stock)
+    : m_stock(stock) {
+    // Cheapest link per product, products in the order of their first row.
+    QList<qint64> order;
+    QHash<qint64, int> cheapest; // product -> index into productDetails
+    for (int i = 0; i < productDetails.size(); ++i) {
+        const DbRow& row = productDetails[i];
+        const qint64 id = row.value(kProductId).toLongLong();
+        const bool keep = row.value(kNonStock).toLongLong() == 1 || stock.value(id, 0.0) > 0;
+        if (!keep)
+            continue;
+        if (!cheapest.contains(id))
+            order.append(id);
+        const QVariant price = row.value(QStringLiteral("sellingPrice"));
+        if (price.isNull())
+            continue;
+        const auto best = cheapest.constFind(id);
+        if (best == cheapest.constEnd() ||
+            realOf(price, std::numeric_limits<double>::infinity()) <
+                realOf(productDetails[*best].value(QStringLiteral("sellingPrice")),
+                       std::numeric_limits<double>::infinity()))
+            cheapest.insert(id, i);
+    }
+    for (qint64 id : order) {
+        const auto best = cheapest.constFind(id);
+        if (best == cheapest.constEnd())
+            continue; // no link with a price
+        const DbRow& row = productDetails[*best];
+        const QString barcode = row.value(kBarcode).toString();
+        if (!barcode.isEmpty() && !m_byBarcode.contains(barcode))
+            m_byBarcode.insert(barcode, int(m_rows.size()));
+        m_rows.append(row);
+        m_names.append(row.value(kName).toString().toLower());
+        m_barcodes.append(barcode.toLower());
+    }
+}
+
+std::optional<DbRow> SaleableProducts::byBarcode(const QString& barcode) const {
+    const auto it = m_byBarcode.constFind(barcode);
+    if (it == m_byBarcode.constEnd())
+        return std::nullopt;
+    return m_rows[*it];
+}
+
+DbRows SaleableProducts::matching(const QString& text) const {
+    const QString needle = text.toLower();
+    DbRows result;
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_names[i].contains(needle) || m_barcodes[i].contains(needle))
+            result.append(m_rows[i]);
+    return result;
+}
+
+DbRows SaleableProducts::suggestions(const QString& text) const {
+    const QString needle = text.trimmed();
+    if (needle.isEmpty())
+        return {};
+    DbRows result = matching(needle);
+    std::stable_sort(result.begin(), result.end(), [](const DbRow& a, const DbRow& b) {
+        return a.value(kName).toString().toLower() < b.value(kName).toString().toLower();
+    });
+    return result;
+}
+
+std::optional<double> SaleableProducts::stockOf(const QVariant& productId) const {
+    const auto it = m_stock.constFind(productId.toLongLong());
+    return it == m_stock.constEnd() ? std::nullopt : std::optional<double>(*it);
+}
+
+} // namespace orvanta

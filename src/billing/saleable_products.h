@@ -1,0 +1,43 @@
+#pragma once
+
+#include "db/db_row.h"
+
+#include <QHash>
+
+#include <optional>
+
+namespace orvanta {
+
+class DBHelper;
+
+// First stock record's current stock per product, read in one query; a
+// product without a record has none.
+QHash<qint64, double> readStockByProduct(DBHelper& db);
+
+// What the sales counter can sell: one row per product (its cheapest supplier
+// link), kept when the product is non-stock or has stock, with an index by
+// barcode so a scan costs one look-up however large the catalogue.
+class SaleableProducts {
+public:
+    SaleableProducts() = default;
+    SaleableProducts(const DbRows& productDetails, const QHash<qint64, double>& stock);
+
+    const DbRows& rows() const { return m_rows; }
+    // The saleable row whose barcode equals the text exactly.
+    std::optional<DbRow> byBarcode(const QString& barcode) const;
+    // Rows whose name or barcode contains the text (case ignored), in catalogue order.
+    DbRows matching(const QString& text) const;
+    // The suggestions for a search text: the matching rows sorted by name.
+    DbRows suggestions(const QString& text) const;
+    // The stock figure read at loading; none for a product without a record.
+    std::optional<double> stockOf(const QVariant& productId) const;
+
+private:
+    DbRows m_rows;
+    QStringList m_names;    // lower-cased, parallel to m_rows
+    QStringList m_barcodes; // lower-cased
+    QHash<QString, int> m_byBarcode;
+    QHash<qint64, double> m_stock;
+};
+
+} // namespace orvanta

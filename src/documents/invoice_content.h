@@ -1,0 +1,72 @@
+#pragma once
+
+#include "documents/invoice_document.h"
+
+#include <QStringList>
+
+#include <array>
+
+namespace orvanta {
+
+// What each part of an invoice document says, as texts, so that every cell
+// and figure can be checked without drawing.
+
+QString documentTitle(DocumentKind kind);
+
+// Under the company name: the address, then "Phone: ", "Email: " and "GST: ".
+QStringList companyLines(const InvoiceDocument& document);
+
+// The label/value rows of the invoice box: "Invoice No:" ("N/A" without a
+// number), "Date:" and, except on the reprints, "Time:".
+struct LabelledValue {
+    QString label;
+    QString value;
+};
+QList<LabelledValue> invoiceBoxRows(const InvoiceDocument& document);
+
+// "Customer: " or "Supplier: " with the party's name.
+QString partyText(const InvoiceDocument& document);
+
+// The item table: twelve columns of these nominal widths (points, drawn in
+// proportion across the page) and 45 rows of lines and empty rows together.
+inline constexpr int kItemColumns = 12;
+inline constexpr int kItemTableRows = 45;
+inline constexpr int kDescriptionColumn = 1;
+const std::array<QString, kItemColumns>& itemTableHeadings();
+const std::array<double, kItemColumns>& itemColumnWidths();
+
+// One line's twelve cells; `position` counts from 1.
+QStringList lineCells(const LineFigures& line, int position);
+// The rows of lines followed by empty rows up to 45 (none past 45 lines).
+QList<QStringList> itemTableRows(const InvoiceDocument& document);
+// The separate total row: "Total" under "Description" and the kind's sums.
+QStringList totalRowCells(const InvoiceDocument& document);
+
+// "Net Amount", the GST row ("Total GST(Incl.)" on the entry screens' kinds,
+// "Total GST" on the reprints), "Total Discount" and last "Grand Total".
+struct SummaryRow {
+    QString label;
+    QString figure;
+    QString text() const { return label + QStringLiteral(" :  ") + figure; }
+};
+QList<SummaryRow> summaryRows(const InvoiceDocument& document);
+
+// "Amount in words: " + the grand total in words + " only". Throws
+// DocumentError when the grand total is negative or not a number.
+QString amountInWordsText(const InvoiceDocument& document);
+
+QString termsHeading();
+// The three numbered terms, one text with line breaks between them.
+QString termsText(DocumentKind kind);
+
+// The captions under the left and right signature lines.
+struct SignatureCaptions {
+    QString left;
+    QString right;
+};
+SignatureCaptions signatureCaptions(const InvoiceDocument& document);
+
+// Height of the area holding the item table's heading and rows.
+double itemTableAreaHeight(DocumentKind kind);
+
+} // namespace orvanta

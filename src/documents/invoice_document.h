@@ -1,0 +1,121 @@
+#pragma once
+
+#include "db/db_row.h"
+#include "db/invoice_kind.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+namespace orvanta {
+
+class DBHelper;
+
+// The six invoice documents: four built from the bill of an entry screen, two
+// rebuilt from the saved rows on the detail screens.
+enum class DocumentKind {
+    SalesInvoice,
+    PurchaseInvoice,
+    CreditNote,
+    DebitNote,
+    SalesReprint,
+    PurchaseReprint,
+};
+
+bool isReprint(DocumentKind kind);
+// Sales invoices and credit notes name a customer; the others a supplier.
+bool namesCustomer(DocumentKind kind);
+// The document of an entry screen's bill: sales, purchase, sales return
+// (credit note) or purchase return (debit note).
+DocumentKind documentKindOf(InvoiceKind billKind);
+
+// One line of a bill as an entry screen holds it.
+struct DocumentLine {
+    QVariant productId;
+    QString productName;
+    double quantity = 0;
+    double unitPrice = 0; // sellingPrice on sales and credit notes, purchasePrice otherwise
+    double taxPercentage = 0;
+    double discountPercentage = 0;
+};
+
+// From an InvoiceLine map ("productId", "productName", "quantity",
+// "sellingPrice" or "purchasePrice" as the kind says, "taxPercentage",
+// "discountPercentage"). A missing or unreadable number counts as 0.
+DocumentLine documentLineFromMap(const QVariantMap& line, InvoiceKind billKind);
+
+// What an entry screen knows of its bill.
+struct BillDocumentSource {
+    QList<DocumentLine> lines;
+    QString partyName;     // the chosen customer or supplier; empty when none
+    QString invoiceNumber; // the saved number; empty when there is none
+    QDateTime billDate;
+    double flatDiscount = 0; // sales invoice only: taken off its grand total
+};
+
+// The shop's details with the fallbacks already applied.
+struct CompanyDetails {
+    QString name;
+    QString address;
+    QString contactNumber;
+    QString email;
+    QString gst;
+};
+
+// One line of the item table, figures unrounded.
+struct LineFigures {
+    QString description;
+    QString hsnCode;
+    double quantity = 0;
+    double rate = 0;
+    double discountPercentage = 0;
+    double net = 0;
+    double taxPercentage = 0; // the whole GST rate; the table shows its halves
+    double halfTaxAmount = 0; // the CGST amount, equal to the SGST amount
+    double total = 0;
+};
+
+struct SummaryFigures {
+    double netAmount = 0;
+    double gst = 0;
+    double discount = 0;
+    double grandTotal = 0; // the amount spelled in words
+};
+
+// Everything one document shows; built afresh for every PDF or print.
+struct InvoiceDocument {
+    DocumentKind kind = DocumentKind::SalesInvoice;
+    CompanyDetails company;
+    QString partyName;
+    QString invoiceNumber; // empty: the box reads "N/A"
+    QString dateText;
+    QString timeText; // empty on the reprints, which have no time row
+    QList<LineFigures> lines;
+    SummaryFigures summary;
+};
+
+// The company record with each missing field replaced by its fallback
+// ("Company Name", "Company Address", "Phone", "Email", "GST"). Errors propagate.
+CompanyDetails readCompanyDetails(DBHelper& db);
+
+// The document of an entry screen's bill (sales invoice, purchase invoice,
+// credit note, debit note). Reads the company and each line's product details;
+// data-store errors propagate.
+InvoiceDocument buildBillDocument(DBHelper& db, InvoiceKind billKind,
+                                  const BillDocumentSource& bill);
+
+// A saved invoice rebuilt from its master row (as the detail screens hold it)
+// and its detail rows. Data-store errors propagate.
+InvoiceDocument buildSalesReprint(DBHelper& db, const DbRow& salesMaster);
+InvoiceDocument buildPurchaseReprint(DBHelper& db, const DbRow& purchaseMaster);
+
+// A stored date-time shown as "yyyy-MM-dd": read as "yyyy-MM-dd HH:mm:ss", else
+// as ISO 8601; a text that is neither is shown unchanged, an empty one as "N/A".
+QString formatStoredDate(const QVariant& stored);
+
+// A value read as a real number: numbers as they are, texts parsed; null and
+// unreadable texts give 0.
+double numberOf(const QVariant& value);
+
+} // namespace orvanta

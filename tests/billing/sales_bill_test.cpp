@@ -1,0 +1,186 @@
+#include "billing/saleable_products.h"
+#include "billing/sales_bill.h"
+#include "documents/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace orvanta;
+
+namespace {
+
+DbRow product(qint64 id, const QString& name, QVariant price, double tax, double discount,
+              qint64 supplier = 1, qint64 nonStock = 0, const QString& barcode = QString()) {
+    DbRow row;
+    row.set("productId", id);
+    row.set("productName", name);
+    row.set("sellingPrice", price);
+    row.set("taxPercentage", tax);
+    row.set("discountPercentage", discount);
+    row.set("productSupplierId", QStringLiteral("%1-%2").arg(id).arg(supplier));
+    row.set("nonStock", nonStock);
+    row.set("barCodeNumber", barcode.isEmpty() ? QVariant() : QVariant(barcode));
+    return row;
+}
+
+struct Stock {
+    std::map<qint64, std::optional<double>> levels;
+    StockLookup lookup() {
+        return [this](const QVariant& id) -> std::optional<double> {
+            const auto it = levels.find(id.toLongLong());
+            return it == levels.end() ? std::optional<double>(0.0) : it->second;
+        };
+    }
+};
+
+struct TotalsCase {
+    const char* name;
+    QList<std::tuple<double, int, double, double>> lines; // price, quantity, discount %, tax %
+    const char* flat;
+    const char* subtotal;
+    const char* discount;
+    const char* tax;
+    const char* total;
+};
+
+TEST(SalesBillTotals, TableOfBills) {
+    const TotalsCase cases[] = {
+        {"one line with discount and tax",
+         {{118.0, 2, 10, 18}},
+         "12.40",
+         "236.00",
+         "23.60",
+         "32.40",
+         "200.00"},
+        {"zero tax", {{50.0, 3, 0, 0}}, "0.00", "150.00", "0.00", "0.00", "150.00"},
+        {"five per cent", {{105.0, 1, 0, 5}}, "", "105.00", "0.00", "5.00", "105.00"},
+        {"several lines",
+         {{118.0, 2, 10, 18}, {105.0, 1, 0, 5}, {20.0, 5, 5, 12}},
+         "abc",
+         "441.00",
+         "28.60",
+         "47.58",
+         "412.40"},
+        {"half a paisa rounds away from zero",
+         {{0.125, 1, 0, 0}},
+         "0",
+         "0.13",
+         "0.00",
+         "0.00",
+         "0.13"},
+        {"flat discount beyond the bill",
+         {{10.0, 1, 0, 0}},
+         "25",
+         "10.00",
+         "0.00",
+         "0.00",
+         "-15.00"},
+        {"decimal comma counts as nothing",
+         {{10.0, 1, 0, 0}},
+         "1,5",
+         "10.00",
+         "0.00",
+         "0.00",
+         "10.00"},
+    };
+    for (const TotalsCase& c : cases) {
+        Stock stock;
+        SalesBill bill(stock.lookup());
+        qint64 id = 1;
+        for (const auto& [price, quantity, discount, tax] : c.lines) {
+            stock.levels[id] = 100.0;
+            ASSERT_TRUE(bill.add(product(id, "P", price, tax, discount)).isEmpty());
+            ASSERT_TRUE(bill.setQuantity(int(id - 1), QString::number(quantity)).isEmpty());
+            ++id;
+        }
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(formatFixed(bill.subtotal(), 2), c.subtotal);
+        EXPECT_EQ(formatFixed(bill.discount(), 2), c.discount);
+        EXPECT_EQ(formatFixed(bill.tax(), 2), c.tax);
+        EXPECT_EQ(formatFixed(bill.total(SalesBill::flatDiscountOf(c.flat)), 2), c.total);
+    }
+}
+
+TEST(SalesBillStock, ScansRaiseTheQuantityUntilTheStockRunsOut) {
+    Stock stock;
+    stock.levels[7] = 2.0;
+    SalesBill bill(stock.lookup());
+    const DbRow tea = product(7, "Tea", 118.0, 18, 0);
+    EXPECT_TRUE(bill.add(tea).isEmpty());
+    EXPECT_TRUE(bill.add(tea).isEmpty());
+    EXPECT_EQ(bill.add(tea), "Insufficient stock for Tea. Available: 2");
+    ASSERT_EQ(bill.lines().size(), 1);
+    EXPECT_EQ(bill.lines()[0].quantity, 2);
+    EXPECT_EQ(bill.increase(0), "Insufficient stock for Tea. Available: 2");
+
+    stock.levels[7] = std::nullopt; // the stock query fails
+    EXPECT_EQ(bill.add(tea), "Unable to verify stock for this product. Try again.");
+    EXPECT_EQ(bill.increase(0), "Unable to verify stock. Try again.");
+
+    SalesBill service(stock.lookup());
+    const DbRow repair = product(9, "Repair", 500.0, 18, 0, 1, 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(service.add(repair).isEmpty()) << "non-stock lines are never tested";
+    EXPECT_EQ(service.lines()[0].quantity, 3);
+}
+
+TEST(SalesBillStock, QuantityDialogRules) {
+    Stock stock;
+    stock.levels[7] = 5.0;
+    SalesBill bill(stock.lookup());
+    bill.add(product(7, "Tea", 10.0, 0, 0));
+    const std::pair<const char*, std::pair<const char*, double>> cases[] = {
+        {"abc", {"", 1}},
+        {"2.5", {"", 1}},
+        {"4", {"", 4}},
+        {"", {"", 1}},
+        {"0", {"Quantity must be at least 1", 1}},
+        {"-3", {"Quantity must be at least 1", 1}},
+        {"6", {"Insufficient stock. Available: 5", 1}},
+    };
+    for (const auto& [typed, expected] : cases) {
+        EXPECT_EQ(bill.setQuantity(0, typed), expected.first) << typed;
+        EXPECT_EQ(bill.lines()[0].quantity, expected.second) << typed;
+        bill.setQuantity(0, "1");
+    }
+}
+
+TEST(SalesBillLines, MinusAtOneRemovesAndRateEditsKeepReadablePrices) {
+    Stock stock;
+    SalesBill bill(stock.lookup());
+    bill.add(product(3, "Repair", 100.0, 0, 0, 1, 1));
+    bill.setPrice(0, "abc");
+    EXPECT_EQ(bill.lines()[0].price, 100.0);
+    bill.setPrice(0, "");
+    EXPECT_EQ(bill.lines()[0].price, 100.0);
+    bill.setPrice(0, "250.5");
+    EXPECT_EQ(bill.lines()[0].price, 250.5);
+    bill.decrease(0);
+    EXPECT_TRUE(bill.isEmpty());
+}
+
+TEST(SaleableProductsTest, CheapestLinkOncePerProductAndOnlyWithStock) {
+    const DbRows rows = {
+        product(1, "Tea", 50.0, 5, 0, 1),
+        product(1, "Tea", 45.0, 5, 0, 2),
+        product(2, "Coffee", 45.0, 5, 0, 1),
+        product(2, "Coffee", 45.0, 5, 0, 2),
+        product(3, "Unpriced", QVariant(), 5, 0),
+        product(4, "Empty shelf", 10.0, 0, 0),
+        product(5, "Repair", 300.0, 18, 0, 1, 1, "REP-1"),
+    };
+    const QHash<qint64, double> stock = {{1, 4.0}, {2, 1.0}, {3, 9.0}, {4, 0.0}};
+    const SaleableProducts saleable(rows, stock);
+    ASSERT_EQ(saleable.rows().size(), 3);
+    EXPECT_EQ(saleable.rows()[0].value("productSupplierId").toString(), "1-2");
+    EXPECT_EQ(saleable.rows()[1].value("productSupplierId").toString(), "2-1")
+        << "equal prices: the earlier link";
+    EXPECT_EQ(saleable.rows()[2].value("productName").toString(), "Repair");
+    EXPECT_TRUE(saleable.byBarcode("REP-1"));
+    EXPECT_FALSE(saleable.byBarcode("REP"));
+    EXPECT_EQ(saleable.suggestions(" e ").size(), 3);
+    EXPECT_EQ(saleable.suggestions("COF").first().value("productName").toString(), "Coffee");
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+#include "documents/document_error.h"
+#include "documents/invoice_content.h"
+#include "documents/invoice_pdf.h"
+#include "pdf_text.h"
+#include "sample_documents.h"
+#include "support/test_database.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace orvanta;
+using orvanta::test::billDocument;
+using orvanta::test::readPdf;
+using orvanta::test::teaLine;
+
+namespace {
+
+// Blanks between words vary with the layout; a pattern with "  " matches any run.
+bool hasLine(const QString& text, const QString& pattern) {
+    QString regex = QRegularExpression::escape(pattern);
+    regex.replace(QStringLiteral("\\ \\ "), QStringLiteral("\\s+"));
+    return QRegularExpression(regex).match(text).hasMatch();
+}
+
+#define EXPECT_SHOWS(text, pattern)                                                                \
+    EXPECT_TRUE(hasLine(text, pattern)) << "missing: " << QString(pattern).toStdString() << "\n"   \
+                                        << (text).toStdString()
+
+TEST(InvoicePdf, ASalesInvoiceReadsBackWithItsCellsFiguresAndWords) {
+    const auto pdf =
+        readPdf(buildInvoicePdf(billDocument(DocumentKind::SalesInvoice, {teaLine()}, 12.40)));
+    EXPECT_EQ(pdf.pages, 1);
+    EXPECT_TRUE(pdf.pageSize.endsWith("(A4)")) << pdf.pageSize.toStdString();
+    const QString& t = pdf.text;
+    EXPECT_SHOWS(t, "Velmora Stores  SALES INVOICE");
+    EXPECT_SHOWS(t, "12 MG Road, Pune");
+    EXPECT_SHOWS(t, "Phone: 9876543210");
+    EXPECT_SHOWS(t, "Email: shop@velmora.in");
+    EXPECT_SHOWS(t, "GST: 27ABCDE1234F1Z5");
+    EXPECT_SHOWS(t, "Invoice No:  SINV-2025-0007");
+    EXPECT_SHOWS(t, "Date:  15/03/2025");
+    EXPECT_SHOWS(t, "Time:  10:30 AM");
+    EXPECT_SHOWS(t, "Customer: Asha Rao");
+    // "CGST Amt" and "SGST Amt" wrap in their narrow columns.
+    EXPECT_SHOWS(t, "No  Description  HSN  Qty  Rate  Disc  Net  CGST  SGST  Total");
+    EXPECT_EQ(t.count("Amt"), 2);
+    EXPECT_SHOWS(t, "1  Masala Tea  0902  2  118.00  10%  212.40  9%  19.12  9%  19.12  212.40");
+    EXPECT_SHOWS(t, "Total  212.40\n");
+    EXPECT_SHOWS(t, "Amount in words: Two Hundred Rupees only  Net Amount :  236.00");
+    EXPECT_SHOWS(t, "Total GST(Incl.) :  32.40");
+    EXPECT_SHOWS(t, "Total Discount :  23.60");
+    EXPECT_SHOWS(t, "Grand Total :  200.00");
+    EXPECT_SHOWS(t, "Terms & Conditions:");
+    EXPECT_SHOWS(t, "1. Goods once sold will not be taken back.");
+    EXPECT_SHOWS(t, "2. Payment should be made within 15 days from the date of invoice.");
+    EXPECT_SHOWS(t, "3. Interest @18% p.a. will be charged on overdue payments.");
+    EXPECT_SHOWS(t, "Receiver's Signature  Signatory For Velmora Stores");
+    EXPECT_FALSE(t.contains(QChar(0x20B9))) << "no currency sign anywhere";
+}
+
+TEST(InvoicePdf, EachKindCarriesItsTitleGstLabelTermsAndSignatures) {
+    const struct {
+        DocumentKind kind;
+        const char* title;
+        const char* gst;
+        const char* term;
+        const char* signatures;
+        bool timeRow;
+    } cases[] = {
+        {DocumentKind::SalesInvoice, "SALES INVOICE", "Total GST(Incl.) :", "Goods once sold",
+         "Receiver's Signature  Signatory For Velmora Stores", true},
+        {DocumentKind::PurchaseInvoice, "PURCHASE INVOICE",
+         "Total GST(Incl.) :", "Original invoice must be presented for any claims.",
+         "Supplier's Signature  Authorized Signatory For Velmora Stores", true},
+        {DocumentKind::CreditNote, "CREDIT NOTE", "Total GST(Incl.) :", "Goods once sold",
+         "Receiver's Signature  Signatory For Velmora Stores", true},
+        {DocumentKind::DebitNote, "DEBIT NOTE",
+         "Total GST(Incl.) :", "Payment will be made as per agreed terms.",
+         "Supplier's Signature  Authorized Signatory For Velmora Stores", true},
+        {DocumentKind::SalesReprint, "SALES INVOICE", "Total GST :", "Goods once sold",
+         "Receiver's Signature  Signatory For Velmora Stores", false},
+        {DocumentKind::PurchaseReprint, "PURCHASE INVOICE", "Total GST :", "Goods once sold",
+         "Receiver's Signature  Signatory For Velmora Stores", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const auto pdf = readPdf(buildInvoicePdf(billDocument(c.kind, {teaLine()})));
+        EXPECT_EQ(pdf.pages, 1);
+        EXPECT_SHOWS(pdf.text, c.title);
+        EXPECT_SHOWS(pdf.text, c.gst);
+        EXPECT_SHOWS(pdf.text, c.term);
+        EXPECT_SHOWS(pdf.text, c.signatures);
+        EXPECT_EQ(pdf.text.contains("Time:"), c.timeRow);
+    }
+}
+
+TEST(InvoicePdf, ADocumentWhoseTotalHasNoWordsIsNotWritten) {
+    const InvoiceDocument d = billDocument(DocumentKind::SalesInvoice, {teaLine()}, 500);
+    try {
+        buildInvoicePdf(d);
+        ADD_FAILURE() << "a negative grand total was written";
+    } catch (const DocumentError& e) {
+        EXPECT_EQ(documentErrorText(e), "Exception: Cannot convert a negative amount to words");
+    }
+}
+
+TEST(InvoicePdf, LinesBeyondTheFirstPageRunOnWithoutLosingAny) {
+    QList<DocumentLine> lines;
+    for (int i = 1; i <= 50; ++i) {
+        DocumentLine line = teaLine();
+        line.productName = QStringLiteral("Item%1").arg(i, 2, 10, QLatin1Char('0'));
+        lines.append(line);
+    }
+    const auto pdf = readPdf(buildInvoicePdf(billDocument(DocumentKind::SalesInvoice, lines)));
+    ASSERT_GE(pdf.pages, 2);
+    for (int i = 1; i <= 50; ++i) {
+        const QString name = QStringLiteral("Item%1").arg(i, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(pdf.text.count(name), 1) << name.toStdString();
+        EXPECT_SHOWS(pdf.text, QString::number(i) + "  " + name + "  0902  2  118.00");
+    }
+    EXPECT_SHOWS(pdf.text, QStringLiteral("Page 1 of %1").arg(pdf.pages));
+    EXPECT_SHOWS(pdf.text, "SALES INVOICE SINV-2025-0007 (continued)");
+    EXPECT_EQ(pdf.text.count("Grand Total"), 1);
+    // Everything after the table follows the last line.
+    EXPECT_GT(pdf.text.indexOf("Grand Total"), pdf.text.indexOf("Item50"));
+    EXPECT_SHOWS(pdf.text, "Total  10620.00");
+}
+
+TEST(InvoicePdf, LongTextsAndLargeFiguresStayWhole) {
+    DocumentLine line = teaLine();
+    line.productName = "Premium Assam Orthodox Whole Leaf Tea Family Pack With Free Steel Strainer";
+    line.unitPrice = 1234567.89;
+    line.quantity = 10;
+    line.discountPercentage = 0;
+    InvoiceDocument d =
+        billDocument(DocumentKind::CreditNote, {line}, 0, QStringLiteral("SRINV-2025-0123"));
+    const auto pdf = readPdf(buildInvoicePdf(d));
+    EXPECT_EQ(pdf.pages, 1);
+    for (const QString& word : line.productName.split(' '))
+        EXPECT_TRUE(pdf.text.contains(word)) << word.toStdString();
+    EXPECT_SHOWS(pdf.text, "1234567.89");
+    EXPECT_SHOWS(pdf.text, "12345678.90");
+    EXPECT_SHOWS(pdf.text, "Invoice No:  SRINV-2025-0123");
+    EXPECT_SHOWS(pdf.text, "Amount in words: One Crore Twenty Three Lakh Forty Five Thousand Six");
+}
+
+TEST(InvoicePdf, AHeaderTallerThanThePageStillGivesADocument) {
+    InvoiceDocument d = billDocument(DocumentKind::SalesInvoice, {});
+    d.company.address = QStringList(80, "Shop No. 4").join('\n');
+    const auto pdf = readPdf(buildInvoicePdf(d));
+    EXPECT_GE(pdf.pages, 2);
+    EXPECT_SHOWS(pdf.text, "Grand Total :  0.00");
+}
+
+class InvoicePdfFromStore : public orvanta::test::DatabaseTest {};
+
+TEST_F(InvoicePdfFromStore, WithoutACompanyTheHeaderShowsTheFallbacks) {
+    BillDocumentSource bill;
+    bill.billDate = QDateTime(QDate(2025, 3, 5), QTime(9, 5, 0));
+    const auto pdf = readPdf(buildInvoicePdf(buildBillDocument(m_db, InvoiceKind::Purchase, bill)));
+    EXPECT_SHOWS(pdf.text, "Company Name  PURCHASE INVOICE");
+    EXPECT_SHOWS(pdf.text, "Company Address");
+    EXPECT_SHOWS(pdf.text, "Phone: Phone");
+    EXPECT_SHOWS(pdf.text, "Email: Email");
+    EXPECT_SHOWS(pdf.text, "GST: GST");
+    EXPECT_SHOWS(pdf.text, "Invoice No:  N/A");
+    EXPECT_SHOWS(pdf.text, "Date:  05/03/2025");
+    EXPECT_SHOWS(pdf.text, "Time:  09:05 AM");
+    EXPECT_SHOWS(pdf.text, "Supplier: Supplier Name");
+    EXPECT_SHOWS(pdf.text, "Amount in words: Zero Rupees only");
+    EXPECT_SHOWS(pdf.text, "Authorized Signatory For Company Name");
+}
+
+} // namespace
