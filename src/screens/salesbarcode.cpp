@@ -61,14 +61,14 @@ QLabel* panelValue(QWidget* parent, const QString& name) {
     return label;
 }
 
-QToolButton* roundButton(const QString& text, const QString& tip, QWidget* parent) {
+QToolButton* roundButton(const QString& label, QWidget* parent) {
     auto* button = new QToolButton(parent);
-    button->setText(text);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setFixedSize(44, 44);
+    button->setText(label);
+    button->setToolTip(label);
+    button->setAccessibleName(label);
+    button->setFixedSize(64, 40);
     button->setStyleSheet(
-        QStringLiteral("QToolButton { border-radius: 22px; background: #e3edf7; font-size: 14pt; }"
+        QStringLiteral("QToolButton { border-radius: 20px; background: #e3edf7; font-weight: 600; }"
                        "QToolButton:disabled { background: #eceff1; color: #b0bec5; }"));
     return button;
 }
@@ -234,13 +234,9 @@ QWidget* SalesPageSimple::buildItems() {
 
     auto* icons = new QHBoxLayout();
     icons->setSpacing(10);
-    const std::pair<QString, QString> iconSpecs[] = {
-        {QStringLiteral("✕"), QStringLiteral("Close")},
-        {QStringLiteral("⎙"), QStringLiteral("PDF")},
-        {QStringLiteral("🖶"), QStringLiteral("Print")},
-        {QStringLiteral("💾"), QStringLiteral("Save")}};
-    for (const auto& [text, tip] : iconSpecs) {
-        QToolButton* button = roundButton(text, tip, card);
+    for (const QString& label : {QStringLiteral("Close"), QStringLiteral("PDF"),
+                                 QStringLiteral("Print"), QStringLiteral("Save")}) {
+        QToolButton* button = roundButton(label, card);
         icons->addWidget(button);
         m_iconButtons.append(button);
     }

@@ -1,5 +1,7 @@
 #include "widgets/commonwidgets.h"
 
+#include "widgets/entry_icon.h"
+
 #include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QDialog>
@@ -244,7 +246,7 @@ DatePickerField::DatePickerField(const QString& label, const QDate& date,
     m_field->setAccessibleName(label);
     m_field->installEventFilter(this);
     auto* calendar = new QToolButton(this);
-    calendar->setText(QStringLiteral("📅"));
+    calendar->setIcon(calendarIcon());
     calendar->setToolTip(QStringLiteral("Choose date"));
     calendar->setAccessibleName(QStringLiteral("Choose date"));
     calendar->setFixedSize(kControlHeight, kControlHeight);

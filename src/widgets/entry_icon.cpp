@@ -34,6 +34,28 @@ QIcon entryIcon(const QString& label, int size) {
     return QIcon(pixmap);
 }
 
+QIcon calendarIcon(int size) {
+    QPixmap pixmap(size * 2, size * 2);
+    pixmap.setDevicePixelRatio(2.0);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(0x37, 0x47, 0x4f);
+    const QRectF page(size * 0.12, size * 0.2, size * 0.76, size * 0.68);
+    painter.setPen(QPen(ink, 1.4));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(page, 2, 2);
+    painter.fillRect(QRectF(page.left(), page.top(), page.width(), size * 0.18), ink);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            painter.drawRect(QRectF(page.left() + size * (0.1 + 0.22 * column),
+                                    page.top() + size * (0.3 + 0.17 * row), size * 0.12,
+                                    size * 0.1));
+    return QIcon(pixmap);
+}
+
 QIcon powerIcon(const QColor& colour, int size) {
     QPixmap pixmap(size * 2, size * 2);
     pixmap.setDevicePixelRatio(2.0);

@@ -9,6 +9,9 @@ namespace orvanta {
 // entries and quick-access icons.
 QIcon entryIcon(const QString& label, int size = 40);
 
+// A small calendar for date fields.
+QIcon calendarIcon(int size = 20);
+
 // The power symbol of the logout controls.
 QIcon powerIcon(const QColor& colour, int size = 22);
 

@@ -86,6 +86,51 @@ protected:
         return run("xdotool", {"search", "--name", "^Velmora v1\\.0$"}, m_env).section('\n', 0, 0);
     }
     void xdotool(const QStringList& args) { run("xdotool", args, m_env); }
+    void type(const QString& text) { xdotool({"type", "--delay", "30", text}); }
+    void keys(const QStringList& names) {
+        for (const QString& name : names) {
+            xdotool({"key", name});
+            QThread::msleep(60);
+        }
+    }
+    void click(int x, int y) {
+        xdotool({"mousemove", QString::number(x), QString::number(y), "click", "1"});
+        QThread::msleep(700);
+    }
+    QString database() const { return QDir(m_home.path()).filePath("Documents/BillingDB.db"); }
+    bool waitForValue(const QString& sql, const QString& expected) {
+        return waitFor([&] {
+            const auto value = firstValue(database(), sql);
+            return value && value->toString() == expected;
+        });
+    }
+
+    // Starts the program and signs in as the administrator with real key events:
+    // the name, Enter to the password, Tab to Login, Space.
+    void startAndSignIn() {
+        m_app.setProcessEnvironment(m_env);
+        m_app.start(ORVANTA_BINARY, {});
+        ASSERT_TRUE(m_app.waitForStarted());
+        QString window;
+        ASSERT_TRUE(waitFor([&] { return !(window = windowId()).isEmpty(); }))
+            << "no window titled Velmora v1.0; output: " << m_app.readAll().toStdString();
+        xdotool({"windowfocus", "--sync", window});
+        QThread::msleep(500);
+        type("Admin");
+        keys({"Return"});
+        type("470865");
+        keys({"Tab", "space"});
+        ASSERT_TRUE(waitFor([&] {
+            const auto stamp =
+                firstValue(database(), "SELECT lastLoggedIn FROM users WHERE userName = 'Admin'");
+            return stamp && !stamp->isNull();
+        })) << "the administrator was not signed in";
+        QThread::msleep(800);
+    }
+    void stopApp() {
+        m_app.kill();
+        m_app.waitForFinished();
+    }
 
     QTemporaryDir m_home;
     QString m_display;
@@ -95,49 +140,71 @@ protected:
 };
 
 TEST_F(SmokeTest, FirstStartSignsInAndAsksForTheCompanyFirst) {
-    m_app.setProcessEnvironment(m_env);
-    m_app.start(ORVANTA_BINARY, {});
-    ASSERT_TRUE(m_app.waitForStarted());
-
-    QString window;
-    ASSERT_TRUE(waitFor([&] { return !(window = windowId()).isEmpty(); }))
-        << "no window titled Velmora v1.0; output: " << m_app.readAll().toStdString();
-
-    const QString database = QDir(m_home.path()).filePath("Documents/BillingDB.db");
-    ASSERT_TRUE(QFile::exists(database));
-    {
-        SqliteConnection connection(database);
-        Statement admin(
-            connection.handle(),
-            "SELECT password FROM users WHERE userType = 'admin' AND userName = 'Admin'");
-        admin.bind({});
-        ASSERT_TRUE(admin.step());
-        EXPECT_EQ(admin.column(0).toString(), DBHelper::hashPassword("470865"));
-    }
-
-    // Type like a person: the name, Enter to the password, Tab to Login, Space.
-    xdotool({"windowfocus", "--sync", window});
-    QThread::msleep(500);
-    xdotool({"type", "--delay", "30", "Admin"});
-    xdotool({"key", "Return"});
-    xdotool({"type", "--delay", "30", "470865"});
-    xdotool({"key", "Tab", "space"});
-
-    ASSERT_TRUE(waitFor([&] {
-        const auto stamp =
-            firstValue(database, "SELECT lastLoggedIn FROM users WHERE userName = 'Admin'");
-        return stamp && !stamp->isNull();
-    })) << "the administrator was not signed in";
+    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
+    EXPECT_EQ(firstValue(database(), "SELECT password FROM users WHERE userType = 'admin' AND "
+                                     "userName = 'Admin'")
+                  .value_or(QVariant())
+                  .toString(),
+              DBHelper::hashPassword("470865"));
 
     // Without a company the company window opens by itself with the name field
     // focused; F2 saves it.
-    QThread::msleep(800);
-    xdotool({"type", "--delay", "30", "Anand Stores"});
-    xdotool({"key", "F2"});
-    EXPECT_TRUE(waitFor([&] {
-        const auto name = firstValue(database, "SELECT companyName FROM company");
-        return name && name->toString() == "Anand Stores";
-    })) << "the company was not saved from the window that opened by itself";
+    type("Anand Stores");
+    keys({"F2"});
+    EXPECT_TRUE(waitForValue("SELECT companyName FROM company", "Anand Stores"))
+        << "the company was not saved from the window that opened by itself";
+}
+
+// The counter end to end on a 1366 x 768 screen: a product entered through the
+// product screen from the keyboard, then sold by typing its barcode and Enter.
+TEST_F(SmokeTest, RingsUpASaleOfAProductEnteredThroughTheProductScreen) {
+    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
+    type("Anand Stores");
+    keys({"F2"});
+    ASSERT_TRUE(waitForValue("SELECT companyName FROM company", "Anand Stores"));
+    stopApp();
+    {
+        SqliteConnection connection(database());
+        for (const char* sql : {"INSERT INTO category (categoryName) VALUES ('Beverages')",
+                                "INSERT INTO brand (brandName, categoryId) VALUES ('Tata', 1)",
+                                "INSERT INTO supplier (supplierName, activeOrNot) VALUES "
+                                "('Kerala Traders', 'Active')"}) {
+            Statement statement(connection.handle(), sql);
+            statement.execute();
+        }
+    }
+
+    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
+    click(614, 150); // the "Products" quick-access icon
+    type("Masala Chai");
+    keys({"Tab", "Down", "Tab", "Down", "Tab", "Down", "Tab", "Down", "Tab", "Down", "Tab"});
+    type("0902");
+    keys({"Tab"});
+    type("8901234500017");
+    // Status, Non-Stock (switched on: the stock fields are skipped), Description,
+    // Upload, Supplier, Selling Price.
+    keys({"Tab", "Tab", "space", "Tab", "Tab", "Tab", "Down", "Tab"});
+    type("25");
+    keys({"F2"});
+    ASSERT_TRUE(waitForValue("SELECT productSupplierId FROM productDetails WHERE barCodeNumber = "
+                             "'8901234500017' AND nonStock = 1",
+                             "1-1"))
+        << "the product was not saved from the keyboard";
+
+    click(42, 435); // the "Sales" menu entry of the collapsed sidebar
+    type("8901234500017");
+    keys({"Return"});
+    click(1182, 525); // "Save"
+    ASSERT_TRUE(waitForValue("SELECT salesValue FROM salesMasters WHERE salesInvoiceId LIKE "
+                             "'SINV-%-0001'",
+                             "25"))
+        << "the sale was not saved";
+    EXPECT_TRUE(waitForValue("SELECT stockStatus FROM stockLedger", "Out"));
+
+    click(1182, 575);              // "Process Payment"
+    keys({"Tab", "Tab", "space"}); // Payment Method, Cancel, Confirm Payment
+    EXPECT_TRUE(waitForValue("SELECT paymentAmount FROM payment WHERE flag = 'sales'", "25"));
+    EXPECT_TRUE(waitForValue("SELECT status FROM salesMasters", "paid"));
 }
 
 } // namespace
