@@ -174,7 +174,8 @@ public:
         }
     }
 
-    TableRow row(const QStringList& texts, const Style& style, QPaintDevice* device) const {
+    TableRow row(const QStringList& texts, const Style& style, QPaintDevice* device,
+                 double verticalPadding = kCellPadding) const {
         TableRow row;
         row.cells.reserve(kItemColumns);
         for (int i = 0; i < kItemColumns; ++i) {
@@ -183,7 +184,7 @@ public:
                                    device);
             row.height = std::max(row.height, row.cells.back().height());
         }
-        row.height += 2 * kCellPadding;
+        row.height += 2 * verticalPadding;
         return row;
     }
 
@@ -228,15 +229,14 @@ public:
         layOut();
         const double top = headerHeight() + kGapAfterHeader + m_party->height() + 2 * kBoxPadding +
                            kGapAfterParty + kMargin;
-        const double rowsHeight =
-            std::accumulate(m_rows.begin(), m_rows.end(), 0.0,
-                            [](double sum, const TableRow& row) { return sum + row.height; });
+        const double rowsHeight = linesHeight();
         const double area =
             std::min(itemTableAreaHeight(m_document.kind), kContentBottom - top - tailHeight());
-        if (m_heading.height + rowsHeight <= area)
+        if (m_heading.height + rowsHeight <= area || fitLinesCompactly(area)) {
             paintOnePage(painter, top, area);
-        else
-            paintContinued(painter, top);
+            return;
+        }
+        paintContinued(painter, top);
     }
 
 private:
@@ -273,10 +273,7 @@ private:
         const auto& headings = itemTableHeadings();
         m_heading =
             m_columns.row(QStringList(headings.begin(), headings.end()), Style{9, true}, device());
-        for (qsizetype i = 0; i < d.lines.size(); ++i)
-            m_rows.push_back(m_columns.row(lineCells(d.lines.at(i), static_cast<int>(i + 1)),
-                                           Style{8}, device()));
-        m_emptyRowHeight = m_columns.row(QStringList(), Style{8}, device()).height;
+        layOutLines(8, kCellPadding);
         m_totalRow = m_columns.row(totalRowCells(d), Style{10, true}, device());
 
         const double wordsWidth = kContentWidth * 2 / 3;
@@ -333,6 +330,32 @@ private:
         return m_totalRow.height + kGapAfterTable + summaryHeight() + kGapAfterSummary +
                m_termsHeading->height() + 4 + m_terms->height() + kGapAfterTerms +
                signatureHeight();
+    }
+
+    double linesHeight() const {
+        return std::accumulate(m_rows.begin(), m_rows.end(), 0.0,
+                               [](double sum, const TableRow& row) { return sum + row.height; });
+    }
+
+    void layOutLines(double fontSize, double verticalPadding) {
+        m_rows.clear();
+        for (qsizetype i = 0; i < m_document.lines.size(); ++i)
+            m_rows.push_back(
+                m_columns.row(lineCells(m_document.lines.at(i), static_cast<int>(i + 1)),
+                              Style{fontSize}, device(), verticalPadding));
+        m_emptyRowHeight =
+            m_columns.row(QStringList(), Style{fontSize}, device(), verticalPadding).height;
+    }
+
+    // A long bill stays on its one page with smaller, tighter rows as long as
+    // they remain readable; only beyond that do the lines run on to further pages.
+    bool fitLinesCompactly(double area) {
+        for (const double fontSize : {7.0, 6.5, 6.0, 5.5, kSmallestFontSize}) {
+            layOutLines(fontSize, 0.5);
+            if (m_heading.height + linesHeight() <= area)
+                return true;
+        }
+        return false;
     }
 
     void paintOnePage(QPainter& painter, double top, double area) {

@@ -105,26 +105,42 @@ TEST(InvoicePdf, ADocumentWhoseTotalHasNoWordsIsNotWritten) {
     }
 }
 
-TEST(InvoicePdf, LinesBeyondTheFirstPageRunOnWithoutLosingAny) {
+QList<DocumentLine> numberedTeaLines(int count) {
     QList<DocumentLine> lines;
-    for (int i = 1; i <= 50; ++i) {
+    for (int i = 1; i <= count; ++i) {
         DocumentLine line = teaLine();
-        line.productName = QStringLiteral("Item%1").arg(i, 2, 10, QLatin1Char('0'));
+        line.productName = QStringLiteral("Item%1").arg(i, 3, 10, QLatin1Char('0'));
         lines.append(line);
     }
-    const auto pdf = readPdf(buildInvoicePdf(billDocument(DocumentKind::SalesInvoice, lines)));
-    ASSERT_GE(pdf.pages, 2);
+    return lines;
+}
+
+TEST(InvoicePdf, AFiftyLineBillStaysOnOnePage) {
+    const auto pdf =
+        readPdf(buildInvoicePdf(billDocument(DocumentKind::SalesInvoice, numberedTeaLines(50))));
+    EXPECT_EQ(pdf.pages, 1);
     for (int i = 1; i <= 50; ++i) {
-        const QString name = QStringLiteral("Item%1").arg(i, 2, 10, QLatin1Char('0'));
-        EXPECT_EQ(pdf.text.count(name), 1) << name.toStdString();
+        const QString name = QStringLiteral("Item%1").arg(i, 3, 10, QLatin1Char('0'));
         EXPECT_SHOWS(pdf.text, QString::number(i) + "  " + name + "  0902  2  118.00");
+    }
+    EXPECT_GT(pdf.text.indexOf("Grand Total"), pdf.text.indexOf("Item050"));
+    EXPECT_SHOWS(pdf.text, "Total  10620.00");
+}
+
+TEST(InvoicePdf, LinesBeyondOnePageRunOnWithoutLosingAny) {
+    const auto pdf =
+        readPdf(buildInvoicePdf(billDocument(DocumentKind::SalesInvoice, numberedTeaLines(120))));
+    ASSERT_GE(pdf.pages, 2);
+    for (int i = 1; i <= 120; ++i) {
+        const QString name = QStringLiteral("Item%1").arg(i, 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(pdf.text.count(name), 1) << name.toStdString();
     }
     EXPECT_SHOWS(pdf.text, QStringLiteral("Page 1 of %1").arg(pdf.pages));
     EXPECT_SHOWS(pdf.text, "SALES INVOICE SINV-2025-0007 (continued)");
     EXPECT_EQ(pdf.text.count("Grand Total"), 1);
     // Everything after the table follows the last line.
-    EXPECT_GT(pdf.text.indexOf("Grand Total"), pdf.text.indexOf("Item50"));
-    EXPECT_SHOWS(pdf.text, "Total  10620.00");
+    EXPECT_GT(pdf.text.indexOf("Grand Total"), pdf.text.indexOf("Item120"));
+    EXPECT_SHOWS(pdf.text, "Total  25488.00");
 }
 
 TEST(InvoicePdf, LongTextsAndLargeFiguresStayWhole) {
