@@ -46,11 +46,7 @@ BrandPage::BrandPage(DBHelper& db, std::function<void()> close, std::function<vo
     auto* row = new ResponsiveRow(12, form);
     row->addWidget(m_name);
     row->addWidget(m_category);
-    auto* buttons = new QHBoxLayout();
-    buttons->addWidget(closeButton);
-    buttons->addStretch();
-    buttons->addWidget(m_clear);
-    buttons->addWidget(m_save);
+    QHBoxLayout* buttons = formButtons(closeButton, {m_clear, m_save});
     auto* formLayout = new QVBoxLayout(form);
     formLayout->setContentsMargins(20, 16, 20, 16);
     formLayout->setSpacing(10);
@@ -58,8 +54,7 @@ BrandPage::BrandPage(DBHelper& db, std::function<void()> close, std::function<vo
     formLayout->addWidget(m_description);
     formLayout->addLayout(buttons);
 
-    QFrame* listCard = makeCard(this);
-    m_search = makeSearchField(QStringLiteral("Search Brands"), true, listCard);
+    m_search = makeSearchField(QStringLiteral("Search Brands"), true, this);
     auto* model = new RowTableModel(
         {{QStringLiteral("Brand Name"), 2, [](const DbRow& r, int) { return textOf(r, kName); }},
          {QStringLiteral("Description"), 3,
@@ -67,18 +62,9 @@ BrandPage::BrandPage(DBHelper& db, std::function<void()> close, std::function<vo
          {QStringLiteral("Category"), 2,
           [](const DbRow& r, int) { return textOf(r, kCategoryName); }}},
         true);
-    m_list = new RowTableView(model, QStringLiteral("No brands"), listCard);
+    m_list = new RowTableView(model, QStringLiteral("No brands"), this);
     m_list->setObjectName(QStringLiteral("list"));
-    auto* listLayout = new QVBoxLayout(listCard);
-    listLayout->setContentsMargins(12, 12, 12, 12);
-    listLayout->addWidget(m_search);
-    listLayout->addWidget(m_list, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(12);
-    layout->addWidget(form);
-    layout->addWidget(listCard, 1);
+    stackFormOverList(this, form, makeListCard(this, m_search, m_list));
     m_messages = new MessageBar(this);
 
     connect(m_name, &StandardTextField::textChanged, this, &BrandPage::refreshButtons);

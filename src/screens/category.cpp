@@ -37,11 +37,7 @@ CategoryPage::CategoryPage(DBHelper& db, std::function<void()> close, QWidget* p
     m_save = makeButton(QStringLiteral("Save"), form, true);
     m_save->setObjectName(QStringLiteral("saveButton"));
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addWidget(closeButton);
-    buttons->addStretch();
-    buttons->addWidget(m_clear);
-    buttons->addWidget(m_save);
+    QHBoxLayout* buttons = formButtons(closeButton, {m_clear, m_save});
     auto* formLayout = new QVBoxLayout(form);
     formLayout->setContentsMargins(20, 16, 20, 16);
     formLayout->setSpacing(10);
@@ -49,25 +45,15 @@ CategoryPage::CategoryPage(DBHelper& db, std::function<void()> close, QWidget* p
     formLayout->addWidget(m_description);
     formLayout->addLayout(buttons);
 
-    QFrame* listCard = makeCard(this);
-    m_search = makeSearchField(QStringLiteral("Search Categories"), true, listCard);
+    m_search = makeSearchField(QStringLiteral("Search Categories"), true, this);
     auto* model = new RowTableModel(
         {{QStringLiteral("Category Name"), 2, [](const DbRow& r, int) { return textOf(r, kName); }},
          {QStringLiteral("Description"), 3,
           [](const DbRow& r, int) { return textOf(r, kDescription); }}},
         true);
-    m_list = new RowTableView(model, QStringLiteral("No categories"), listCard);
+    m_list = new RowTableView(model, QStringLiteral("No categories"), this);
     m_list->setObjectName(QStringLiteral("list"));
-    auto* listLayout = new QVBoxLayout(listCard);
-    listLayout->setContentsMargins(12, 12, 12, 12);
-    listLayout->addWidget(m_search);
-    listLayout->addWidget(m_list, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(12);
-    layout->addWidget(form);
-    layout->addWidget(listCard, 1);
+    stackFormOverList(this, form, makeListCard(this, m_search, m_list));
     m_messages = new MessageBar(this);
 
     connect(m_name, &StandardTextField::textChanged, this, &CategoryPage::refreshButtons);

@@ -60,11 +60,7 @@ CustomerPage::CustomerPage(DBHelper& db, std::function<void()> close, std::funct
     second->addWidget(m_location);
     second->addWidget(m_contact);
     second->addWidget(m_gst);
-    auto* buttons = new QHBoxLayout();
-    buttons->addWidget(closeButton);
-    buttons->addStretch();
-    buttons->addWidget(m_new);
-    buttons->addWidget(m_save);
+    QHBoxLayout* buttons = formButtons(closeButton, {m_new, m_save});
     auto* formLayout = new QVBoxLayout(form);
     formLayout->setContentsMargins(20, 16, 20, 16);
     formLayout->setSpacing(10);
@@ -72,8 +68,7 @@ CustomerPage::CustomerPage(DBHelper& db, std::function<void()> close, std::funct
     formLayout->addWidget(second);
     formLayout->addLayout(buttons);
 
-    QFrame* listCard = makeCard(this);
-    m_search = makeSearchField(QStringLiteral("Search Customers"), true, listCard);
+    m_search = makeSearchField(QStringLiteral("Search Customers"), true, this);
     auto* model = new RowTableModel(
         {{QStringLiteral("Customer Name"), 15,
           [](const DbRow& r, int) { return textOf(r, kName); }},
@@ -84,18 +79,9 @@ CustomerPage::CustomerPage(DBHelper& db, std::function<void()> close, std::funct
           [](const DbRow& r, int) { return orNotAvailable(r, kContact); }},
          {QStringLiteral("GST"), 10, [](const DbRow& r, int) { return orNotAvailable(r, kGst); }}},
         true);
-    m_list = new RowTableView(model, QStringLiteral("No customers"), listCard);
+    m_list = new RowTableView(model, QStringLiteral("No customers"), this);
     m_list->setObjectName(QStringLiteral("list"));
-    auto* listLayout = new QVBoxLayout(listCard);
-    listLayout->setContentsMargins(12, 12, 12, 12);
-    listLayout->addWidget(m_search);
-    listLayout->addWidget(m_list, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(12);
-    layout->addWidget(form);
-    layout->addWidget(listCard, 1);
+    stackFormOverList(this, form, makeListCard(this, m_search, m_list));
     m_messages = new MessageBar(this);
 
     connect(m_name, &StandardTextField::textChanged, this, &CustomerPage::refreshButtons);

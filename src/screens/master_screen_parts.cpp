@@ -2,6 +2,7 @@
 
 #include "db/db_row.h"
 
+#include <QBoxLayout>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -86,6 +87,34 @@ void closeScreen(QWidget* screen, bool dialogResult, const std::function<void()>
     }
     if (close)
         close();
+}
+
+QHBoxLayout* formButtons(QPushButton* close, const QList<QPushButton*>& right) {
+    auto* buttons = new QHBoxLayout();
+    buttons->addWidget(close);
+    buttons->addStretch();
+    for (QPushButton* button : right)
+        buttons->addWidget(button);
+    return buttons;
+}
+
+QFrame* makeListCard(QWidget* parent, QLineEdit* search, QWidget* list) {
+    QFrame* card = makeCard(parent);
+    search->setParent(card);
+    list->setParent(card);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addWidget(search);
+    layout->addWidget(list, 1);
+    return card;
+}
+
+void stackFormOverList(QWidget* screen, QWidget* form, QWidget* listCard) {
+    auto* layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(12);
+    layout->addWidget(form);
+    layout->addWidget(listCard, 1);
 }
 
 QString textOf(const DbRow& row, const QString& column) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QPushButton;
 
 namespace orvanta {
@@ -27,6 +28,16 @@ void setFocusOrder(QWidget* owner, const QList<QWidget*>& order, bool wrap = fal
 // The Close button of a screen that may be shown as a dialog: close the dialog
 // with `dialogResult`, otherwise run the close action.
 void closeScreen(QWidget* screen, bool dialogResult, const std::function<void()>& close);
+
+// The buttons under a form: Close at the left, the others at the right.
+QHBoxLayout* formButtons(QPushButton* close, const QList<QPushButton*>& right);
+
+// The list half of a master screen: a card holding the search field over the list.
+QFrame* makeListCard(QWidget* parent, QLineEdit* search, QWidget* list);
+
+// A master screen's layout: the form card over the list card, which takes the
+// remaining height.
+void stackFormOverList(QWidget* screen, QWidget* form, QWidget* listCard);
 
 // A row's text value, "" for null.
 QString textOf(const DbRow& row, const QString& column);

@@ -222,11 +222,7 @@ QWidget* ProductPage::buildForm() {
     m_clear->setObjectName(QStringLiteral("clearButton"));
     m_save = makeButton(QStringLiteral("Save"), card, true);
     m_save->setObjectName(QStringLiteral("saveButton"));
-    auto* buttons = new QHBoxLayout();
-    buttons->addWidget(closeButton);
-    buttons->addStretch();
-    buttons->addWidget(m_clear);
-    buttons->addWidget(m_save);
+    QHBoxLayout* buttons = formButtons(closeButton, {m_clear, m_save});
 
     auto* columns = new QHBoxLayout();
     columns->setSpacing(28);
@@ -792,53 +788,54 @@ void ProductPage::_saveImage(const QString& file) {
     showPicture();
 }
 
-void ProductPage::_addCategory() {
+void ProductPage::openManageDialog(const QString& title,
+                                   const std::function<QWidget*(std::function<void()>)>& makeScreen,
+                                   const std::function<void()>& reload, const QString& updated) {
     openScreenDialog(
-        this, QStringLiteral("Category"),
-        [this](QDialog* dialog) {
-            auto* page = new CategoryPage(m_db, [dialog] { dialog->accept(); });
-            return new ShortcutWrapper(page, {}, [dialog] { dialog->accept(); });
+        this, title,
+        [&makeScreen](QDialog* dialog) {
+            const std::function<void()> close = [dialog] { dialog->accept(); };
+            return new ShortcutWrapper(makeScreen(close), {}, close);
         },
-        [this](bool accepted) {
+        [this, reload, updated](bool accepted) {
             if (!accepted)
                 return;
+            reload();
+            m_messages->showMessage(updated);
+        });
+}
+
+void ProductPage::_addCategory() {
+    openManageDialog(
+        QStringLiteral("Category"),
+        [this](std::function<void()> close) { return new CategoryPage(m_db, std::move(close)); },
+        [this] {
             loadLookups();
             reloadBrands();
-            m_messages->showMessage(QStringLiteral("Categories updated successfully"));
-        });
+        },
+        QStringLiteral("Categories updated successfully"));
 }
 
 void ProductPage::_addBrand() {
-    openScreenDialog(
-        this, QStringLiteral("Brand"),
-        [this](QDialog* dialog) {
-            auto* page = new BrandPage(
-                m_db, [dialog] { dialog->accept(); }, [this] { reloadBrands(); });
-            return new ShortcutWrapper(page, {}, [dialog] { dialog->accept(); });
+    openManageDialog(
+        QStringLiteral("Brand"),
+        [this](std::function<void()> close) {
+            return new BrandPage(m_db, std::move(close), [this] { reloadBrands(); });
         },
-        [this](bool accepted) {
-            if (!accepted)
-                return;
+        [this] {
             loadLookups();
             reloadBrands();
-            m_messages->showMessage(QStringLiteral("Brands updated successfully"));
-        });
+        },
+        QStringLiteral("Brands updated successfully"));
 }
 
 void ProductPage::_addSupplier() {
-    openScreenDialog(
-        this, QStringLiteral("Supplier"),
-        [this](QDialog* dialog) {
-            auto* page = new SupplierPage(
-                m_db, [dialog] { dialog->accept(); }, [this] { loadLookups(); });
-            return new ShortcutWrapper(page, {}, [dialog] { dialog->accept(); });
+    openManageDialog(
+        QStringLiteral("Supplier"),
+        [this](std::function<void()> close) {
+            return new SupplierPage(m_db, std::move(close), [this] { loadLookups(); });
         },
-        [this](bool accepted) {
-            if (!accepted)
-                return;
-            loadLookups();
-            m_messages->showMessage(QStringLiteral("Suppliers updated successfully"));
-        });
+        [this] { loadLookups(); }, QStringLiteral("Suppliers updated successfully"));
 }
 
 void ProductPage::_close() {

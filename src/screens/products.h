@@ -64,6 +64,11 @@ private:
     bool checkRequired();
     QString categoryName(const QVariant& id) const;
     void showPicture();
+    // Opens a master screen as a dialog; when it closes accepted, `reload` runs
+    // and `updated` is shown.
+    void openManageDialog(const QString& title,
+                          const std::function<QWidget*(std::function<void()>)>& makeScreen,
+                          const std::function<void()>& reload, const QString& updated);
 
     DBHelper& m_db;
     std::function<void()> m_close;

@@ -82,11 +82,7 @@ SupplierPage::SupplierPage(DBHelper& db, std::function<void()> close, std::funct
     third->addWidget(m_terms, 1);
     third->addWidget(m_mode, 1);
     third->addWidget(m_active, 0, Qt::AlignBottom);
-    auto* buttons = new QHBoxLayout();
-    buttons->addWidget(closeButton);
-    buttons->addStretch();
-    buttons->addWidget(m_new);
-    buttons->addWidget(m_save);
+    QHBoxLayout* buttons = formButtons(closeButton, {m_new, m_save});
     auto* formLayout = new QVBoxLayout(form);
     formLayout->setContentsMargins(20, 16, 20, 16);
     formLayout->setSpacing(10);
@@ -95,8 +91,7 @@ SupplierPage::SupplierPage(DBHelper& db, std::function<void()> close, std::funct
     formLayout->addLayout(third);
     formLayout->addLayout(buttons);
 
-    QFrame* listCard = makeCard(this);
-    m_search = makeSearchField(QStringLiteral("Search Suppliers"), false, listCard);
+    m_search = makeSearchField(QStringLiteral("Search Suppliers"), false, this);
     auto* model = new RowTableModel(
         {{QStringLiteral("Supplier Name"), 2, [](const DbRow& r, int) { return textOf(r, kName); }},
          {QStringLiteral("Contact"), 1,
@@ -115,18 +110,9 @@ SupplierPage::SupplierPage(DBHelper& db, std::function<void()> close, std::funct
                                                             : QColor(0xc6, 0x28, 0x28);
           }}},
         true);
-    m_list = new RowTableView(model, QString(), listCard);
+    m_list = new RowTableView(model, QString(), this);
     m_list->setObjectName(QStringLiteral("list"));
-    auto* listLayout = new QVBoxLayout(listCard);
-    listLayout->setContentsMargins(12, 12, 12, 12);
-    listLayout->addWidget(m_search);
-    listLayout->addWidget(m_list, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(12);
-    layout->addWidget(form);
-    layout->addWidget(listCard, 1);
+    stackFormOverList(this, form, makeListCard(this, m_search, m_list));
     m_messages = new MessageBar(this);
 
     connect(m_name, &StandardTextField::textChanged, this, &SupplierPage::refreshButtons);
