@@ -167,6 +167,8 @@ CREATE TABLE salesMasters (
     userId              INTEGER,
     TotalPaid           REAL DEFAULT 0
 );
+-- Finds the highest invoice number of a year in one step (see nextNumber).
+CREATE INDEX ix_salesMasters_counter ON salesMasters(length(salesInvoiceId), salesInvoiceId);
 CREATE INDEX ix_salesMasters_customer ON salesMasters(customerId);
 CREATE INDEX ix_salesMasters_user ON salesMasters(userId);
 CREATE INDEX ix_salesMasters_date ON salesMasters(salesInvoiceDate);
@@ -201,6 +203,8 @@ CREATE TABLE purchaseMasters (
     userId              INTEGER,
     TotalPaid           REAL DEFAULT 0
 );
+-- Finds the highest invoice number of a year in one step (see nextNumber).
+CREATE INDEX ix_purchaseMasters_counter ON purchaseMasters(length(purchaseInvoiceId), purchaseInvoiceId);
 CREATE INDEX ix_purchaseMasters_supplier ON purchaseMasters(supplierId);
 CREATE INDEX ix_purchaseMasters_user ON purchaseMasters(userId);
 CREATE INDEX ix_purchaseMasters_date ON purchaseMasters(purchaseInvoiceDate);
@@ -235,6 +239,8 @@ CREATE TABLE salesReturnMasters (
     userId                 INTEGER,
     salesInvoiceId         TEXT
 );
+-- Finds the highest invoice number of a year in one step (see nextNumber).
+CREATE INDEX ix_salesReturnMasters_counter ON salesReturnMasters(length(salesReturnInvoiceId), salesReturnInvoiceId);
 CREATE INDEX ix_salesReturnMasters_user ON salesReturnMasters(userId);
 CREATE INDEX ix_salesReturnMasters_invoice ON salesReturnMasters(salesInvoiceId);
 
@@ -266,6 +272,8 @@ CREATE TABLE purchaseReturnMasters (
     userId                    INTEGER,
     purchaseInvoiceId         TEXT
 );
+-- Finds the highest invoice number of a year in one step (see nextNumber).
+CREATE INDEX ix_purchaseReturnMasters_counter ON purchaseReturnMasters(length(purchaseReturnInvoiceId), purchaseReturnInvoiceId);
 CREATE INDEX ix_purchaseReturnMasters_supplier ON purchaseReturnMasters(supplierId);
 CREATE INDEX ix_purchaseReturnMasters_user ON purchaseReturnMasters(userId);
 CREATE INDEX ix_purchaseReturnMasters_invoice ON purchaseReturnMasters(purchaseInvoiceId);
@@ -459,14 +467,20 @@ LEFT JOIN category cat ON cat.categoryId = l.categoryId
 GROUP BY l.monthDate, l.categoryId;
 
 -- Outward supplies by GST rate, tax split into equal CGST and SGST halves.
+-- Read straight from the invoices, without the product columns it does not need.
 CREATE VIEW view_GSTSummary AS
-SELECT monthDate, taxPercentage AS gstRate,
-       COUNT(DISTINCT salesInvoiceId) AS invoices,
-       SUM(taxableValue) AS taxableValue,
-       SUM(taxAmount) / 2 AS CGST, SUM(taxAmount) / 2 AS SGST,
-       SUM(taxAmount) AS totalTax, SUM(lineValue) AS invoiceValue
-FROM view_SalesLines
-GROUP BY monthDate, taxPercentage;
+SELECT date(sm.salesInvoiceDate, 'start of month') AS monthDate,
+       COALESCE(t.taxPercentage, 0) AS gstRate,
+       COUNT(DISTINCT sm.salesInvoiceId) AS invoices,
+       SUM(sd.quantity * sd.sellingPrice - COALESCE(sd.discountAmount, 0)
+           - COALESCE(sd.taxAmount, 0)) AS taxableValue,
+       SUM(COALESCE(sd.taxAmount, 0)) / 2 AS CGST, SUM(COALESCE(sd.taxAmount, 0)) / 2 AS SGST,
+       SUM(COALESCE(sd.taxAmount, 0)) AS totalTax,
+       SUM(sd.quantity * sd.sellingPrice - COALESCE(sd.discountAmount, 0)) AS invoiceValue
+FROM salesMasters sm
+JOIN salesDetails sd ON sd.salesInvoiceId = sm.salesInvoiceId
+LEFT JOIN tax t ON t.taxId = sd.taxId
+GROUP BY date(sm.salesInvoiceDate, 'start of month'), COALESCE(t.taxPercentage, 0);
 
 CREATE VIEW view_HSNSummary AS
 SELECT monthDate, COALESCE(HSNCode, '') AS HSNCode, uom, taxPercentage AS gstRate,

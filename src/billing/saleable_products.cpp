@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
+#include <vector>
 
 namespace orvanta {
 
@@ -60,7 +62,8 @@ SaleableProducts::SaleableProducts(const DbRows& productDetails, const QHash<qin
             m_byBarcode.insert(barcode, int(m_rows.size()));
         m_rows.append(row);
         m_names.append(row.value(kName).toString().toLower());
-        m_barcodes.append(barcode.toLower());
+        m_starts.push_back(m_haystack.size());
+        m_haystack += m_names.last() + QLatin1Char('\t') + barcode.toLower() + QLatin1Char('\n');
     }
 }
 
@@ -71,23 +74,44 @@ std::optional<DbRow> SaleableProducts::byBarcode(const QString& barcode) const {
     return m_rows[*it];
 }
 
+std::vector<int> SaleableProducts::hitsFor(const QString& needle) const {
+    std::vector<int> hits;
+    if (needle.isEmpty()) {
+        hits.resize(m_rows.size());
+        std::iota(hits.begin(), hits.end(), 0);
+        return hits;
+    }
+    qsizetype from = 0;
+    while ((from = m_haystack.indexOf(needle, from)) >= 0) {
+        const auto next = std::upper_bound(m_starts.begin(), m_starts.end(), from);
+        hits.push_back(int(next - m_starts.begin()) - 1);
+        if (next == m_starts.end())
+            break;
+        from = *next; // one hit per row is enough
+    }
+    return hits;
+}
+
 DbRows SaleableProducts::matching(const QString& text) const {
-    const QString needle = text.toLower();
     DbRows result;
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (m_names[i].contains(needle) || m_barcodes[i].contains(needle))
-            result.append(m_rows[i]);
+    for (int i : hitsFor(text.toLower()))
+        result.append(m_rows[i]);
     return result;
 }
 
-DbRows SaleableProducts::suggestions(const QString& text) const {
-    const QString needle = text.trimmed();
+DbRows SaleableProducts::suggestions(const QString& text, int limit) const {
+    const QString needle = text.trimmed().toLower();
     if (needle.isEmpty())
         return {};
-    DbRows result = matching(needle);
-    std::stable_sort(result.begin(), result.end(), [](const DbRow& a, const DbRow& b) {
-        return a.value(kName).toString().toLower() < b.value(kName).toString().toLower();
+    // Sort only what the list can show; a one-letter search matches thousands.
+    std::vector<int> hits = hitsFor(needle);
+    const auto shown = hits.begin() + std::min<std::ptrdiff_t>(limit, std::ssize(hits));
+    std::partial_sort(hits.begin(), shown, hits.end(), [this](int a, int b) {
+        return m_names[a] < m_names[b] || (m_names[a] == m_names[b] && a < b);
     });
+    DbRows result;
+    for (auto it = hits.begin(); it != shown; ++it)
+        result.append(m_rows[*it]);
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <optional>
+#include <vector>
 
 namespace orvanta {
 
@@ -27,15 +28,21 @@ public:
     std::optional<DbRow> byBarcode(const QString& barcode) const;
     // Rows whose name or barcode contains the text (case ignored), in catalogue order.
     DbRows matching(const QString& text) const;
-    // The suggestions for a search text: the matching rows sorted by name.
-    DbRows suggestions(const QString& text) const;
+    // The suggestions for a search text: the first `limit` matching rows by name.
+    DbRows suggestions(const QString& text, int limit = 50) const;
     // The stock figure read at loading; none for a product without a record.
     std::optional<double> stockOf(const QVariant& productId) const;
 
 private:
+    // The rows whose lower-cased name or barcode contains the needle, in order.
+    std::vector<int> hitsFor(const QString& needle) const;
+
     DbRows m_rows;
-    QStringList m_names;    // lower-cased, parallel to m_rows
-    QStringList m_barcodes; // lower-cased
+    QStringList m_names; // lower-cased, parallel to m_rows
+    // Every row's lower-cased "name<TAB>barcode<LF>" in one text, searched in one
+    // pass; m_starts holds where each row begins.
+    QString m_haystack;
+    std::vector<qsizetype> m_starts;
     QHash<QString, int> m_byBarcode;
     QHash<qint64, double> m_stock;
 };

@@ -11,6 +11,11 @@ namespace orvanta {
 // When two result columns share a name the later one's value wins.
 class DbRow {
 public:
+    DbRow() = default;
+    // A row whose column names are already unique (a statement's result shape).
+    DbRow(QStringList columns, QList<QVariant> values)
+        : m_columns(std::move(columns)), m_values(std::move(values)) {}
+
     void set(const QString& column, const QVariant& value);
     // A missing column reads as null.
     QVariant value(const QString& column) const;

@@ -18,26 +18,23 @@ QString nextNumber(const DBHelper& db, InvoiceKind kind) {
                                QString::number(Clock::now().date().year()) + QLatin1Char('-');
     const QString counterAt = QString::number(yearPrefix.size() + 1);
 
-    // Four-digit counters sort as text, so the index finds the highest at once.
-    // Malformed numbers of the year ("ABCD", "0007-X") are not counters and are skipped.
-    const auto top =
-        db.queryFirst(QStringLiteral("SELECT %1 FROM %2 WHERE %1 GLOB ? ORDER BY %1 DESC LIMIT 1")
-                          .arg(k.idColumn, k.numberTable),
-                      {QString(yearPrefix + QStringLiteral("[0-9][0-9][0-9][0-9]"))});
-    qint64 highest =
-        top ? top->value(k.idColumn).toString().mid(yearPrefix.size()).toLongLong() : 0;
-
-    // Past 9999 the counters grow a digit and text order no longer holds.
-    if (highest >= 9999) {
-        const auto longer = db.queryFirst(
-            QStringLiteral("SELECT MAX(CAST(substr(%1, %3) AS INTEGER)) AS counter FROM %2 "
-                           "WHERE %1 GLOB ? AND substr(%1, %3) NOT GLOB '*[^0-9]*'")
-                .arg(k.idColumn, k.numberTable, counterAt),
-            {QString(yearPrefix + QStringLiteral("[1-9][0-9][0-9][0-9][0-9]*"))});
-        if (longer && !longer->value(QStringLiteral("counter")).isNull())
-            highest = std::max(highest, longer->value(QStringLiteral("counter")).toLongLong());
+    // Counters are padded to four digits and longer ones never start with 0, so
+    // the highest is the longest well-formed number of the year, then the highest
+    // in text order. The (length, number) index answers each width at once,
+    // widest first; malformed numbers of the year ("ABCD", "0007-X") are skipped.
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE length(%1) = ? AND %1 GLOB ? AND "
+                       "substr(%1, %3) NOT GLOB '*[^0-9]*' ORDER BY %1 DESC LIMIT 1")
+            .arg(k.idColumn, k.numberTable, counterAt);
+    const QString pattern = yearPrefix + QStringLiteral("[0-9][0-9][0-9][0-9]*");
+    for (int digits = 12; digits >= 4; --digits) {
+        const auto top = db.queryFirst(sql, {yearPrefix.size() + digits, pattern});
+        if (top)
+            return yearPrefix +
+                   padded(top->value(k.idColumn).toString().mid(yearPrefix.size()).toLongLong() +
+                          1);
     }
-    return yearPrefix + padded(highest + 1);
+    return yearPrefix + padded(1);
 }
 
 qint64 insertMaster(const DBHelper& db, InvoiceKind kind, const Record& r) {

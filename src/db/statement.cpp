@@ -25,8 +25,16 @@ Statement::Statement(sqlite3* db, const QString& sql) : m_db(db) {
         throw DbError(QStringLiteral("Empty statement"));
     const int count = sqlite3_column_count(m_stmt);
     m_columnNames.reserve(count);
-    for (int i = 0; i < count; ++i)
-        m_columnNames.append(QString::fromUtf8(sqlite3_column_name(m_stmt, i)));
+    for (int i = 0; i < count; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+        m_columnNames.append(name);
+        qsizetype slot = m_uniqueColumns.indexOf(name);
+        if (slot < 0) {
+            slot = m_uniqueColumns.size();
+            m_uniqueColumns.append(name);
+        }
+        m_slotOfColumn.append(int(slot));
+    }
 }
 
 Statement::~Statement() {
@@ -118,10 +126,11 @@ QVariant Statement::column(int index) const {
 }
 
 DbRow Statement::row() const {
-    DbRow row;
+    QList<QVariant> values(m_uniqueColumns.size());
+    // A later column with the same name overwrites the earlier value.
     for (int i = 0; i < m_columnNames.size(); ++i)
-        row.set(m_columnNames.at(i), column(i));
-    return row;
+        values[m_slotOfColumn.at(i)] = column(i);
+    return DbRow(m_uniqueColumns, std::move(values));
 }
 
 void Statement::execute(const QVariantList& values) {

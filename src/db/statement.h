@@ -37,6 +37,10 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     QStringList m_columnNames;
+    // The result's names with later duplicates folded into the earlier slot,
+    // worked out once so each row is built without name searches.
+    QStringList m_uniqueColumns;
+    QList<int> m_slotOfColumn;
 };
 
 // A SQLite connection, closed when it goes out of scope.
