@@ -98,25 +98,12 @@ void BrandPage::_loadBrands() {
 }
 
 void BrandPage::applySearch() {
-    const QString needle = m_search->text().toLower();
-    DbRows shown;
-    for (const DbRow& row : std::as_const(m_all))
-        if (textOf(row, kName).toLower().contains(needle) ||
-            textOf(row, kDescription).toLower().contains(needle) ||
-            textOf(row, kCategoryName).toLower().contains(needle))
-            shown.append(row);
-    m_list->rowModel()->setRows(shown);
-    highlightEdited();
+    showRows(m_list, rowsContaining(m_all, {kName, kDescription, kCategoryName}, m_search->text()),
+             kId, m_editing);
 }
 
 void BrandPage::highlightEdited() {
-    const DbRows& rows = m_list->rowModel()->rows();
-    int highlighted = -1;
-    if (m_editing)
-        for (int i = 0; i < rows.size(); ++i)
-            if (rows[i].value(kId) == m_editing->value(kId))
-                highlighted = i;
-    m_list->rowModel()->setHighlightedRow(highlighted);
+    showRows(m_list, m_list->rowModel()->rows(), kId, m_editing);
 }
 
 void BrandPage::refreshButtons() {

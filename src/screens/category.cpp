@@ -76,17 +76,8 @@ void CategoryPage::_loadCategories() {
 }
 
 void CategoryPage::applySearch() {
-    const QString needle = m_search->text().toLower();
-    DbRows shown;
-    for (const DbRow& row : std::as_const(m_all))
-        if (textOf(row, kName).toLower().contains(needle) ||
-            textOf(row, kDescription).toLower().contains(needle))
-            shown.append(row);
-    m_list->rowModel()->setRows(shown);
-    if (m_editing)
-        for (int i = 0; i < shown.size(); ++i)
-            if (shown[i].value(kId) == m_editing->value(kId))
-                m_list->rowModel()->setHighlightedRow(i);
+    showRows(m_list, rowsContaining(m_all, {kName, kDescription}, m_search->text()), kId,
+             m_editing);
 }
 
 void CategoryPage::refreshButtons() {

@@ -98,19 +98,10 @@ CustomerPage::CustomerPage(DBHelper& db, std::function<void()> close, std::funct
 }
 
 void CustomerPage::_loadCustomers() {
-    const QString needle = m_search->text().toLower();
-    DbRows shown;
-    for (const DbRow& row : CustomerOperations(m_db).getAllCustomer())
-        for (const QString& column : {kName, kLocation, kContact, kGst, kAddress})
-            if (textOf(row, column).toLower().contains(needle)) {
-                shown.append(row);
-                break;
-            }
-    m_list->rowModel()->setRows(shown);
-    if (m_editing)
-        for (int i = 0; i < shown.size(); ++i)
-            if (shown[i].value(kId) == m_editing->value(kId))
-                m_list->rowModel()->setHighlightedRow(i);
+    showRows(m_list,
+             rowsContaining(CustomerOperations(m_db).getAllCustomer(),
+                            {kName, kLocation, kContact, kGst, kAddress}, m_search->text()),
+             kId, m_editing);
 }
 
 void CustomerPage::refreshButtons() {

@@ -1,6 +1,7 @@
 #include "screens/master_screen_parts.h"
 
 #include "db/db_row.h"
+#include "widgets/row_table.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -115,6 +116,28 @@ void stackFormOverList(QWidget* screen, QWidget* form, QWidget* listCard) {
     layout->setSpacing(12);
     layout->addWidget(form);
     layout->addWidget(listCard, 1);
+}
+
+DbRows rowsContaining(const DbRows& rows, const QStringList& columns, const QString& text) {
+    const QString needle = text.toLower();
+    DbRows found;
+    for (const DbRow& row : rows)
+        for (const QString& column : columns)
+            if (textOf(row, column).toLower().contains(needle)) {
+                found.append(row);
+                break;
+            }
+    return found;
+}
+
+void showRows(RowTableView* list, const DbRows& rows, const QString& idColumn,
+              const std::optional<DbRow>& edited) {
+    list->rowModel()->setRows(rows);
+    if (!edited)
+        return;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].value(idColumn) == edited->value(idColumn))
+            list->rowModel()->setHighlightedRow(i);
 }
 
 QString textOf(const DbRow& row, const QString& column) {

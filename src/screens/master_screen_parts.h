@@ -3,14 +3,15 @@
 #include <QFrame>
 #include <QLineEdit>
 
+#include "db/db_row.h"
+
 #include <functional>
+#include <optional>
 
 class QHBoxLayout;
 class QPushButton;
 
 namespace orvanta {
-
-class DbRow;
 
 // A white card for a form or a list.
 QFrame* makeCard(QWidget* parent);
@@ -38,6 +39,14 @@ QFrame* makeListCard(QWidget* parent, QLineEdit* search, QWidget* list);
 // A master screen's layout: the form card over the list card, which takes the
 // remaining height.
 void stackFormOverList(QWidget* screen, QWidget* form, QWidget* listCard);
+
+// The rows in which any of the columns contains the text, case ignored.
+DbRows rowsContaining(const DbRows& rows, const QStringList& columns, const QString& text);
+
+// Shows the rows in the list, the one with the edited row's id drawn as edited.
+class RowTableView;
+void showRows(RowTableView* list, const DbRows& rows, const QString& idColumn,
+              const std::optional<DbRow>& edited);
 
 // A row's text value, "" for null.
 QString textOf(const DbRow& row, const QString& column);

@@ -145,15 +145,9 @@ void SupplierPage::_loadSuppliers() {
 }
 
 void SupplierPage::applySearch() {
-    const QString needle = m_search->text().toLower();
-    DbRows shown;
-    for (const DbRow& row : std::as_const(m_all))
-        for (const QString& column : {kName, kContact, kLocation, kGst, kAddress})
-            if (textOf(row, column).toLower().contains(needle)) {
-                shown.append(row);
-                break;
-            }
-    m_list->rowModel()->setRows(shown);
+    showRows(m_list,
+             rowsContaining(m_all, {kName, kContact, kLocation, kGst, kAddress}, m_search->text()),
+             kId, m_editing);
 }
 
 void SupplierPage::refreshButtons() {
