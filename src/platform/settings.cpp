@@ -46,11 +46,4 @@ QString Settings::upiPayeeName() {
     return read(kUpiNameKey);
 }
 
-void Settings::writeDefaults() {
-    QSettings settings(filePath(), QSettings::IniFormat);
-    for (const Default& d : kDefaults)
-        if (!settings.contains(d.key))
-            settings.setValue(d.key, d.value);
-}
-
 } // namespace orvanta

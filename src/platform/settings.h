@@ -12,8 +12,6 @@ public:
     static QString initialAdminPassword();
     static QString upiPayeeAddress();
     static QString upiPayeeName();
-    // Writes the defaults of any missing keys, so the shopkeeper can find them.
-    static void writeDefaults();
 };
 
 } // namespace orvanta

@@ -117,10 +117,10 @@ void BrandPage::refreshButtons() {
 }
 
 void BrandPage::_selectBrand(int shownRow) {
-    const DbRows& rows = m_list->rowModel()->rows();
-    if (shownRow < 0 || shownRow >= rows.size())
+    const std::optional<DbRow> row = m_list->rowModel()->rowAt(shownRow);
+    if (!row)
         return;
-    m_editing = rows[shownRow];
+    m_editing = row;
     highlightEdited();
     refreshButtons();
 }
@@ -169,10 +169,10 @@ void BrandPage::_saveBrand() {
 }
 
 void BrandPage::_deleteBrand(int shownRow) {
-    const DbRows& rows = m_list->rowModel()->rows();
-    if (shownRow < 0 || shownRow >= rows.size())
+    const std::optional<DbRow> shown = m_list->rowModel()->rowAt(shownRow);
+    if (!shown)
         return;
-    const DbRow row = rows[shownRow];
+    const DbRow row = *shown;
     const QString name = textOf(row, kName);
     ConfirmDeleteDialog::ask(
         this, QStringLiteral("Delete Brand"),

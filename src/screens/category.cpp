@@ -90,10 +90,10 @@ void CategoryPage::refreshButtons() {
 }
 
 void CategoryPage::_editCategory(int shownRow) {
-    const DbRows& rows = m_list->rowModel()->rows();
-    if (shownRow < 0 || shownRow >= rows.size())
+    const std::optional<DbRow> row = m_list->rowModel()->rowAt(shownRow);
+    if (!row)
         return;
-    m_editing = rows[shownRow];
+    m_editing = row;
     m_name->setText(textOf(*m_editing, kName).trimmed());
     m_description->setText(textOf(*m_editing, kDescription));
     m_list->rowModel()->setHighlightedRow(shownRow);
@@ -130,10 +130,10 @@ void CategoryPage::_saveCategory() {
 }
 
 void CategoryPage::_deleteCategory(int shownRow) {
-    const DbRows& rows = m_list->rowModel()->rows();
-    if (shownRow < 0 || shownRow >= rows.size())
+    const std::optional<DbRow> shown = m_list->rowModel()->rowAt(shownRow);
+    if (!shown)
         return;
-    const DbRow row = rows[shownRow];
+    const DbRow row = *shown;
     const QString name = textOf(row, kName);
     ConfirmDeleteDialog::ask(
         this, QStringLiteral("Delete Category"),

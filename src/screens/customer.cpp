@@ -112,10 +112,10 @@ void CustomerPage::refreshButtons() {
 }
 
 void CustomerPage::_editCustomer(int shownRow) {
-    const DbRows& rows = m_list->rowModel()->rows();
-    if (shownRow < 0 || shownRow >= rows.size())
+    const std::optional<DbRow> row = m_list->rowModel()->rowAt(shownRow);
+    if (!row)
         return;
-    m_editing = rows[shownRow];
+    m_editing = row;
     m_name->setText(textOf(*m_editing, kName));
     m_address->setText(textOf(*m_editing, kAddress));
     m_location->setText(textOf(*m_editing, kLocation));
@@ -162,10 +162,10 @@ void CustomerPage::_saveCustomer() {
 }
 
 void CustomerPage::_confirmDeleteCustomer(int shownRow) {
-    const DbRows& rows = m_list->rowModel()->rows();
-    if (shownRow < 0 || shownRow >= rows.size())
+    const std::optional<DbRow> row = m_list->rowModel()->rowAt(shownRow);
+    if (!row)
         return;
-    const QVariant id = rows[shownRow].value(kId);
+    const QVariant id = row->value(kId);
     ConfirmDeleteDialog::ask(
         this, QStringLiteral("Delete Customer"),
         QStringLiteral("Are you sure you want to delete this customer?"),

@@ -694,10 +694,11 @@ void ProductPage::_saveProducts() {
 }
 
 void ProductPage::_deleteProduct(int shownRow) {
-    const DbRows& rows = m_list->rowModel()->rows();
-    if (shownRow < 0 || shownRow >= rows.size())
+    const std::optional<DbRow> shown = m_list->rowModel()->rowAt(shownRow);
+    if (!shown)
         return;
-    const DbRow row = rows[shownRow];
+    const DbRow row = *shown;
+    const DbRows& rows = m_list->rowModel()->rows();
     const qint64 id = row.value(kProductId).toLongLong();
     QVariant link = row.value(kLinkId);
     const bool otherLine = std::any_of(rows.begin(), rows.end(), [&](const DbRow& other) {

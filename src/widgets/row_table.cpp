@@ -21,6 +21,12 @@ void RowTableModel::setRows(DbRows rows) {
     endResetModel();
 }
 
+std::optional<DbRow> RowTableModel::rowAt(int row) const {
+    if (row < 0 || row >= m_rows.size())
+        return std::nullopt;
+    return m_rows[row];
+}
+
 void RowTableModel::setHighlightedRow(int row) {
     m_highlighted = row;
     if (!m_rows.isEmpty())

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 
 namespace orvanta {
 
@@ -26,6 +27,8 @@ public:
 
     void setRows(DbRows rows);
     const DbRows& rows() const { return m_rows; }
+    // The row shown at an index, or nothing for an index out of range.
+    std::optional<DbRow> rowAt(int row) const;
     void setHighlightedRow(int row);
     int highlightedRow() const { return m_highlighted; }
     bool isDeleteColumn(int column) const { return m_deleteColumn && column == m_columns.size(); }
