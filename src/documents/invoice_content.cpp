@@ -1,5 +1,6 @@
 #include "documents/invoice_content.h"
 
+#include "billing/money.h"
 #include "documents/amount_in_words.h"
 #include "documents/invoice_figures.h"
 #include "documents/number_text.h"
@@ -11,7 +12,7 @@ namespace orvanta {
 namespace {
 
 QString money(double value) {
-    return formatFixed(value, 2);
+    return formatMoney(value);
 }
 
 QString percent(double value) {

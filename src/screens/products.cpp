@@ -1,6 +1,7 @@
 #include "screens/products.h"
 
 #include "billing/invoice_line.h"
+#include "billing/money.h"
 #include "db/db_helper.h"
 #include "db/master_data_operations.h"
 #include "db/product_operations.h"
@@ -40,7 +41,7 @@ const QString kProductId = QStringLiteral("productId");
 const QString kLinkId = QStringLiteral("productSupplierId");
 
 QString money(const QVariant& value) {
-    return QString::number(value.isNull() ? 0.0 : value.toDouble(), 'f', 2);
+    return formatMoney(value.isNull() ? 0.0 : value.toDouble());
 }
 
 QString storedOr(const QVariant& value, const QString& fallback) {

@@ -1,6 +1,7 @@
 #include "screens/salesbarcode.h"
 
 #include "billing/invoice_saving.h"
+#include "billing/money.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
 #include "db/master_data_operations.h"
@@ -38,7 +39,7 @@ namespace orvanta {
 namespace {
 
 QString money(double value) {
-    return formatFixed(value, 2);
+    return formatMoney(value);
 }
 
 enum Column {
