@@ -5,7 +5,11 @@
 #include "documents/invoice_figures.h"
 #include "documents/number_text.h"
 
+#include <QHash>
+#include <QLocale>
+
 #include <algorithm>
+#include <cmath>
 
 namespace orvanta {
 
@@ -15,8 +19,58 @@ QString money(double value) {
     return formatMoney(value);
 }
 
-QString percent(double value) {
-    return formatFixed(value, 0) + QLatin1Char('%');
+// Quantities are shown in full: 2, 1.5, 1234.5678.
+QString quantityText(double quantity) {
+    if (!std::isfinite(quantity))
+        return formatFixed(quantity, 0);
+    return QString::number(quantity == 0 ? 0.0 : quantity, 'f', QLocale::FloatingPointShortest);
+}
+
+// Codes of the states and union territories as GSTINs begin.
+const QHash<QString, QString>& gstStates() {
+    static const QHash<QString, QString> states = {
+        {"01", "Jammu and Kashmir"},
+        {"02", "Himachal Pradesh"},
+        {"03", "Punjab"},
+        {"04", "Chandigarh"},
+        {"05", "Uttarakhand"},
+        {"06", "Haryana"},
+        {"07", "Delhi"},
+        {"08", "Rajasthan"},
+        {"09", "Uttar Pradesh"},
+        {"10", "Bihar"},
+        {"11", "Sikkim"},
+        {"12", "Arunachal Pradesh"},
+        {"13", "Nagaland"},
+        {"14", "Manipur"},
+        {"15", "Mizoram"},
+        {"16", "Tripura"},
+        {"17", "Meghalaya"},
+        {"18", "Assam"},
+        {"19", "West Bengal"},
+        {"20", "Jharkhand"},
+        {"21", "Odisha"},
+        {"22", "Chhattisgarh"},
+        {"23", "Madhya Pradesh"},
+        {"24", "Gujarat"},
+        {"25", "Daman and Diu"},
+        {"26", "Dadra and Nagar Haveli and Daman and Diu"},
+        {"27", "Maharashtra"},
+        {"28", "Andhra Pradesh (Old)"},
+        {"29", "Karnataka"},
+        {"30", "Goa"},
+        {"31", "Lakshadweep"},
+        {"32", "Kerala"},
+        {"33", "Tamil Nadu"},
+        {"34", "Puducherry"},
+        {"35", "Andaman and Nicobar Islands"},
+        {"36", "Telangana"},
+        {"37", "Andhra Pradesh"},
+        {"38", "Ladakh"},
+        {"97", "Other Territory"},
+        {"99", "Centre Jurisdiction"},
+    };
+    return states;
 }
 
 // Purchase invoices and debit notes speak for the shop as buyer; every other
@@ -27,11 +81,12 @@ bool buyerTerms(DocumentKind kind) {
 
 } // namespace
 
-QString documentTitle(DocumentKind kind) {
-    switch (kind) {
+QString documentTitle(const InvoiceDocument& document) {
+    switch (document.kind) {
     case DocumentKind::SalesInvoice:
     case DocumentKind::SalesReprint:
-        return QStringLiteral("SALES INVOICE");
+        return document.company.hasGstin ? QStringLiteral("TAX INVOICE")
+                                         : QStringLiteral("BILL OF SUPPLY");
     case DocumentKind::PurchaseInvoice:
     case DocumentKind::PurchaseReprint:
         return QStringLiteral("PURCHASE INVOICE");
@@ -65,31 +120,66 @@ QString partyText(const InvoiceDocument& document) {
            document.partyName;
 }
 
+QStringList partyDetailLines(const InvoiceDocument& document) {
+    if (document.partyGstin.isEmpty())
+        return {};
+    QStringList lines;
+    if (!document.partyAddress.isEmpty())
+        lines.append(document.partyAddress);
+    lines.append(QStringLiteral("GSTIN: ") + document.partyGstin);
+    const QString code = document.partyGstin.left(2);
+    const QString state = gstStateName(code);
+    if (!state.isEmpty()) {
+        lines.append(QStringLiteral("State: ") + state + QStringLiteral(", Code: ") + code);
+        if (namesCustomer(document.kind))
+            lines.append(QStringLiteral("Place of Supply: ") + code + QLatin1Char('-') + state);
+    }
+    return lines;
+}
+
+QString gstStateName(const QString& code) {
+    return gstStates().value(code);
+}
+
+QString rateText(double percentage) {
+    QString text = money(percentage);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text + QLatin1Char('%');
+}
+
 const std::array<QString, kItemColumns>& itemTableHeadings() {
     static const std::array<QString, kItemColumns> headings = {
-        QStringLiteral("No"),   QStringLiteral("Description"), QStringLiteral("HSN"),
-        QStringLiteral("Qty"),  QStringLiteral("Rate"),        QStringLiteral("Disc"),
-        QStringLiteral("Net"),  QStringLiteral("CGST"),        QStringLiteral("CGST Amt"),
-        QStringLiteral("SGST"), QStringLiteral("SGST Amt"),    QStringLiteral("Total")};
+        QStringLiteral("No"),       QStringLiteral("Description"),   QStringLiteral("HSN"),
+        QStringLiteral("Qty"),      QStringLiteral("Rate"),          QStringLiteral("Disc"),
+        QStringLiteral("Net"),      QStringLiteral("Taxable Value"), QStringLiteral("CGST"),
+        QStringLiteral("CGST Amt"), QStringLiteral("SGST"),          QStringLiteral("SGST Amt"),
+        QStringLiteral("Total")};
     return headings;
 }
 
 const std::array<double, kItemColumns>& itemColumnWidths() {
-    static const std::array<double, kItemColumns> widths = {15, 60, 30, 15, 25, 25,
-                                                            25, 20, 25, 20, 25, 30};
+    // 523 points: the A4 width within its margins.
+    static const std::array<double, kItemColumns> widths = {16, 107, 38, 28, 42, 28, 44,
+                                                            46, 26, 38, 26, 38, 46};
     return widths;
 }
 
 QStringList lineCells(const LineFigures& line, int position) {
-    const QString halfRate = percent(line.taxPercentage / 2);
+    const QString halfRate = rateText(line.taxPercentage / 2);
     const QString halfAmount = money(line.halfTaxAmount);
     return {QString::number(position),
             line.description,
             line.hsnCode,
-            formatFixed(line.quantity, 0),
+            quantityText(line.quantity),
             money(line.rate),
-            percent(line.discountPercentage),
+            rateText(line.discountPercentage),
             money(line.net),
+            money(line.taxableValue),
             halfRate,
             halfAmount,
             halfRate,
@@ -111,24 +201,26 @@ QStringList totalRowCells(const InvoiceDocument& document) {
     QStringList cells(kItemColumns, QString());
     cells[kDescriptionColumn] = QStringLiteral("Total");
     const TableTotals sums = tableTotals(document.lines);
-    constexpr int kNet = 6, kCgstAmount = 8, kSgstAmount = 10, kTotal = 11;
+    constexpr int kNet = 6, kTaxable = 7, kCgstAmount = 9, kSgstAmount = 11, kTotal = 12;
+    cells[kNet] = money(sums.net);
+    cells[kTaxable] = money(sums.taxableValue);
+    cells[kCgstAmount] = money(sums.halfTax);
+    cells[kSgstAmount] = money(sums.halfTax);
     cells[kTotal] = money(sums.total);
-    if (document.kind == DocumentKind::DebitNote || document.kind == DocumentKind::SalesReprint) {
-        cells[kNet] = money(sums.net);
-        cells[kCgstAmount] = money(sums.halfTax);
-        cells[kSgstAmount] = money(sums.halfTax);
-    }
     return cells;
 }
 
 QList<SummaryRow> summaryRows(const InvoiceDocument& document) {
     const SummaryFigures& s = document.summary;
-    return {{QStringLiteral("Net Amount"), money(s.netAmount)},
-            {isReprint(document.kind) ? QStringLiteral("Total GST")
-                                      : QStringLiteral("Total GST(Incl.)"),
-             money(s.gst)},
-            {QStringLiteral("Total Discount"), money(s.discount)},
-            {QStringLiteral("Grand Total"), money(s.grandTotal)}};
+    QList<SummaryRow> rows{{QStringLiteral("Net Amount"), money(s.netAmount)},
+                           {isReprint(document.kind) ? QStringLiteral("Total GST")
+                                                     : QStringLiteral("Total GST(Incl.)"),
+                            money(s.gst)},
+                           {QStringLiteral("Total Discount"), money(s.discount)}};
+    if (s.flatDiscount != 0)
+        rows.append({QStringLiteral("Flat Discount"), money(s.flatDiscount)});
+    rows.append({QStringLiteral("Grand Total"), money(s.grandTotal)});
+    return rows;
 }
 
 QString amountInWordsText(const InvoiceDocument& document) {

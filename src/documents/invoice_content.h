@@ -11,7 +11,10 @@ namespace orvanta {
 // What each part of an invoice document says, as texts, so that every cell
 // and figure can be checked without drawing.
 
-QString documentTitle(DocumentKind kind);
+// The sales invoice and its reprint are a "TAX INVOICE" when the shop has a
+// GSTIN and a "BILL OF SUPPLY" when it has none; the other kinds keep their
+// titles ("PURCHASE INVOICE", "CREDIT NOTE", "DEBIT NOTE").
+QString documentTitle(const InvoiceDocument& document);
 
 // Under the company name: the address, then "Phone: ", "Email: " and "GST: ".
 QStringList companyLines(const InvoiceDocument& document);
@@ -27,23 +30,38 @@ QList<LabelledValue> invoiceBoxRows(const InvoiceDocument& document);
 // "Customer: " or "Supplier: " with the party's name.
 QString partyText(const InvoiceDocument& document);
 
-// The item table: twelve columns of these nominal widths (points, drawn in
-// proportion across the page) and 45 rows of lines and empty rows together.
-inline constexpr int kItemColumns = 12;
+// Under the party's name when the party has a GSTIN: the address, "GSTIN: ",
+// the state with its code (the GSTIN's first two digits) and, for a buyer,
+// "Place of Supply: " with that state. Empty without a GSTIN.
+QStringList partyDetailLines(const InvoiceDocument& document);
+
+// The state or union territory of a GST state code ("27" gives "Maharashtra");
+// empty for a code that names none.
+QString gstStateName(const QString& code);
+
+// A rate as it is, with up to two decimals and no trailing zeros, + "%":
+// "2.5%", "9%", "0%".
+QString rateText(double percentage);
+
+// The item table: thirteen columns of these widths (points across the
+// page's content width) and 45 rows of lines and empty rows together.
+inline constexpr int kItemColumns = 13;
 inline constexpr int kItemTableRows = 45;
 inline constexpr int kDescriptionColumn = 1;
 const std::array<QString, kItemColumns>& itemTableHeadings();
 const std::array<double, kItemColumns>& itemColumnWidths();
 
-// One line's twelve cells; `position` counts from 1.
+// One line's cells; `position` counts from 1.
 QStringList lineCells(const LineFigures& line, int position);
 // The rows of lines followed by empty rows up to 45 (none past 45 lines).
 QList<QStringList> itemTableRows(const InvoiceDocument& document);
-// The separate total row: "Total" under "Description" and the kind's sums.
+// The separate total row: "Total" under "Description" and the sums of the
+// net, taxable value, both tax amounts and total columns.
 QStringList totalRowCells(const InvoiceDocument& document);
 
 // "Net Amount", the GST row ("Total GST(Incl.)" on the entry screens' kinds,
-// "Total GST" on the reprints), "Total Discount" and last "Grand Total".
+// "Total GST" on the reprints), "Total Discount", "Flat Discount" when there is
+// one, and last "Grand Total".
 struct SummaryRow {
     QString label;
     QString figure;

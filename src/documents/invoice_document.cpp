@@ -1,5 +1,6 @@
 #include "documents/invoice_document.h"
 
+#include "db/db_helper.h"
 #include "db/master_data_operations.h"
 #include "db/product_operations.h"
 #include "db/transaction_operations.h"
@@ -31,6 +32,15 @@ std::optional<DbRow> productDetailsOf(DBHelper& db, const QVariant& productId) {
     return ProductDetailsViewOperations(db).getProductDetails(productId);
 }
 
+// The party's address and GSTIN, shown when the party has a GSTIN.
+void addPartyDetails(DBHelper& db, InvoiceDocument& document, const QVariant& partyId) {
+    const PartyDetails party = readPartyDetails(db, namesCustomer(document.kind), partyId);
+    if (party.gstin.isEmpty())
+        return;
+    document.partyAddress = party.address;
+    document.partyGstin = party.gstin;
+}
+
 InvoiceDocument reprint(DBHelper& db, const DbRow& master, InvoiceKind billKind) {
     const bool sales = billKind == InvoiceKind::Sales;
     const InvoiceKindInfo& info = invoiceKindInfo(billKind);
@@ -40,6 +50,7 @@ InvoiceDocument reprint(DBHelper& db, const DbRow& master, InvoiceKind billKind)
     const QVariant party =
         master.value(sales ? QStringLiteral("customerName") : QStringLiteral("supplierName"));
     document.partyName = partyOr(party.isNull() ? QString() : party.toString(), document.kind);
+    addPartyDetails(db, document, master.value(info.partyColumn));
     const QVariant number = master.value(info.idColumn);
     document.invoiceNumber = number.isNull() ? QString() : number.toString();
     document.dateText = formatStoredDate(master.value(info.dateColumn));
@@ -55,17 +66,18 @@ InvoiceDocument reprint(DBHelper& db, const DbRow& master, InvoiceKind billKind)
         line.hsnCode = textOr(product, QStringLiteral("HSNCode"), QString());
         line.quantity = numberOf(row.value(QStringLiteral("quantity")));
         line.rate = numberOf(row.value(info.priceColumn));
-        line.exchangeDiscount = numberOf(row.value(QStringLiteral("exchangeDiscount")));
-        if (product) {
-            line.discountPercentage =
-                numberOf(product->value(QStringLiteral("discountPercentage")));
-            line.taxPercentage = numberOf(product->value(QStringLiteral("taxPercentage")));
-        }
-        document.lines.append(reprintLineFigures(line));
+        line.discountAmount = numberOf(row.value(QStringLiteral("discountAmount")));
+        const QVariant taxAmount = row.value(QStringLiteral("taxAmount"));
+        if (!taxAmount.isNull())
+            line.taxAmount = numberOf(taxAmount);
+        if (product)
+            line.presentTaxPercentage = numberOf(product->value(QStringLiteral("taxPercentage")));
+        document.lines.append(reprintLineFigures(document.kind, line));
     }
-    document.summary =
-        reprintSummary(document.lines, numberOf(master.value(QStringLiteral("totalTaxAmount"))),
-                       numberOf(master.value(QStringLiteral("totalDiscountAmount"))));
+    const double flat =
+        savedFlatDiscount(document.lines, master.value(info.valueColumn),
+                          master.value(QStringLiteral("totalDiscountAmount")));
+    document.summary = documentSummary(document.kind, document.lines, flat);
     return document;
 }
 
@@ -117,11 +129,31 @@ DocumentLine documentLineFromMap(const QVariantMap& line, InvoiceKind billKind) 
 
 CompanyDetails readCompanyDetails(DBHelper& db) {
     const std::optional<DbRow> company = CompanyOperations(db).getCompany();
+    const bool hasGstin =
+        !textOr(company, QStringLiteral("companyGST"), QString()).trimmed().isEmpty();
     return {textOr(company, QStringLiteral("companyName"), QStringLiteral("Company Name")),
             textOr(company, QStringLiteral("companyAddress"), QStringLiteral("Company Address")),
             textOr(company, QStringLiteral("contactNumber"), QStringLiteral("Phone")),
             textOr(company, QStringLiteral("companyEmail"), QStringLiteral("Email")),
-            textOr(company, QStringLiteral("companyGST"), QStringLiteral("GST"))};
+            textOr(company, QStringLiteral("companyGST"), QStringLiteral("GST")),
+            hasGstin};
+}
+
+PartyDetails readPartyDetails(DBHelper& db, bool customer, const QVariant& partyId) {
+    if (partyId.isNull())
+        return {};
+    const std::optional<DbRow> row =
+        customer ? db.queryFirst(QStringLiteral("SELECT customerName AS name, customerAddress AS "
+                                                "address, GSTNumber FROM customer WHERE "
+                                                "customerId = ?"),
+                                 {partyId})
+                 : db.queryFirst(QStringLiteral("SELECT supplierName AS name, supplierAddress AS "
+                                                "address, GSTNumber FROM supplier WHERE "
+                                                "supplierId = ?"),
+                                 {partyId});
+    return {textOr(row, QStringLiteral("name"), QString()).trimmed(),
+            textOr(row, QStringLiteral("address"), QString()).trimmed(),
+            textOr(row, QStringLiteral("GSTNumber"), QString()).trimmed().toUpper()};
 }
 
 InvoiceDocument buildBillDocument(DBHelper& db, InvoiceKind billKind,
@@ -130,6 +162,7 @@ InvoiceDocument buildBillDocument(DBHelper& db, InvoiceKind billKind,
     document.kind = documentKindOf(billKind);
     document.company = readCompanyDetails(db);
     document.partyName = partyOr(bill.partyName, document.kind);
+    addPartyDetails(db, document, bill.partyId);
     document.invoiceNumber = bill.invoiceNumber;
     if (bill.billDate.isValid()) {
         const QLocale c = QLocale::c();
@@ -140,10 +173,10 @@ InvoiceDocument buildBillDocument(DBHelper& db, InvoiceKind billKind,
     }
     for (const DocumentLine& line : bill.lines) {
         const std::optional<DbRow> product = productDetailsOf(db, line.productId);
-        document.lines.append(
-            billLineFigures(line, textOr(product, QStringLiteral("HSNCode"), QString())));
+        document.lines.append(billLineFigures(
+            document.kind, line, textOr(product, QStringLiteral("HSNCode"), QString())));
     }
-    document.summary = billSummary(document.kind, bill.lines, bill.flatDiscount);
+    document.summary = documentSummary(document.kind, document.lines, bill.flatDiscount);
     return document;
 }
 

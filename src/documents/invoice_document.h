@@ -51,7 +51,8 @@ struct BillDocumentSource {
     QString partyName;     // the chosen customer or supplier; empty when none
     QString invoiceNumber; // the saved number; empty when there is none
     QDateTime billDate;
-    double flatDiscount = 0; // sales invoice only: taken off its grand total
+    double flatDiscount = 0; // taken off the grand total of a sales or purchase invoice
+    QVariant partyId;        // customerId or supplierId: the buyer's or supplier's details
 };
 
 // The shop's details with the fallbacks already applied.
@@ -61,16 +62,28 @@ struct CompanyDetails {
     QString contactNumber;
     QString email;
     QString gst;
+    bool hasGstin = false; // the record carries a GSTIN: its sales invoices are tax invoices
 };
 
-// One line of the item table, figures unrounded.
+// The customer or supplier as a tax invoice names them. Address and GSTIN are
+// shown only when the party has a GSTIN.
+struct PartyDetails {
+    QString name; // empty: "Customer Name" or "Supplier Name"
+    QString address;
+    QString gstin;
+};
+
+// One line of the item table; money figures are rounded to the paisa.
 struct LineFigures {
     QString description;
     QString hsnCode;
     double quantity = 0;
     double rate = 0;
     double discountPercentage = 0;
-    double net = 0;
+    double gross = 0;    // quantity x rate
+    double discount = 0; // gross - net
+    double net = 0;      // the amount charged for the line before tax on top
+    double taxableValue = 0;
     double taxPercentage = 0; // the whole GST rate; the table shows its halves
     double halfTaxAmount = 0; // the CGST amount, equal to the SGST amount
     double total = 0;
@@ -80,7 +93,8 @@ struct SummaryFigures {
     double netAmount = 0;
     double gst = 0;
     double discount = 0;
-    double grandTotal = 0; // the amount spelled in words
+    double flatDiscount = 0; // shown as its own row when there is one
+    double grandTotal = 0;   // the amount spelled in words
 };
 
 // Everything one document shows; built afresh for every PDF or print.
@@ -88,6 +102,8 @@ struct InvoiceDocument {
     DocumentKind kind = DocumentKind::SalesInvoice;
     CompanyDetails company;
     QString partyName;
+    QString partyAddress; // with partyGstin only
+    QString partyGstin;   // empty when the party has none
     QString invoiceNumber; // empty: the box reads "N/A"
     QString dateText;
     QString timeText; // empty on the reprints, which have no time row
@@ -98,6 +114,10 @@ struct InvoiceDocument {
 // The company record with each missing field replaced by its fallback
 // ("Company Name", "Company Address", "Phone", "Email", "GST"). Errors propagate.
 CompanyDetails readCompanyDetails(DBHelper& db);
+
+// The customer (or supplier) with that id; empty details when there is none.
+// Errors propagate.
+PartyDetails readPartyDetails(DBHelper& db, bool customer, const QVariant& partyId);
 
 // The document of an entry screen's bill (sales invoice, purchase invoice,
 // credit note, debit note). Reads the company and each line's product details;

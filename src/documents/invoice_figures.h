@@ -2,44 +2,59 @@
 
 #include "documents/invoice_document.h"
 
+#include <optional>
+
 namespace orvanta {
 
 // The arithmetic behind the item table and the summary, kept apart from the
-// data store and from drawing.
+// data store and from drawing. Every line figure is rounded to the paisa
+// (half away from zero) as it is worked out, and every sum adds the rounded
+// figures, so the printed columns add up to the printed totals.
+
+// Sales invoices, credit notes and their reprints price goods with the tax
+// included; purchase invoices and debit notes put it on top.
+bool pricesIncludeTax(DocumentKind kind);
 
 // A line of an entry screen's bill: net = quantity x rate less the line
-// discount; each tax half = net x (tax % / 2) / 100; the line total is the net.
-LineFigures billLineFigures(const DocumentLine& line, const QString& hsnCode);
+// discount. With the tax included, each half is half the tax the net contains
+// and the taxable value is the net without it; with the tax on top, each half
+// is net x (tax % / 2) / 100 and the taxable value is the net. The line total
+// is the net.
+LineFigures billLineFigures(DocumentKind kind, const DocumentLine& line, const QString& hsnCode);
 
-// A saved line: net = quantity x rate less the row's exchange discount; the
-// total adds both tax halves. The rates are the product's present ones; the
-// discount rate is shown only.
+// A saved detail row as a reprint reads it. The tax and discount are the
+// amounts saved with the line; the present tax rate stands in only where a row
+// has no saved tax amount.
 struct SavedLine {
     QString description;
     QString hsnCode;
     double quantity = 0;
     double rate = 0;
-    double exchangeDiscount = 0;
-    double discountPercentage = 0;
-    double taxPercentage = 0;
+    double discountAmount = 0;
+    std::optional<double> taxAmount;
+    double presentTaxPercentage = 0;
 };
-LineFigures reprintLineFigures(const SavedLine& line);
+// The reprint of a saved line: the same cells the original showed, with the
+// discount and tax rates worked back from the saved amounts.
+LineFigures reprintLineFigures(DocumentKind kind, const SavedLine& line);
 
-// The summary of an entry screen's bill. Sales invoices and credit notes take
-// the tax out of tax-inclusive prices and total gross less discounts (the sales
-// invoice also less its flat discount); purchase invoices and debit notes
-// total the nets and add up the tax halves.
-SummaryFigures billSummary(DocumentKind kind, const QList<DocumentLine>& lines,
-                           double flatDiscount = 0);
+// The summary of a document's lines: "Net Amount" is the gross on the
+// tax-inclusive kinds and the net on the others; the GST row is the sum of both
+// halves; the grand total is the sum of the line totals less the flat discount
+// (which the credit note and the debit note never have).
+SummaryFigures documentSummary(DocumentKind kind, const QList<LineFigures>& lines,
+                               double flatDiscount = 0);
 
-// The summary of a reprint: the gross of the saved lines, the master's tax and
-// discount, and gross + tax - discount.
-SummaryFigures reprintSummary(const QList<LineFigures>& lines, double totalTaxAmount,
-                              double totalDiscountAmount);
+// The flat discount a saved invoice was given: what its lines come to beyond
+// the stored invoice value or, when the value does not show it, the stored
+// discount total beyond the lines' own discounts.
+double savedFlatDiscount(const QList<LineFigures>& lines, const QVariant& storedValue,
+                         const QVariant& totalDiscountAmount);
 
 // Sums of the item table's total row.
 struct TableTotals {
     double net = 0;
+    double taxableValue = 0;
     double halfTax = 0;
     double total = 0;
 };

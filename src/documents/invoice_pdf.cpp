@@ -38,6 +38,7 @@ constexpr double kGapAfterTerms = 15;
 constexpr double kCellPadding = 4;
 constexpr double kBoxPadding = 8;
 constexpr double kHeaderColumnGap = 16;
+constexpr double kPartyDetailsGap = 2;
 constexpr double kSmallestFontSize = 5;
 
 const QColor kTitleBlue(0x15, 0x65, 0xC0);
@@ -160,7 +161,7 @@ struct TableRow {
     double height = 0;
 };
 
-// The twelve columns, their nominal widths kept in proportion across the page.
+// The item columns, their widths kept in proportion across the content width.
 class ItemColumns {
 public:
     ItemColumns() {
@@ -227,7 +228,7 @@ public:
 
     void paint(QPainter& painter) {
         layOut();
-        const double top = headerHeight() + kGapAfterHeader + m_party->height() + 2 * kBoxPadding +
+        const double top = headerHeight() + kGapAfterHeader + partyHeight() + 2 * kBoxPadding +
                            kGapAfterParty + kMargin;
         const double rowsHeight = linesHeight();
         const double area =
@@ -248,7 +249,7 @@ private:
         m_boxWidth = purchaseReprint ? 180 : 150;
         m_boxGap = purchaseReprint ? 6 : 4;
 
-        m_title = std::make_unique<TextBlock>(documentTitle(d.kind), Style{18, true, kTitleBlue},
+        m_title = std::make_unique<TextBlock>(documentTitle(d), Style{18, true, kTitleBlue},
                                               kContentWidth / 2, Align::Left, device());
         m_rightWidth = std::max(m_title->naturalWidth(), m_boxWidth);
         const double leftWidth = kContentWidth - m_rightWidth - kHeaderColumnGap;
@@ -269,6 +270,11 @@ private:
 
         m_party = std::make_unique<TextBlock>(
             partyText(d), Style{11, true}, kContentWidth - 2 * kBoxPadding, Align::Left, device());
+        const QStringList partyLines = partyDetailLines(d);
+        if (!partyLines.isEmpty())
+            m_partyDetails = std::make_unique<TextBlock>(partyLines.join(QLatin1Char('\n')),
+                                                         Style{10}, kContentWidth - 2 * kBoxPadding,
+                                                         Align::Left, device());
 
         const auto& headings = itemTableHeadings();
         m_heading =
@@ -312,6 +318,11 @@ private:
         for (const TextBlock& line : m_companyLines)
             left += line.height();
         return std::max(left, m_title->height() + 8 + boxHeight());
+    }
+
+    // The party's name and, for a party with a GSTIN, its details below.
+    double partyHeight() const {
+        return m_party->height() + (m_partyDetails ? kPartyDetailsGap + m_partyDetails->height() : 0);
     }
 
     double summaryHeight() const {
@@ -437,7 +448,7 @@ private:
     TextBlock continuationCaption() const {
         const QString number =
             m_document.invoiceNumber.isEmpty() ? QStringLiteral("N/A") : m_document.invoiceNumber;
-        return TextBlock(documentTitle(m_document.kind) + QLatin1Char(' ') + number +
+        return TextBlock(documentTitle(m_document) + QLatin1Char(' ') + number +
                              QStringLiteral(" (continued)"),
                          Style{10, true}, kContentWidth, Align::Left, m_device);
     }
@@ -481,10 +492,13 @@ private:
         }
 
         y = kMargin + headerHeight() + kGapAfterHeader;
-        const QRectF party(kMargin, y, kContentWidth, m_party->height() + 2 * kBoxPadding);
+        const QRectF party(kMargin, y, kContentWidth, partyHeight() + 2 * kBoxPadding);
         painter.setPen(QPen(kLightGrey, 1));
         painter.drawRoundedRect(party, 4, 4);
         m_party->draw(painter, kMargin + kBoxPadding, y + kBoxPadding);
+        if (m_partyDetails)
+            m_partyDetails->draw(painter, kMargin + kBoxPadding,
+                                 y + kBoxPadding + m_party->height() + kPartyDetailsGap);
     }
 
     // Total row, summary, terms and signatures, from `top` down.
@@ -543,6 +557,7 @@ private:
     std::vector<TextBlock> m_boxValues;
     std::vector<double> m_boxValueWidths; // each value is right-aligned in its own width
     std::unique_ptr<TextBlock> m_party;
+    std::unique_ptr<TextBlock> m_partyDetails; // null without a GSTIN
     TableRow m_heading;
     std::vector<TableRow> m_rows;
     double m_emptyRowHeight = 0;
@@ -570,8 +585,8 @@ QByteArray buildInvoicePdf(const InvoiceDocument& document) {
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(0, 0, 0, 0), QPageLayout::Point));
         writer.setTitle(document.invoiceNumber.isEmpty()
-                            ? documentTitle(document.kind)
-                            : documentTitle(document.kind) + QLatin1Char(' ') +
+                            ? documentTitle(document)
+                            : documentTitle(document) + QLatin1Char(' ') +
                                   document.invoiceNumber);
         writer.setCreator(QStringLiteral("Orvanta"));
         QPainter painter;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 using namespace orvanta;
 using orvanta::test::billDocument;
 using orvanta::test::teaLine;
@@ -16,49 +18,114 @@ const QList<DocumentKind> kAllKinds = {DocumentKind::SalesInvoice, DocumentKind:
                                        DocumentKind::CreditNote,   DocumentKind::DebitNote,
                                        DocumentKind::SalesReprint, DocumentKind::PurchaseReprint};
 
-TEST(InvoiceCells, ASalesLineShowsItsNetAndEqualTaxHalves) {
-    const LineFigures line = billLineFigures(teaLine(), "0902");
-    EXPECT_EQ(lineCells(line, 1), QStringList({"1", "Masala Tea", "0902", "2", "118.00", "10%",
-                                               "212.40", "9%", "19.12", "9%", "19.12", "212.40"}));
-}
-
-TEST(InvoiceCells, HalfRatesRoundForShowButTheAmountsUseTheExactHalf) {
-    DocumentLine line = teaLine();
-    line.discountPercentage = 0;
-    line.taxPercentage = 5;
-    line.quantity = 1;
-    line.unitPrice = 100;
-    const QStringList cells = lineCells(billLineFigures(line, QString()), 3);
-    EXPECT_EQ(cells[7], "3%") << "2.5 rounds half away from zero";
-    EXPECT_EQ(cells[9], "3%");
-    EXPECT_EQ(cells[8], "2.50") << "100 x 2.5 %, not 3 %";
-    EXPECT_EQ(cells[10], "2.50");
-    EXPECT_EQ(cells[0], "3");
-    EXPECT_EQ(cells[2], QString()) << "no HSN code";
-}
-
-TEST(InvoiceCells, MissingFiguresCountAsZero) {
+DocumentLine lineOf(double quantity, double price, double discount, double tax) {
     DocumentLine line;
-    line.productName = "Loose sugar";
-    EXPECT_EQ(lineCells(billLineFigures(line, QString()), 1),
-              QStringList({"1", "Loose sugar", "", "0", "0.00", "0%", "0.00", "0%", "0.00", "0%",
-                           "0.00", "0.00"}));
+    line.productName = QStringLiteral("Item");
+    line.quantity = quantity;
+    line.unitPrice = price;
+    line.discountPercentage = discount;
+    line.taxPercentage = tax;
+    return line;
 }
 
-TEST(InvoiceCells, AReprintedLineAddsTheTaxToItsTotalAndShowsTheDiscountRateOnly) {
+TEST(InvoiceCells, TaxHalvesTaxableValueAndRatesPerKind) {
+    // Cells from "Qty" on: Qty, Rate, Disc, Net, Taxable Value, CGST, CGST Amt,
+    // SGST, SGST Amt, Total.
+    const struct {
+        const char* name;
+        DocumentKind kind;
+        DocumentLine line;
+        QStringList cells;
+    } cases[] = {
+        {"the tax inside 2 x 118.00 less 10 %", DocumentKind::SalesInvoice, teaLine(),
+         {"2", "118.00", "10%", "212.40", "180.00", "9%", "16.20", "9%", "16.20", "212.40"}},
+        {"5 % halves print 2.5 %", DocumentKind::SalesInvoice, lineOf(1, 105, 0, 5),
+         {"1", "105.00", "0%", "105.00", "100.00", "2.5%", "2.50", "2.5%", "2.50", "105.00"}},
+        {"0 %", DocumentKind::CreditNote, lineOf(3, 40, 0, 0),
+         {"3", "40.00", "0%", "120.00", "120.00", "0%", "0.00", "0%", "0.00", "120.00"}},
+        {"28 %", DocumentKind::SalesInvoice, lineOf(1, 1280, 0, 28),
+         {"1", "1280.00", "0%", "1280.00", "1000.00", "14%", "140.00", "14%", "140.00",
+          "1280.00"}},
+        {"12 % on a price that does not split evenly", DocumentKind::SalesInvoice,
+         lineOf(1, 100, 0, 12),
+         {"1", "100.00", "0%", "100.00", "89.28", "6%", "5.36", "6%", "5.36", "100.00"}},
+        {"a purchase puts the tax on top", DocumentKind::PurchaseInvoice, lineOf(2, 100, 10, 18),
+         {"2", "100.00", "10%", "180.00", "180.00", "9%", "16.20", "9%", "16.20", "180.00"}},
+        {"half a paisa of tax rounds up", DocumentKind::DebitNote, lineOf(1, 50.5, 0, 18),
+         {"1", "50.50", "0%", "50.50", "50.50", "9%", "4.55", "9%", "4.55", "50.50"}},
+        {"half a paisa of net rounds up", DocumentKind::SalesInvoice, lineOf(1, 19.95, 10, 0),
+         {"1", "19.95", "10%", "17.96", "17.96", "0%", "0.00", "0%", "0.00", "17.96"}},
+        {"a price of 1.005", DocumentKind::SalesInvoice, lineOf(1, 1.005, 0, 0),
+         {"1", "1.01", "0%", "1.01", "1.01", "0%", "0.00", "0%", "0.00", "1.01"}},
+        {"loose goods and half rates as they are", DocumentKind::SalesInvoice,
+         lineOf(1.25, 80, 12.5, 5),
+         {"1.25", "80.00", "12.5%", "87.50", "83.34", "2.5%", "2.08", "2.5%", "2.08", "87.50"}},
+        {"nothing known counts as 0", DocumentKind::PurchaseInvoice, DocumentLine{},
+         {"0", "0.00", "0%", "0.00", "0.00", "0%", "0.00", "0%", "0.00", "0.00"}},
+    };
+    for (const auto& c : cases) {
+        const QStringList cells = lineCells(billLineFigures(c.kind, c.line, "0902"), 4);
+        EXPECT_EQ(cells.mid(3), c.cells) << c.name;
+        EXPECT_EQ(cells.mid(0, 3), QStringList({"4", c.line.productName, "0902"})) << c.name;
+    }
+}
+
+TEST(InvoiceCells, RatesShowAsTheyAre) {
+    const struct {
+        double rate;
+        const char* text;
+    } cases[] = {{2.5, "2.5%"}, {9, "9%"}, {0, "0%"}, {14, "14%"}, {0.125, "0.13%"},
+                 {-0.0, "0%"},  {0.1, "0.1%"}, {1.5, "1.5%"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(rateText(c.rate), c.text) << c.rate;
+}
+
+SavedLine savedTea() {
     SavedLine saved;
     saved.description = "Masala Tea";
     saved.quantity = 2;
     saved.rate = 118;
-    saved.discountPercentage = 10; // today's rate, not applied
-    saved.taxPercentage = 18;
-    EXPECT_EQ(lineCells(reprintLineFigures(saved), 1),
-              QStringList({"1", "Masala Tea", "", "2", "118.00", "10%", "236.00", "9%", "21.24",
-                           "9%", "21.24", "278.48"}));
-    saved.exchangeDiscount = 36;
-    const LineFigures exchanged = reprintLineFigures(saved);
-    EXPECT_DOUBLE_EQ(exchanged.net, 200);
-    EXPECT_DOUBLE_EQ(exchanged.total, 236);
+    saved.discountAmount = 23.6;
+    saved.taxAmount = 212.4 - 212.4 / 1.18;
+    saved.presentTaxPercentage = 18;
+    return saved;
+}
+
+TEST(InvoiceCells, AReprintedLineShowsTheSavedRatesAndAmounts) {
+    const QStringList original =
+        lineCells(billLineFigures(DocumentKind::SalesInvoice, teaLine(), QString()), 1);
+    SavedLine saved = savedTea();
+    EXPECT_EQ(lineCells(reprintLineFigures(DocumentKind::SalesReprint, saved), 1), original);
+
+    // The product's rate changed to 12 % since: the saved tax still reads 18 %.
+    saved.presentTaxPercentage = 12;
+    EXPECT_EQ(lineCells(reprintLineFigures(DocumentKind::SalesReprint, saved), 1), original);
+
+    // Amounts saved rounded to the paisa still name the rate they were worked at.
+    SavedLine rounded;
+    rounded.quantity = 1;
+    rounded.rate = 10;
+    rounded.taxAmount = 0.48; // 10 at 5 % holds 0.476
+    rounded.presentTaxPercentage = 5;
+    EXPECT_EQ(lineCells(reprintLineFigures(DocumentKind::SalesReprint, rounded), 1).mid(8, 2),
+              QStringList({"2.5%", "0.24"}));
+
+    // A row saved without a tax amount falls back on the present rate.
+    saved.taxAmount.reset();
+    saved.presentTaxPercentage = 5;
+    EXPECT_EQ(lineCells(reprintLineFigures(DocumentKind::SalesReprint, saved), 1).mid(7, 3),
+              QStringList({"202.28", "2.5%", "5.06"}));
+
+    // A purchase row: tax on top, its rate from the saved amount.
+    SavedLine bought;
+    bought.quantity = 2;
+    bought.rate = 90;
+    bought.discountAmount = 18;
+    bought.taxAmount = 8.1;
+    bought.presentTaxPercentage = 18;
+    EXPECT_EQ(lineCells(reprintLineFigures(DocumentKind::PurchaseReprint, bought), 1).mid(3),
+              QStringList({"2", "90.00", "10%", "162.00", "162.00", "2.5%", "4.05", "2.5%", "4.05",
+                           "162.00"}));
 }
 
 TEST(InvoiceTable, EmptyRowsFillTheTableTo45Rows) {
@@ -76,14 +143,13 @@ TEST(InvoiceTable, EmptyRowsFillTheTableTo45Rows) {
     }
 }
 
-TEST(InvoiceTable, HeadingsAndWidths) {
+TEST(InvoiceTable, ThirteenColumnsFillTheWidthWithinTheMargins) {
     const auto& headings = itemTableHeadings();
     EXPECT_EQ(QStringList(headings.begin(), headings.end()),
-              QStringList({"No", "Description", "HSN", "Qty", "Rate", "Disc", "Net", "CGST",
-                           "CGST Amt", "SGST", "SGST Amt", "Total"}));
+              QStringList({"No", "Description", "HSN", "Qty", "Rate", "Disc", "Net",
+                           "Taxable Value", "CGST", "CGST Amt", "SGST", "SGST Amt", "Total"}));
     const auto& widths = itemColumnWidths();
-    EXPECT_EQ(std::vector<double>(widths.begin(), widths.end()),
-              std::vector<double>({15, 60, 30, 15, 25, 25, 25, 20, 25, 20, 25, 30}));
+    EXPECT_DOUBLE_EQ(std::accumulate(widths.begin(), widths.end(), 0.0), 595 - 2 * 36);
     EXPECT_EQ(itemTableAreaHeight(DocumentKind::PurchaseReprint), 400);
     for (DocumentKind kind : kAllKinds) {
         if (kind != DocumentKind::PurchaseReprint) {
@@ -92,42 +158,16 @@ TEST(InvoiceTable, HeadingsAndWidths) {
     }
 }
 
-TEST(InvoiceTable, TheTotalRowCarriesTheSumsEachKindShows) {
-    DocumentLine other = teaLine();
-    other.productName = "Ginger";
-    other.quantity = 1;
-    other.unitPrice = 50;
-    other.discountPercentage = 0;
-    other.taxPercentage = 5;
-    // Nets 212.40 and 50.00; halves 19.116 and 1.25.
-    const QList<DocumentLine> lines{teaLine(), other};
-    const struct {
-        DocumentKind kind;
-        QStringList cells;
-    } cases[] = {
-        {DocumentKind::SalesInvoice, {"", "Total", "", "", "", "", "", "", "", "", "", "262.40"}},
-        {DocumentKind::PurchaseInvoice,
-         {"", "Total", "", "", "", "", "", "", "", "", "", "262.40"}},
-        {DocumentKind::CreditNote, {"", "Total", "", "", "", "", "", "", "", "", "", "262.40"}},
-        {DocumentKind::DebitNote,
-         {"", "Total", "", "", "", "", "262.40", "", "20.37", "", "20.37", "262.40"}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(totalRowCells(billDocument(c.kind, lines)), c.cells)
-            << documentTitle(c.kind).toStdString();
-
-    SavedLine saved;
-    saved.quantity = 2;
-    saved.rate = 118;
-    saved.taxPercentage = 18;
-    InvoiceDocument reprint;
-    reprint.lines = {reprintLineFigures(saved), reprintLineFigures(saved)};
-    reprint.kind = DocumentKind::SalesReprint;
-    EXPECT_EQ(totalRowCells(reprint), QStringList({"", "Total", "", "", "", "", "472.00", "",
-                                                   "42.48", "", "42.48", "556.96"}));
-    reprint.kind = DocumentKind::PurchaseReprint;
-    EXPECT_EQ(totalRowCells(reprint),
-              QStringList({"", "Total", "", "", "", "", "", "", "", "", "", "556.96"}));
+TEST(InvoiceTable, TheTotalRowSumsTheMoneyColumns) {
+    // Nets 212.40 and 50.00; the sales halves 16.20 and 1.19, taxable 180.00
+    // and 47.62; the purchase halves 19.12 and 1.25.
+    const QList<DocumentLine> lines{teaLine(), lineOf(1, 50, 0, 5)};
+    EXPECT_EQ(totalRowCells(billDocument(DocumentKind::SalesInvoice, lines)),
+              QStringList({"", "Total", "", "", "", "", "262.40", "227.62", "", "17.39", "",
+                           "17.39", "262.40"}));
+    EXPECT_EQ(totalRowCells(billDocument(DocumentKind::DebitNote, lines)),
+              QStringList({"", "Total", "", "", "", "", "262.40", "262.40", "", "20.37", "",
+                           "20.37", "262.40"}));
 }
 
 QStringList summaryTexts(const InvoiceDocument& d) {
@@ -137,11 +177,60 @@ QStringList summaryTexts(const InvoiceDocument& d) {
     return texts;
 }
 
-TEST(InvoiceSummary, SalesTakeTheTaxOutOfTheirPricesAndTheFlatDiscountOffTheTotal) {
+double shown(const QString& figure) {
+    bool ok = false;
+    const double value = figure.toDouble(&ok);
+    EXPECT_TRUE(ok) << figure.toStdString();
+    return value;
+}
+
+// What a reader of the page can check with a pencil, from the printed texts.
+TEST(InvoiceSummary, ThePrintedFiguresAddUpOnEveryKind) {
+    // Half paisas of net and of tax, a 5 % line and a line without tax.
+    const QList<DocumentLine> lines{teaLine(),           lineOf(1, 19.95, 10, 5),
+                                    lineOf(3, 50.5, 0, 18), lineOf(1, 1.005, 0, 0),
+                                    lineOf(7, 13.33, 2.5, 12), lineOf(1, 99.99, 0, 28)};
+    for (DocumentKind kind : kAllKinds) {
+        SCOPED_TRACE(documentTitle(billDocument(kind, {})).toStdString() +
+                     (isReprint(kind) ? " reprint" : ""));
+        const InvoiceDocument d = billDocument(kind, lines, 5);
+        const QStringList total = totalRowCells(d);
+        double taxable = 0, halves = 0, nets = 0;
+        for (const QStringList& row : itemTableRows(d).mid(0, lines.size())) {
+            EXPECT_EQ(row[9], row[11]) << "equal halves";
+            taxable += shown(row[7]);
+            halves += shown(row[9]) + shown(row[11]);
+            nets += shown(row[6]);
+            if (pricesIncludeTax(kind)) {
+                EXPECT_NEAR(shown(row[7]) + shown(row[9]) + shown(row[11]), shown(row[6]), 1e-9)
+                    << "taxable value + tax = net, line " << row[0].toStdString();
+            }
+        }
+        EXPECT_NEAR(shown(total[7]), taxable, 1e-9);
+        EXPECT_NEAR(shown(total[9]) + shown(total[11]), halves, 1e-9);
+        const QList<SummaryRow> summary = summaryRows(d);
+        EXPECT_NEAR(shown(summary[1].figure), halves, 1e-9) << "the halves make the GST row";
+        const double flat = summary.size() == 5 ? shown(summary[3].figure) : 0;
+        EXPECT_EQ(flat, kind == DocumentKind::CreditNote || kind == DocumentKind::DebitNote ? 0 : 5);
+        const double grand = shown(summary.last().figure);
+        EXPECT_NEAR(grand + flat, nets, 1e-9);
+        if (pricesIncludeTax(kind)) {
+            EXPECT_NEAR(taxable + halves, grand + flat, 1e-9);
+            EXPECT_NEAR(shown(summary[0].figure) - shown(summary[2].figure), nets, 1e-9)
+                << "gross less discount";
+        } else {
+            EXPECT_NEAR(taxable, grand + flat, 1e-9) << "tax on top is not charged in the total";
+            EXPECT_NEAR(shown(summary[0].figure), nets, 1e-9);
+        }
+    }
+}
+
+TEST(InvoiceSummary, SalesTakeTheTaxOutOfTheirPricesAndShowTheFlatDiscount) {
     const InvoiceDocument sales = billDocument(DocumentKind::SalesInvoice, {teaLine()}, 12.40);
     EXPECT_EQ(summaryTexts(sales),
               QStringList({"Net Amount :  236.00", "Total GST(Incl.) :  32.40",
-                           "Total Discount :  23.60", "Grand Total :  200.00"}));
+                           "Total Discount :  23.60", "Flat Discount :  12.40",
+                           "Grand Total :  200.00"}));
     EXPECT_EQ(amountInWordsText(sales), "Amount in words: Two Hundred Rupees only");
 
     // The credit note has no flat discount, even when one is passed.
@@ -154,25 +243,32 @@ TEST(InvoiceSummary, SalesTakeTheTaxOutOfTheirPricesAndTheFlatDiscountOffTheTota
 TEST(InvoiceSummary, PurchasesAddTheTaxHalvesAndTotalTheNets) {
     DocumentLine line = teaLine();
     line.unitPrice = 100;
-    for (DocumentKind kind : {DocumentKind::PurchaseInvoice, DocumentKind::DebitNote})
-        EXPECT_EQ(summaryTexts(billDocument(kind, {line}, 10)),
-                  QStringList({"Net Amount :  180.00", "Total GST(Incl.) :  32.40",
-                               "Total Discount :  20.00", "Grand Total :  180.00"}))
-            << documentTitle(kind).toStdString();
+    EXPECT_EQ(summaryTexts(billDocument(DocumentKind::DebitNote, {line}, 10)),
+              QStringList({"Net Amount :  180.00", "Total GST(Incl.) :  32.40",
+                           "Total Discount :  20.00", "Grand Total :  180.00"}));
+    EXPECT_EQ(summaryTexts(billDocument(DocumentKind::PurchaseInvoice, {line}, 10)),
+              QStringList({"Net Amount :  180.00", "Total GST(Incl.) :  32.40",
+                           "Total Discount :  20.00", "Flat Discount :  10.00",
+                           "Grand Total :  170.00"}));
 }
 
-TEST(InvoiceSummary, ReprintsTakeTaxAndDiscountFromTheMaster) {
-    SavedLine saved;
-    saved.quantity = 2;
-    saved.rate = 118;
-    saved.taxPercentage = 18;
-    saved.exchangeDiscount = 10; // affects the net, not the summary's gross
-    InvoiceDocument d;
-    d.kind = DocumentKind::SalesReprint;
-    d.lines = {reprintLineFigures(saved)};
-    d.summary = reprintSummary(d.lines, 32.4, 23.6);
-    EXPECT_EQ(summaryTexts(d), QStringList({"Net Amount :  236.00", "Total GST :  32.40",
-                                            "Total Discount :  23.60", "Grand Total :  244.80"}));
+TEST(InvoiceSummary, AReprintFindsTheFlatDiscountTheInvoiceWasGiven) {
+    const QList<LineFigures> lines{reprintLineFigures(DocumentKind::SalesReprint, savedTea())};
+    const struct {
+        const char* name;
+        QVariant value;
+        QVariant discount;
+        double flat;
+    } cases[] = {
+        {"value stored net of the flat discount", 200.0, 23.6, 12.4},
+        {"discount total counting the flat discount", 212.4, 36.0, 12.4},
+        {"both", 200.0, 36.0, 12.4},
+        {"no flat discount", 212.4, 23.6, 0},
+        {"a fraction of a paisa is no discount", 212.40000001, 23.6, 0},
+        {"nothing stored", QVariant(), QVariant(), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(savedFlatDiscount(lines, c.value, c.discount), c.flat) << c.name;
 }
 
 TEST(InvoiceSummary, AFlatDiscountBeyondTheBillLeavesNoWords) {
@@ -204,7 +300,7 @@ TEST(InvoiceTexts, TitlesPartiesTermsAndSignaturesFollowTheKind) {
         const char* leftSignature;
         const char* rightSignature;
     } cases[] = {
-        {DocumentKind::SalesInvoice, "SALES INVOICE", "Customer: Asha Rao", true,
+        {DocumentKind::SalesInvoice, "TAX INVOICE", "Customer: Asha Rao", true,
          "Total GST(Incl.)", "1. Goods once sold will not be taken back.", "Receiver's Signature",
          "Signatory For Velmora Stores"},
         {DocumentKind::PurchaseInvoice, "PURCHASE INVOICE", "Supplier: Asha Rao", true,
@@ -216,7 +312,7 @@ TEST(InvoiceTexts, TitlesPartiesTermsAndSignaturesFollowTheKind) {
         {DocumentKind::DebitNote, "DEBIT NOTE", "Supplier: Asha Rao", true, "Total GST(Incl.)",
          "1. Goods once purchased cannot be returned without valid reason.", "Supplier's Signature",
          "Authorized Signatory For Velmora Stores"},
-        {DocumentKind::SalesReprint, "SALES INVOICE", "Customer: Asha Rao", false, "Total GST",
+        {DocumentKind::SalesReprint, "TAX INVOICE", "Customer: Asha Rao", false, "Total GST",
          "1. Goods once sold will not be taken back.", "Receiver's Signature",
          "Signatory For Velmora Stores"},
         {DocumentKind::PurchaseReprint, "PURCHASE INVOICE", "Supplier: Asha Rao", false,
@@ -226,7 +322,7 @@ TEST(InvoiceTexts, TitlesPartiesTermsAndSignaturesFollowTheKind) {
     for (const auto& c : cases) {
         const InvoiceDocument d = billDocument(c.kind, {teaLine()});
         SCOPED_TRACE(c.title);
-        EXPECT_EQ(documentTitle(c.kind), c.title);
+        EXPECT_EQ(documentTitle(d), c.title);
         EXPECT_EQ(partyText(d), c.party);
         const QList<LabelledValue> box = invoiceBoxRows(d);
         ASSERT_EQ(box.size(), c.timeRow ? 3 : 2);
@@ -244,6 +340,49 @@ TEST(InvoiceTexts, TitlesPartiesTermsAndSignaturesFollowTheKind) {
         EXPECT_EQ(signatureCaptions(d).left, c.leftSignature);
         EXPECT_EQ(signatureCaptions(d).right, c.rightSignature);
     }
+}
+
+TEST(InvoiceTexts, AShopWithoutAGstinIssuesABillOfSupply) {
+    for (DocumentKind kind : kAllKinds) {
+        InvoiceDocument d = billDocument(kind, {teaLine()});
+        const QString registered = documentTitle(d);
+        d.company.hasGstin = false;
+        const bool sales = kind == DocumentKind::SalesInvoice || kind == DocumentKind::SalesReprint;
+        EXPECT_EQ(documentTitle(d), sales ? "BILL OF SUPPLY" : registered);
+    }
+}
+
+TEST(InvoiceTexts, APartyWithAGstinIsNamedInFull) {
+    const struct {
+        DocumentKind kind;
+        const char* gstin;
+        QStringList lines;
+    } cases[] = {
+        {DocumentKind::SalesInvoice,
+         "29AAGCB7383J1Z4",
+         {"45 Brigade Road, Bengaluru", "GSTIN: 29AAGCB7383J1Z4", "State: Karnataka, Code: 29",
+          "Place of Supply: 29-Karnataka"}},
+        {DocumentKind::CreditNote,
+         "33ABCDE1234F1Z5",
+         {"45 Brigade Road, Bengaluru", "GSTIN: 33ABCDE1234F1Z5", "State: Tamil Nadu, Code: 33",
+          "Place of Supply: 33-Tamil Nadu"}},
+        // The supplier's block has no place of supply: the goods come to the shop.
+        {DocumentKind::PurchaseReprint,
+         "07AAACR5055K1Z9",
+         {"45 Brigade Road, Bengaluru", "GSTIN: 07AAACR5055K1Z9", "State: Delhi, Code: 07"}},
+        {DocumentKind::SalesInvoice,
+         "00XYZ",
+         {"45 Brigade Road, Bengaluru", "GSTIN: 00XYZ"}},
+        {DocumentKind::SalesInvoice, "", {}},
+    };
+    for (const auto& c : cases) {
+        InvoiceDocument d = billDocument(c.kind, {});
+        d.partyAddress = "45 Brigade Road, Bengaluru";
+        d.partyGstin = c.gstin;
+        EXPECT_EQ(partyDetailLines(d), c.lines) << c.gstin;
+    }
+    EXPECT_EQ(gstStateName("38"), "Ladakh");
+    EXPECT_EQ(gstStateName("2"), QString());
 }
 
 TEST(InvoiceTexts, CompanyLinesAndTheMissingNumber) {

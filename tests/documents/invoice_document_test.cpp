@@ -2,6 +2,7 @@
 #include "db/master_data_operations.h"
 #include "db/product_operations.h"
 #include "db/transaction_operations.h"
+#include "db/db_helper.h"
 #include "documents/invoice_content.h"
 #include "documents/invoice_document.h"
 #include "support/test_database.h"
@@ -47,13 +48,14 @@ protected:
 
     // Saves a sales invoice the way the detail screen later finds it.
     DbRow saveSale(const QString& number, const QVariant& customerId,
-                   const QList<QVariantMap>& details) {
+                   const QList<QVariantMap>& details, double value = 212.4,
+                   double discount = 23.6) {
         SalesOperations sales(m_db);
         EXPECT_GT(sales.insertSalesMasters({{"salesInvoiceId", number},
                                             {"salesInvoiceDate", "2025-03-05 14:07:00"},
-                                            {"salesValue", 212.4},
+                                            {"salesValue", value},
                                             {"totalTaxAmount", 32.4},
-                                            {"totalDiscountAmount", 23.6},
+                                            {"totalDiscountAmount", discount},
                                             {"status", "pending"},
                                             {"customerId", customerId}}),
                   0);
@@ -92,6 +94,23 @@ TEST_F(DocumentsFromStore, AMissingCompanyFieldFallsBackAlone) {
     EXPECT_EQ(company.contactNumber, "9876543210");
     EXPECT_EQ(company.email, "Email");
     EXPECT_EQ(company.gst, "GST");
+    EXPECT_FALSE(company.hasGstin);
+    EXPECT_EQ(documentTitle(buildBillDocument(m_db, InvoiceKind::Sales, {})), "BILL OF SUPPLY");
+    m_db.execute("UPDATE company SET companyGST = ?", {"  "});
+    EXPECT_FALSE(readCompanyDetails(m_db).hasGstin) << "blanks are no GSTIN";
+}
+
+TEST_F(DocumentsFromStore, ACustomerWithoutAGstinIsNamedOnly) {
+    ASSERT_TRUE(CustomerOperations(m_db).insertCustomer("Ravi", "901", "Pune", QVariant(),
+                                                        "9 MG Road"));
+    BillDocumentSource bill;
+    bill.partyName = "Ravi";
+    bill.partyId = CustomerOperations(m_db).getAllCustomer().last().value("customerId");
+    const InvoiceDocument d = buildBillDocument(m_db, InvoiceKind::Sales, bill);
+    EXPECT_EQ(partyText(d), "Customer: Ravi");
+    EXPECT_TRUE(partyDetailLines(d).isEmpty());
+    bill.partyId = 4040; // gone since
+    EXPECT_TRUE(partyDetailLines(buildBillDocument(m_db, InvoiceKind::Sales, bill)).isEmpty());
 }
 
 TEST_F(DocumentsFromStore, ABillReadsEachProductsPresentHsnCode) {
@@ -108,13 +127,15 @@ TEST_F(DocumentsFromStore, ABillReadsEachProductsPresentHsnCode) {
     const InvoiceDocument d = buildBillDocument(m_db, InvoiceKind::Sales, bill);
 
     EXPECT_EQ(d.kind, DocumentKind::SalesInvoice);
+    EXPECT_EQ(documentTitle(d), "TAX INVOICE");
+    EXPECT_TRUE(partyDetailLines(d).isEmpty()) << "no customer record given";
     EXPECT_EQ(d.company.name, "Velmora Stores");
     EXPECT_EQ(partyText(d), "Customer: Asha Rao");
     EXPECT_EQ(d.dateText, "05/03/2025");
     EXPECT_EQ(d.timeText, "02:07 PM");
     const QList<QStringList> rows = itemTableRows(d);
-    EXPECT_EQ(rows[0], QStringList({"1", "Masala Tea", "0902", "2", "118.00", "10%", "212.40", "9%",
-                                    "19.12", "9%", "19.12", "212.40"}));
+    EXPECT_EQ(rows[0], QStringList({"1", "Masala Tea", "0902", "2", "118.00", "10%", "212.40",
+                                    "180.00", "9%", "16.20", "9%", "16.20", "212.40"}));
     EXPECT_EQ(rows[1][2], QString()) << "no code stored";
     EXPECT_EQ(rows[2][2], QString()) << "no product details";
     EXPECT_EQ(rows[2][1], "Gone") << "the bill's own name stays";
@@ -146,48 +167,69 @@ TEST_F(DocumentsFromStore, ReturnsAndPurchasesPickTheirKindAndPriceKey) {
     EXPECT_EQ(documentKindOf(InvoiceKind::PurchaseReturn), DocumentKind::DebitNote);
 }
 
-TEST_F(DocumentsFromStore, ASalesReprintUsesTheSavedRowsAndThePresentRates) {
+TEST_F(DocumentsFromStore, AReprintShowsTheSavedLinesAndTheOriginalsGrandTotal) {
     addCompany();
-    const qint64 tea = addProduct("Masala Tea", "0902", 18, 12); // discount changed since
-    ASSERT_TRUE(
-        CustomerOperations(m_db).insertCustomer("Asha Rao", "900", "Pune", QVariant(), QVariant()));
+    const qint64 tea = addProduct("Masala Tea", "0902", 18, 10);
+    ASSERT_TRUE(CustomerOperations(m_db).insertCustomer("Asha Rao", "900", "Pune",
+                                                        "27AAPFU0939F1ZV", "4 FC Road, Pune"));
     const QVariant customerId =
-        CustomerOperations(m_db).getAllCustomer().first().value("customerId");
-    const DbRow master =
-        saveSale("SINV-2025-0003", customerId,
-                 {{{"productId", tea}, {"quantity", 2}, {"sellingPrice", 118.0}},
-                  {{"productId", 999}, {"quantity", "1"}, {"sellingPrice", 40.0}}});
+        CustomerOperations(m_db).getAllCustomer().last().value("customerId");
+    BillDocumentSource bill;
+    bill.lines = {line(tea, "Masala Tea", 2, 118, 10, 18)};
+    bill.partyName = "Asha Rao";
+    bill.partyId = customerId;
+    bill.invoiceNumber = "SINV-2025-0003";
+    bill.flatDiscount = 12.4;
+    const InvoiceDocument original = buildBillDocument(m_db, InvoiceKind::Sales, bill);
+
+    // Saved as the counter saves it; then the product's rates change.
+    const DbRow master = saveSale("SINV-2025-0003", customerId,
+                                  {{{"productId", tea},
+                                    {"quantity", 2},
+                                    {"sellingPrice", 118.0},
+                                    {"taxAmount", 212.4 - 212.4 / 1.18},
+                                    {"discountAmount", 23.6}},
+                                   {{"productId", 999}, {"quantity", "1"}, {"sellingPrice", 0.0}}},
+                                  200.0, 36.0);
+    m_db.execute("UPDATE products SET taxId = ?, discountId = ? WHERE productId = ?",
+                 {TaxOperations(m_db).insertTax("GST 12", 12),
+                  DiscountOperations(m_db).insertDiscount("Offer", 25), tea});
 
     const InvoiceDocument d = buildSalesReprint(m_db, master);
     EXPECT_EQ(d.kind, DocumentKind::SalesReprint);
+    EXPECT_EQ(documentTitle(d), "TAX INVOICE");
     EXPECT_EQ(partyText(d), "Customer: Asha Rao");
+    EXPECT_EQ(partyDetailLines(d), partyDetailLines(original));
+    EXPECT_EQ(partyDetailLines(d).join('|'), "4 FC Road, Pune|GSTIN: 27AAPFU0939F1ZV|"
+                                             "State: Maharashtra, Code: 27|"
+                                             "Place of Supply: 27-Maharashtra");
     const QList<LabelledValue> box = invoiceBoxRows(d);
     ASSERT_EQ(box.size(), 2) << "no time row";
     EXPECT_EQ(box[0].value, "SINV-2025-0003");
     EXPECT_EQ(box[1].value, "2025-03-05");
     const QList<QStringList> rows = itemTableRows(d);
-    // No exchange discount: net = 2 x 118; total = net + both halves.
-    EXPECT_EQ(rows[0], QStringList({"1", "Masala Tea", "0902", "2", "118.00", "12%", "236.00", "9%",
-                                    "21.24", "9%", "21.24", "278.48"}));
-    // The deleted product: no name, no HSN, 0 % rates.
-    EXPECT_EQ(rows[1], QStringList({"2", "", "", "1", "40.00", "0%", "40.00", "0%", "0.00", "0%",
-                                    "0.00", "40.00"}));
+    EXPECT_EQ(rows[0], itemTableRows(original)[0]);
+    EXPECT_EQ(rows[0], QStringList({"1", "Masala Tea", "0902", "2", "118.00", "10%", "212.40",
+                                    "180.00", "9%", "16.20", "9%", "16.20", "212.40"}));
+    // A free item of a product deleted since: no name, no HSN, 0 % rates.
+    EXPECT_EQ(rows[1], QStringList({"2", "", "", "1", "0.00", "0%", "0.00", "0.00", "0%", "0.00",
+                                    "0%", "0.00", "0.00"}));
     EXPECT_EQ(rows.size(), 45);
-    EXPECT_EQ(totalRowCells(d), QStringList({"", "Total", "", "", "", "", "276.00", "", "21.24", "",
-                                             "21.24", "318.48"}));
-    const QList<SummaryRow> summary = summaryRows(d);
-    EXPECT_EQ(summary[0].text(), "Net Amount :  276.00");
-    EXPECT_EQ(summary[1].text(), "Total GST :  32.40");
-    EXPECT_EQ(summary[2].text(), "Total Discount :  23.60");
-    EXPECT_EQ(summary[3].text(), "Grand Total :  284.80");
+    EXPECT_EQ(summaryRows(d).last().figure, "200.00");
+    EXPECT_EQ(summaryRows(d).last().figure, summaryRows(original).last().figure);
+    EXPECT_EQ(summaryRows(d)[3].text(), "Flat Discount :  12.40");
+    EXPECT_EQ(amountInWordsText(d), amountInWordsText(original));
 }
 
 TEST_F(DocumentsFromStore, APurchaseReprintNamesTheSupplierAndReadsPurchasePrices) {
-    ASSERT_TRUE(SupplierOperations(m_db).insertSupplier({{"supplierName", "Sunrise Traders"}}));
+    ASSERT_TRUE(SupplierOperations(m_db).insertSupplier({{"supplierName", "Sunrise Traders"},
+                                                         {"supplierAddress", "Market Yard, Pune"},
+                                                         {"GSTNumber", "27AAACS1234K1Z2"}}));
     const qint64 tea = addProduct("Masala Tea", "0902", 5, 0);
     PurchaseOperations purchases(m_db);
     ASSERT_GT(purchases.insertPurchaseMasters({{"purchaseInvoiceId", "PINV-2025-0001"},
                                                {"purchaseInvoiceDate", "2025-03-01T09:15:00"},
+                                               {"purchaseValue", 180.0},
                                                {"totalTaxAmount", 9.0},
                                                {"supplierId", 1}}),
               0);
@@ -195,17 +237,22 @@ TEST_F(DocumentsFromStore, APurchaseReprintNamesTheSupplierAndReadsPurchasePrice
                                                  {"productId", tea},
                                                  {"quantity", 2},
                                                  {"purchasePrice", 90.0},
+                                                 {"taxAmount", 9.0},
                                                  {"sellingPrice", 500.0}}));
     const DbRow master = purchases.getPurchaseMasters().first();
 
     const InvoiceDocument d = buildPurchaseReprint(m_db, master);
+    EXPECT_EQ(documentTitle(d), "PURCHASE INVOICE");
     EXPECT_EQ(partyText(d), "Supplier: Sunrise Traders");
+    EXPECT_EQ(partyDetailLines(d), QStringList({"Market Yard, Pune", "GSTIN: 27AAACS1234K1Z2",
+                                                "State: Maharashtra, Code: 27"}));
     EXPECT_EQ(d.dateText, "2025-03-01") << "an ISO date-time is read as well";
-    EXPECT_EQ(itemTableRows(d)[0], QStringList({"1", "Masala Tea", "0902", "2", "90.00", "0%",
-                                                "180.00", "3%", "4.50", "3%", "4.50", "189.00"}));
-    // A missing discount counts as 0: 180 + 9 - 0.
-    EXPECT_EQ(summaryRows(d).last().figure, "189.00");
-    EXPECT_EQ(totalRowCells(d).last(), "189.00");
+    // Tax on top, as the purchase invoice showed it: the total is the net.
+    EXPECT_EQ(itemTableRows(d)[0],
+              QStringList({"1", "Masala Tea", "0902", "2", "90.00", "0%", "180.00", "180.00",
+                           "2.5%", "4.50", "2.5%", "4.50", "180.00"}));
+    EXPECT_EQ(summaryRows(d)[1].text(), "Total GST :  9.00");
+    EXPECT_EQ(summaryRows(d).last().figure, "180.00");
 }
 
 TEST_F(DocumentsFromStore, AReprintWithoutPartyOrDateShowsTheFallbacks) {

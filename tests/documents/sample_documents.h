@@ -24,14 +24,14 @@ inline InvoiceDocument billDocument(DocumentKind kind, const QList<DocumentLine>
     d.kind = kind;
     d.company = {QStringLiteral("Velmora Stores"), QStringLiteral("12 MG Road, Pune"),
                  QStringLiteral("9876543210"), QStringLiteral("shop@velmora.in"),
-                 QStringLiteral("27ABCDE1234F1Z5")};
+                 QStringLiteral("27ABCDE1234F1Z5"), true};
     d.partyName = QStringLiteral("Asha Rao");
     d.invoiceNumber = number;
     d.dateText = QStringLiteral("15/03/2025");
     d.timeText = QStringLiteral("10:30 AM");
     for (const DocumentLine& line : lines)
-        d.lines.append(billLineFigures(line, QStringLiteral("0902")));
-    d.summary = billSummary(kind, lines, flatDiscount);
+        d.lines.append(billLineFigures(kind, line, QStringLiteral("0902")));
+    d.summary = documentSummary(kind, d.lines, flatDiscount);
     return d;
 }
 
