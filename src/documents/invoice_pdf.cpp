@@ -58,7 +58,9 @@ struct Style {
 };
 
 // Liberation Sans has Helvetica's metrics; naming it keeps the layout the same
-// wherever fontconfig would map "Helvetica" elsewhere.
+// wherever fontconfig would map "Helvetica" elsewhere. Letters it lacks (the
+// Indian scripts) come from the platform's fallback for their script, Noto on
+// Linux, Nirmala UI on Windows; the writer embeds every face it draws with.
 QFont fontOf(double size, bool bold) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::Helvetica);

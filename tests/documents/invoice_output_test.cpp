@@ -355,7 +355,8 @@ TEST_F(DocumentActions, ScreensSaveAndPrintTheirOwnSources) {
     EXPECT_EQ(m_requests.last().proposedName, "invoice_SINV-2025-0003.pdf");
     const QString text = orvanta::test::readPdf(contentOf(shared)).text;
     EXPECT_TRUE(text.contains("2025-03-05")) << text.toStdString();
-    EXPECT_TRUE(text.contains("136.00")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Grand Total : 118.00")) << "the tax is inside the price\n"
+                                                       << text.toStdString();
 
     printSavedInvoicePdf(m_db, InvoiceKind::Sales, master, nullptr,
                          [this](const DocumentActionResult& r) { m_printed.append(r); });

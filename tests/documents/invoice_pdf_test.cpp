@@ -33,7 +33,7 @@ TEST(InvoicePdf, ASalesInvoiceReadsBackWithItsCellsFiguresAndWords) {
     EXPECT_EQ(pdf.pages, 1);
     EXPECT_TRUE(pdf.pageSize.endsWith("(A4)")) << pdf.pageSize.toStdString();
     const QString& t = pdf.text;
-    EXPECT_SHOWS(t, "Velmora Stores  SALES INVOICE");
+    EXPECT_SHOWS(t, "Velmora Stores  TAX INVOICE");
     EXPECT_SHOWS(t, "12 MG Road, Pune");
     EXPECT_SHOWS(t, "Phone: 9876543210");
     EXPECT_SHOWS(t, "Email: shop@velmora.in");
@@ -42,14 +42,17 @@ TEST(InvoicePdf, ASalesInvoiceReadsBackWithItsCellsFiguresAndWords) {
     EXPECT_SHOWS(t, "Date:  15/03/2025");
     EXPECT_SHOWS(t, "Time:  10:30 AM");
     EXPECT_SHOWS(t, "Customer: Asha Rao");
-    // "CGST Amt" and "SGST Amt" wrap in their narrow columns.
-    EXPECT_SHOWS(t, "No  Description  HSN  Qty  Rate  Disc  Net  CGST  SGST  Total");
-    EXPECT_EQ(t.count("Amt"), 2);
-    EXPECT_SHOWS(t, "1  Masala Tea  0902  2  118.00  10%  212.40  9%  19.12  9%  19.12  212.40");
-    EXPECT_SHOWS(t, "Total  212.40\n");
+    // "Taxable Value", "CGST Amt" and "SGST Amt" wrap in their narrow columns.
+    EXPECT_SHOWS(t, "Taxable  CGST  SGST\n");
+    EXPECT_SHOWS(t, "No  Description  HSN  Qty  Rate  Disc  Net  CGST  SGST  Total\n");
+    EXPECT_SHOWS(t, "Value  Amt  Amt\n");
+    EXPECT_SHOWS(t,
+                 "1  Masala Tea  0902  2  118.00  10%  212.40  180.00  9%  16.20  9%  16.20  212.40");
+    EXPECT_SHOWS(t, "Total  212.40  180.00  16.20  16.20  212.40\n");
     EXPECT_SHOWS(t, "Amount in words: Two Hundred Rupees only  Net Amount :  236.00");
     EXPECT_SHOWS(t, "Total GST(Incl.) :  32.40");
     EXPECT_SHOWS(t, "Total Discount :  23.60");
+    EXPECT_SHOWS(t, "Flat Discount :  12.40");
     EXPECT_SHOWS(t, "Grand Total :  200.00");
     EXPECT_SHOWS(t, "Terms & Conditions:");
     EXPECT_SHOWS(t, "1. Goods once sold will not be taken back.");
@@ -68,7 +71,7 @@ TEST(InvoicePdf, EachKindCarriesItsTitleGstLabelTermsAndSignatures) {
         const char* signatures;
         bool timeRow;
     } cases[] = {
-        {DocumentKind::SalesInvoice, "SALES INVOICE", "Total GST(Incl.) :", "Goods once sold",
+        {DocumentKind::SalesInvoice, "TAX INVOICE", "Total GST(Incl.) :", "Goods once sold",
          "Receiver's Signature  Signatory For Velmora Stores", true},
         {DocumentKind::PurchaseInvoice, "PURCHASE INVOICE",
          "Total GST(Incl.) :", "Original invoice must be presented for any claims.",
@@ -78,7 +81,7 @@ TEST(InvoicePdf, EachKindCarriesItsTitleGstLabelTermsAndSignatures) {
         {DocumentKind::DebitNote, "DEBIT NOTE",
          "Total GST(Incl.) :", "Payment will be made as per agreed terms.",
          "Supplier's Signature  Authorized Signatory For Velmora Stores", true},
-        {DocumentKind::SalesReprint, "SALES INVOICE", "Total GST :", "Goods once sold",
+        {DocumentKind::SalesReprint, "TAX INVOICE", "Total GST :", "Goods once sold",
          "Receiver's Signature  Signatory For Velmora Stores", false},
         {DocumentKind::PurchaseReprint, "PURCHASE INVOICE", "Total GST :", "Goods once sold",
          "Receiver's Signature  Signatory For Velmora Stores", false},
@@ -136,7 +139,7 @@ TEST(InvoicePdf, LinesBeyondOnePageRunOnWithoutLosingAny) {
         EXPECT_EQ(pdf.text.count(name), 1) << name.toStdString();
     }
     EXPECT_SHOWS(pdf.text, QStringLiteral("Page 1 of %1").arg(pdf.pages));
-    EXPECT_SHOWS(pdf.text, "SALES INVOICE SINV-2025-0007 (continued)");
+    EXPECT_SHOWS(pdf.text, "TAX INVOICE SINV-2025-0007 (continued)");
     EXPECT_EQ(pdf.text.count("Grand Total"), 1);
     // Everything after the table follows the last line.
     EXPECT_GT(pdf.text.indexOf("Grand Total"), pdf.text.indexOf("Item120"));

@@ -22,18 +22,30 @@ QString run(const QString& program, const QStringList& arguments) {
     }
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+
+bool writeTo(const QString& path, const QByteArray& pdf) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) {
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+        return false;
+    }
+    return true;
+}
 } // namespace
+
+QString pdfFonts(const QByteArray& pdf) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("document.pdf"));
+    return writeTo(path, pdf) ? run(QStringLiteral("pdffonts"), {path}) : QString();
+}
 
 PdfReadBack readPdf(const QByteArray& pdf) {
     PdfReadBack result;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("document.pdf"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) {
-        ADD_FAILURE() << "cannot write " << path.toStdString();
+    if (!writeTo(path, pdf))
         return result;
-    }
-    file.close();
     result.text =
         run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     const QString info = run(QStringLiteral("pdfinfo"), {path});

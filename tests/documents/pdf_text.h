@@ -16,4 +16,8 @@ struct PdfReadBack {
 // gtest's ADD_FAILURE.
 PdfReadBack readPdf(const QByteArray& pdf);
 
+// pdffonts' table of the fonts a PDF uses (name, type, encoding, emb, sub,
+// uni, object, generation).
+QString pdfFonts(const QByteArray& pdf);
+
 } // namespace orvanta::test
