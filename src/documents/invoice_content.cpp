@@ -164,8 +164,8 @@ const std::array<QString, kItemColumns>& itemTableHeadings() {
 
 const std::array<double, kItemColumns>& itemColumnWidths() {
     // 523 points: the A4 width within its margins.
-    static const std::array<double, kItemColumns> widths = {16, 107, 38, 28, 42, 28, 44,
-                                                            46, 26, 38, 26, 38, 46};
+    static const std::array<double, kItemColumns> widths = {22, 93, 36, 28, 40, 28, 44,
+                                                            46, 32, 38, 32, 38, 46};
     return widths;
 }
 

@@ -62,6 +62,78 @@ TEST(InvoicePdf, ASalesInvoiceReadsBackWithItsCellsFiguresAndWords) {
     EXPECT_FALSE(t.contains(QChar(0x20B9))) << "no currency sign anywhere";
 }
 
+DocumentLine lineOf(const QString& name, double quantity, double price, double discount,
+                    double tax) {
+    DocumentLine line;
+    line.productName = name;
+    line.quantity = quantity;
+    line.unitPrice = price;
+    line.discountPercentage = discount;
+    line.taxPercentage = tax;
+    return line;
+}
+
+TEST(InvoicePdf, GstCasesReadBackFromThePage) {
+    InvoiceDocument buyer = billDocument(DocumentKind::SalesInvoice, {teaLine()});
+    buyer.partyAddress = "45 Brigade Road, Bengaluru";
+    buyer.partyGstin = "29AAGCB7383J1Z4";
+    InvoiceDocument unregistered = billDocument(DocumentKind::SalesInvoice, {teaLine()});
+    unregistered.company.hasGstin = false;
+    const struct {
+        const char* name;
+        InvoiceDocument document;
+        QStringList shown;
+    } cases[] = {
+        {"the tax inside the price, halved",
+         billDocument(DocumentKind::SalesInvoice, {teaLine()}),
+         {"Masala Tea  0902  2  118.00  10%  212.40  180.00  9%  16.20  9%  16.20  212.40",
+          "Total GST(Incl.) :  32.40"}},
+        {"5 %",
+         billDocument(DocumentKind::SalesInvoice, {lineOf("Rice", 1, 105, 0, 5)}),
+         {"Rice  0902  1  105.00  0%  105.00  100.00  2.5%  2.50  2.5%  2.50  105.00"}},
+        {"0 %",
+         billDocument(DocumentKind::CreditNote, {lineOf("Milk", 4, 28, 0, 0)}),
+         {"Milk  0902  4  28.00  0%  112.00  112.00  0%  0.00  0%  0.00  112.00"}},
+        {"28 %",
+         billDocument(DocumentKind::SalesInvoice, {lineOf("Cola", 1, 128, 0, 28)}),
+         {"Cola  0902  1  128.00  0%  128.00  100.00  14%  14.00  14%  14.00  128.00"}},
+        {"a purchase: tax on top",
+         billDocument(DocumentKind::PurchaseInvoice, {lineOf("Tea", 2, 100, 10, 18)}),
+         {"Tea  0902  2  100.00  10%  180.00  180.00  9%  16.20  9%  16.20  180.00",
+          "Total GST(Incl.) :  32.40", "Grand Total :  180.00"}},
+        {"half a paisa rounds up",
+         billDocument(DocumentKind::DebitNote, {lineOf("Sugar", 1, 50.5, 0, 18)}),
+         {"Sugar  0902  1  50.50  0%  50.50  50.50  9%  4.55  9%  4.55  50.50",
+          "Total GST(Incl.) :  9.10"}},
+        {"a buyer with a GSTIN",
+         buyer,
+         {"Customer: Asha Rao", "45 Brigade Road, Bengaluru", "GSTIN: 29AAGCB7383J1Z4",
+          "State: Karnataka, Code: 29", "Place of Supply: 29-Karnataka"}},
+        {"a shop without a GSTIN", unregistered, {"Velmora Stores  BILL OF SUPPLY"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = readPdf(buildInvoicePdf(c.document)).text;
+        for (const QString& line : c.shown)
+            EXPECT_SHOWS(text, line);
+        EXPECT_EQ(text.contains("GSTIN:"), !c.document.partyGstin.isEmpty());
+    }
+}
+
+TEST(InvoicePdf, AFortyCharacterNameWrapsInsideItsColumn) {
+    DocumentLine line = teaLine();
+    line.productName = "Britannia Good Day Cashew Cookies 250 g";
+    ASSERT_EQ(line.productName.size(), 39);
+    line.productName += "s";
+    const QString text =
+        readPdf(buildInvoicePdf(billDocument(DocumentKind::SalesInvoice, {line}))).text;
+    // The name takes more lines of its cell; the figures stay whole beside it.
+    EXPECT_SHOWS(text, "Britannia Good Day\n");
+    EXPECT_SHOWS(text, "Cashew Cookies 250  0902");
+    EXPECT_SHOWS(text, "\n  gs\n");
+    EXPECT_SHOWS(text, "0902  2  118.00  10%  212.40  180.00  9%  16.20  9%  16.20  212.40");
+}
+
 TEST(InvoicePdf, EachKindCarriesItsTitleGstLabelTermsAndSignatures) {
     const struct {
         DocumentKind kind;
