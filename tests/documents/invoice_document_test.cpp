@@ -5,7 +5,11 @@
 #include "db/db_helper.h"
 #include "documents/invoice_content.h"
 #include "documents/invoice_document.h"
+#include "documents/invoice_pdf.h"
+#include "pdf_text.h"
 #include "support/test_database.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +223,12 @@ TEST_F(DocumentsFromStore, AReprintShowsTheSavedLinesAndTheOriginalsGrandTotal) 
     EXPECT_EQ(summaryRows(d).last().figure, summaryRows(original).last().figure);
     EXPECT_EQ(summaryRows(d)[3].text(), "Flat Discount :  12.40");
     EXPECT_EQ(amountInWordsText(d), amountInWordsText(original));
+
+    const QString page = orvanta::test::readPdf(buildInvoicePdf(d)).text;
+    EXPECT_TRUE(page.contains(QRegularExpression(
+        R"(Masala Tea\s+0902\s+2\s+118.00\s+10%\s+212.40\s+180.00\s+9%\s+16.20\s+9%\s+16.20)")))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains(QRegularExpression(R"(Grand Total :\s+200.00)"))) << page.toStdString();
 }
 
 TEST_F(DocumentsFromStore, APurchaseReprintNamesTheSupplierAndReadsPurchasePrices) {
