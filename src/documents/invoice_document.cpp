@@ -58,6 +58,7 @@ InvoiceDocument reprint(DBHelper& db, const DbRow& master, InvoiceKind billKind)
     const DbRows details =
         sales ? SalesOperations(db).getSalesDetailsByInvoiceId(document.invoiceNumber)
               : PurchaseOperations(db).getPurchaseDetailsByInvoiceId(document.invoiceNumber);
+    QList<SavedLine> saved;
     for (const DbRow& row : details) {
         const std::optional<DbRow> product =
             productDetailsOf(db, row.value(QStringLiteral("productId")));
@@ -73,10 +74,10 @@ InvoiceDocument reprint(DBHelper& db, const DbRow& master, InvoiceKind billKind)
         if (product)
             line.presentTaxPercentage = numberOf(product->value(QStringLiteral("taxPercentage")));
         document.lines.append(reprintLineFigures(document.kind, line));
+        saved.append(line);
     }
-    const double flat =
-        savedFlatDiscount(document.lines, master.value(info.valueColumn),
-                          master.value(QStringLiteral("totalDiscountAmount")));
+    const double flat = savedFlatDiscount(savedTotalsOf(saved), master.value(info.valueColumn),
+                                          master.value(QStringLiteral("totalDiscountAmount")));
     document.summary = documentSummary(document.kind, document.lines, flat);
     return document;
 }

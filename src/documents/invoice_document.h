@@ -102,8 +102,8 @@ struct InvoiceDocument {
     DocumentKind kind = DocumentKind::SalesInvoice;
     CompanyDetails company;
     QString partyName;
-    QString partyAddress; // with partyGstin only
-    QString partyGstin;   // empty when the party has none
+    QString partyAddress;  // with partyGstin only
+    QString partyGstin;    // empty when the party has none
     QString invoiceNumber; // empty: the box reads "N/A"
     QString dateText;
     QString timeText; // empty on the reprints, which have no time row

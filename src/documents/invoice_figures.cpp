@@ -107,21 +107,24 @@ SummaryFigures documentSummary(DocumentKind kind, const QList<LineFigures>& line
     return s;
 }
 
-double savedFlatDiscount(const QList<LineFigures>& lines, const QVariant& storedValue,
-                         const QVariant& totalDiscountAmount) {
-    double total = 0;
-    double discount = 0;
-    for (const LineFigures& line : lines) {
-        total += line.total;
-        discount += line.discount;
+SavedTotals savedTotalsOf(const QList<SavedLine>& lines) {
+    SavedTotals t;
+    for (const SavedLine& line : lines) {
+        t.linesTotal += line.quantity * line.rate - line.discountAmount;
+        t.lineDiscounts += line.discountAmount;
     }
+    return t;
+}
+
+double savedFlatDiscount(const SavedTotals& lines, const QVariant& storedValue,
+                         const QVariant& totalDiscountAmount) {
     if (!storedValue.isNull()) {
-        const double beyondValue = total - numberOf(storedValue);
+        const double beyondValue = lines.linesTotal - numberOf(storedValue);
         if (beyondValue >= kHalfPaisa)
             return roundMoney(beyondValue);
     }
     if (!totalDiscountAmount.isNull()) {
-        const double beyondLines = numberOf(totalDiscountAmount) - discount;
+        const double beyondLines = numberOf(totalDiscountAmount) - lines.lineDiscounts;
         if (beyondLines >= kHalfPaisa)
             return roundMoney(beyondLines);
     }

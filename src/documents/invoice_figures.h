@@ -45,10 +45,16 @@ LineFigures reprintLineFigures(DocumentKind kind, const SavedLine& line);
 SummaryFigures documentSummary(DocumentKind kind, const QList<LineFigures>& lines,
                                double flatDiscount = 0);
 
-// The flat discount a saved invoice was given: what its lines come to beyond
+// The flat discount a saved invoice was given: what its lines come to (gross
+// less line discounts, unrounded, as the invoice value was worked out) beyond
 // the stored invoice value or, when the value does not show it, the stored
 // discount total beyond the lines' own discounts.
-double savedFlatDiscount(const QList<LineFigures>& lines, const QVariant& storedValue,
+struct SavedTotals {
+    double linesTotal = 0;
+    double lineDiscounts = 0;
+};
+SavedTotals savedTotalsOf(const QList<SavedLine>& lines);
+double savedFlatDiscount(const SavedTotals& lines, const QVariant& storedValue,
                          const QVariant& totalDiscountAmount);
 
 // Sums of the item table's total row.

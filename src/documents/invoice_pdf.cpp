@@ -274,9 +274,9 @@ private:
             partyText(d), Style{11, true}, kContentWidth - 2 * kBoxPadding, Align::Left, device());
         const QStringList partyLines = partyDetailLines(d);
         if (!partyLines.isEmpty())
-            m_partyDetails = std::make_unique<TextBlock>(partyLines.join(QLatin1Char('\n')),
-                                                         Style{10}, kContentWidth - 2 * kBoxPadding,
-                                                         Align::Left, device());
+            m_partyDetails =
+                std::make_unique<TextBlock>(partyLines.join(QLatin1Char('\n')), Style{10},
+                                            kContentWidth - 2 * kBoxPadding, Align::Left, device());
 
         const auto& headings = itemTableHeadings();
         m_heading =
@@ -324,7 +324,8 @@ private:
 
     // The party's name and, for a party with a GSTIN, its details below.
     double partyHeight() const {
-        return m_party->height() + (m_partyDetails ? kPartyDetailsGap + m_partyDetails->height() : 0);
+        return m_party->height() +
+               (m_partyDetails ? kPartyDetailsGap + m_partyDetails->height() : 0);
     }
 
     double summaryHeight() const {
@@ -588,8 +589,7 @@ QByteArray buildInvoicePdf(const InvoiceDocument& document) {
                                          QMarginsF(0, 0, 0, 0), QPageLayout::Point));
         writer.setTitle(document.invoiceNumber.isEmpty()
                             ? documentTitle(document)
-                            : documentTitle(document) + QLatin1Char(' ') +
-                                  document.invoiceNumber);
+                            : documentTitle(document) + QLatin1Char(' ') + document.invoiceNumber);
         writer.setCreator(QStringLiteral("Orvanta"));
         QPainter painter;
         if (!painter.begin(&writer))

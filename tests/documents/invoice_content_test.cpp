@@ -37,30 +37,49 @@ TEST(InvoiceCells, TaxHalvesTaxableValueAndRatesPerKind) {
         DocumentLine line;
         QStringList cells;
     } cases[] = {
-        {"the tax inside 2 x 118.00 less 10 %", DocumentKind::SalesInvoice, teaLine(),
+        {"the tax inside 2 x 118.00 less 10 %",
+         DocumentKind::SalesInvoice,
+         teaLine(),
          {"2", "118.00", "10%", "212.40", "180.00", "9%", "16.20", "9%", "16.20", "212.40"}},
-        {"5 % halves print 2.5 %", DocumentKind::SalesInvoice, lineOf(1, 105, 0, 5),
+        {"5 % halves print 2.5 %",
+         DocumentKind::SalesInvoice,
+         lineOf(1, 105, 0, 5),
          {"1", "105.00", "0%", "105.00", "100.00", "2.5%", "2.50", "2.5%", "2.50", "105.00"}},
-        {"0 %", DocumentKind::CreditNote, lineOf(3, 40, 0, 0),
+        {"0 %",
+         DocumentKind::CreditNote,
+         lineOf(3, 40, 0, 0),
          {"3", "40.00", "0%", "120.00", "120.00", "0%", "0.00", "0%", "0.00", "120.00"}},
-        {"28 %", DocumentKind::SalesInvoice, lineOf(1, 1280, 0, 28),
-         {"1", "1280.00", "0%", "1280.00", "1000.00", "14%", "140.00", "14%", "140.00",
-          "1280.00"}},
-        {"12 % on a price that does not split evenly", DocumentKind::SalesInvoice,
+        {"28 %",
+         DocumentKind::SalesInvoice,
+         lineOf(1, 1280, 0, 28),
+         {"1", "1280.00", "0%", "1280.00", "1000.00", "14%", "140.00", "14%", "140.00", "1280.00"}},
+        {"12 % on a price that does not split evenly",
+         DocumentKind::SalesInvoice,
          lineOf(1, 100, 0, 12),
          {"1", "100.00", "0%", "100.00", "89.28", "6%", "5.36", "6%", "5.36", "100.00"}},
-        {"a purchase puts the tax on top", DocumentKind::PurchaseInvoice, lineOf(2, 100, 10, 18),
+        {"a purchase puts the tax on top",
+         DocumentKind::PurchaseInvoice,
+         lineOf(2, 100, 10, 18),
          {"2", "100.00", "10%", "180.00", "180.00", "9%", "16.20", "9%", "16.20", "180.00"}},
-        {"half a paisa of tax rounds up", DocumentKind::DebitNote, lineOf(1, 50.5, 0, 18),
+        {"half a paisa of tax rounds up",
+         DocumentKind::DebitNote,
+         lineOf(1, 50.5, 0, 18),
          {"1", "50.50", "0%", "50.50", "50.50", "9%", "4.55", "9%", "4.55", "50.50"}},
-        {"half a paisa of net rounds up", DocumentKind::SalesInvoice, lineOf(1, 19.95, 10, 0),
+        {"half a paisa of net rounds up",
+         DocumentKind::SalesInvoice,
+         lineOf(1, 19.95, 10, 0),
          {"1", "19.95", "10%", "17.96", "17.96", "0%", "0.00", "0%", "0.00", "17.96"}},
-        {"a price of 1.005", DocumentKind::SalesInvoice, lineOf(1, 1.005, 0, 0),
+        {"a price of 1.005",
+         DocumentKind::SalesInvoice,
+         lineOf(1, 1.005, 0, 0),
          {"1", "1.01", "0%", "1.01", "1.01", "0%", "0.00", "0%", "0.00", "1.01"}},
-        {"loose goods and half rates as they are", DocumentKind::SalesInvoice,
+        {"loose goods and half rates as they are",
+         DocumentKind::SalesInvoice,
          lineOf(1.25, 80, 12.5, 5),
          {"1.25", "80.00", "12.5%", "87.50", "83.34", "2.5%", "2.08", "2.5%", "2.08", "87.50"}},
-        {"nothing known counts as 0", DocumentKind::PurchaseInvoice, DocumentLine{},
+        {"nothing known counts as 0",
+         DocumentKind::PurchaseInvoice,
+         DocumentLine{},
          {"0", "0.00", "0%", "0.00", "0.00", "0%", "0.00", "0%", "0.00", "0.00"}},
     };
     for (const auto& c : cases) {
@@ -74,8 +93,8 @@ TEST(InvoiceCells, RatesShowAsTheyAre) {
     const struct {
         double rate;
         const char* text;
-    } cases[] = {{2.5, "2.5%"}, {9, "9%"}, {0, "0%"}, {14, "14%"}, {0.125, "0.13%"},
-                 {-0.0, "0%"},  {0.1, "0.1%"}, {1.5, "1.5%"}};
+    } cases[] = {{2.5, "2.5%"},    {9, "9%"},    {0, "0%"},     {14, "14%"},
+                 {0.125, "0.13%"}, {-0.0, "0%"}, {0.1, "0.1%"}, {1.5, "1.5%"}};
     for (const auto& c : cases)
         EXPECT_EQ(rateText(c.rate), c.text) << c.rate;
 }
@@ -187,9 +206,12 @@ double shown(const QString& figure) {
 // What a reader of the page can check with a pencil, from the printed texts.
 TEST(InvoiceSummary, ThePrintedFiguresAddUpOnEveryKind) {
     // Half paisas of net and of tax, a 5 % line and a line without tax.
-    const QList<DocumentLine> lines{teaLine(),           lineOf(1, 19.95, 10, 5),
-                                    lineOf(3, 50.5, 0, 18), lineOf(1, 1.005, 0, 0),
-                                    lineOf(7, 13.33, 2.5, 12), lineOf(1, 99.99, 0, 28)};
+    const QList<DocumentLine> lines{teaLine(),
+                                    lineOf(1, 19.95, 10, 5),
+                                    lineOf(3, 50.5, 0, 18),
+                                    lineOf(1, 1.005, 0, 0),
+                                    lineOf(7, 13.33, 2.5, 12),
+                                    lineOf(1, 99.99, 0, 28)};
     for (DocumentKind kind : kAllKinds) {
         SCOPED_TRACE(documentTitle(billDocument(kind, {})).toStdString() +
                      (isReprint(kind) ? " reprint" : ""));
@@ -211,7 +233,8 @@ TEST(InvoiceSummary, ThePrintedFiguresAddUpOnEveryKind) {
         const QList<SummaryRow> summary = summaryRows(d);
         EXPECT_NEAR(shown(summary[1].figure), halves, 1e-9) << "the halves make the GST row";
         const double flat = summary.size() == 5 ? shown(summary[3].figure) : 0;
-        EXPECT_EQ(flat, kind == DocumentKind::CreditNote || kind == DocumentKind::DebitNote ? 0 : 5);
+        EXPECT_EQ(flat,
+                  kind == DocumentKind::CreditNote || kind == DocumentKind::DebitNote ? 0 : 5);
         const double grand = shown(summary.last().figure);
         EXPECT_NEAR(grand + flat, nets, 1e-9);
         if (pricesIncludeTax(kind)) {
@@ -227,10 +250,9 @@ TEST(InvoiceSummary, ThePrintedFiguresAddUpOnEveryKind) {
 
 TEST(InvoiceSummary, SalesTakeTheTaxOutOfTheirPricesAndShowTheFlatDiscount) {
     const InvoiceDocument sales = billDocument(DocumentKind::SalesInvoice, {teaLine()}, 12.40);
-    EXPECT_EQ(summaryTexts(sales),
-              QStringList({"Net Amount :  236.00", "Total GST(Incl.) :  32.40",
-                           "Total Discount :  23.60", "Flat Discount :  12.40",
-                           "Grand Total :  200.00"}));
+    EXPECT_EQ(summaryTexts(sales), QStringList({"Net Amount :  236.00", "Total GST(Incl.) :  32.40",
+                                                "Total Discount :  23.60", "Flat Discount :  12.40",
+                                                "Grand Total :  200.00"}));
     EXPECT_EQ(amountInWordsText(sales), "Amount in words: Two Hundred Rupees only");
 
     // The credit note has no flat discount, even when one is passed.
@@ -246,29 +268,36 @@ TEST(InvoiceSummary, PurchasesAddTheTaxHalvesAndTotalTheNets) {
     EXPECT_EQ(summaryTexts(billDocument(DocumentKind::DebitNote, {line}, 10)),
               QStringList({"Net Amount :  180.00", "Total GST(Incl.) :  32.40",
                            "Total Discount :  20.00", "Grand Total :  180.00"}));
-    EXPECT_EQ(summaryTexts(billDocument(DocumentKind::PurchaseInvoice, {line}, 10)),
-              QStringList({"Net Amount :  180.00", "Total GST(Incl.) :  32.40",
-                           "Total Discount :  20.00", "Flat Discount :  10.00",
-                           "Grand Total :  170.00"}));
+    EXPECT_EQ(
+        summaryTexts(billDocument(DocumentKind::PurchaseInvoice, {line}, 10)),
+        QStringList({"Net Amount :  180.00", "Total GST(Incl.) :  32.40", "Total Discount :  20.00",
+                     "Flat Discount :  10.00", "Grand Total :  170.00"}));
 }
 
 TEST(InvoiceSummary, AReprintFindsTheFlatDiscountTheInvoiceWasGiven) {
-    const QList<LineFigures> lines{reprintLineFigures(DocumentKind::SalesReprint, savedTea())};
+    const SavedTotals tea = savedTotalsOf({savedTea()});
+    // Three lines of 19.955 print 19.96 each: 0.015 of rounding, no discount.
+    SavedLine small;
+    small.quantity = 1;
+    small.rate = 19.955;
+    const SavedTotals rounded = savedTotalsOf({small, small, small});
     const struct {
         const char* name;
+        SavedTotals lines;
         QVariant value;
         QVariant discount;
         double flat;
     } cases[] = {
-        {"value stored net of the flat discount", 200.0, 23.6, 12.4},
-        {"discount total counting the flat discount", 212.4, 36.0, 12.4},
-        {"both", 200.0, 36.0, 12.4},
-        {"no flat discount", 212.4, 23.6, 0},
-        {"a fraction of a paisa is no discount", 212.40000001, 23.6, 0},
-        {"nothing stored", QVariant(), QVariant(), 0},
+        {"value stored net of the flat discount", tea, 200.0, 23.6, 12.4},
+        {"discount total counting the flat discount", tea, 212.4, 36.0, 12.4},
+        {"both", tea, 200.0, 36.0, 12.4},
+        {"no flat discount", tea, 212.4, 23.6, 0},
+        {"a fraction of a paisa is no discount", tea, 212.40000001, 23.6, 0},
+        {"nothing stored", tea, QVariant(), QVariant(), 0},
+        {"printed lines rounded up are no discount", rounded, 3 * 19.955, 0.0, 0},
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(savedFlatDiscount(lines, c.value, c.discount), c.flat) << c.name;
+        EXPECT_DOUBLE_EQ(savedFlatDiscount(c.lines, c.value, c.discount), c.flat) << c.name;
 }
 
 TEST(InvoiceSummary, AFlatDiscountBeyondTheBillLeavesNoWords) {
@@ -300,8 +329,8 @@ TEST(InvoiceTexts, TitlesPartiesTermsAndSignaturesFollowTheKind) {
         const char* leftSignature;
         const char* rightSignature;
     } cases[] = {
-        {DocumentKind::SalesInvoice, "TAX INVOICE", "Customer: Asha Rao", true,
-         "Total GST(Incl.)", "1. Goods once sold will not be taken back.", "Receiver's Signature",
+        {DocumentKind::SalesInvoice, "TAX INVOICE", "Customer: Asha Rao", true, "Total GST(Incl.)",
+         "1. Goods once sold will not be taken back.", "Receiver's Signature",
          "Signatory For Velmora Stores"},
         {DocumentKind::PurchaseInvoice, "PURCHASE INVOICE", "Supplier: Asha Rao", true,
          "Total GST(Incl.)", "1. Goods once purchased cannot be returned without valid reason.",
@@ -370,9 +399,7 @@ TEST(InvoiceTexts, APartyWithAGstinIsNamedInFull) {
         {DocumentKind::PurchaseReprint,
          "07AAACR5055K1Z9",
          {"45 Brigade Road, Bengaluru", "GSTIN: 07AAACR5055K1Z9", "State: Delhi, Code: 07"}},
-        {DocumentKind::SalesInvoice,
-         "00XYZ",
-         {"45 Brigade Road, Bengaluru", "GSTIN: 00XYZ"}},
+        {DocumentKind::SalesInvoice, "00XYZ", {"45 Brigade Road, Bengaluru", "GSTIN: 00XYZ"}},
         {DocumentKind::SalesInvoice, "", {}},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,8 @@
 #include "db/db_error.h"
+#include "db/db_helper.h"
 #include "db/master_data_operations.h"
 #include "db/product_operations.h"
 #include "db/transaction_operations.h"
-#include "db/db_helper.h"
 #include "documents/invoice_content.h"
 #include "documents/invoice_document.h"
 #include "documents/invoice_pdf.h"
@@ -105,8 +105,8 @@ TEST_F(DocumentsFromStore, AMissingCompanyFieldFallsBackAlone) {
 }
 
 TEST_F(DocumentsFromStore, ACustomerWithoutAGstinIsNamedOnly) {
-    ASSERT_TRUE(CustomerOperations(m_db).insertCustomer("Ravi", "901", "Pune", QVariant(),
-                                                        "9 MG Road"));
+    ASSERT_TRUE(
+        CustomerOperations(m_db).insertCustomer("Ravi", "901", "Pune", QVariant(), "9 MG Road"));
     BillDocumentSource bill;
     bill.partyName = "Ravi";
     bill.partyId = CustomerOperations(m_db).getAllCustomer().last().value("customerId");
@@ -228,7 +228,8 @@ TEST_F(DocumentsFromStore, AReprintShowsTheSavedLinesAndTheOriginalsGrandTotal) 
     EXPECT_TRUE(page.contains(QRegularExpression(
         R"(Masala Tea\s+0902\s+2\s+118.00\s+10%\s+212.40\s+180.00\s+9%\s+16.20\s+9%\s+16.20)")))
         << page.toStdString();
-    EXPECT_TRUE(page.contains(QRegularExpression(R"(Grand Total :\s+200.00)"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QRegularExpression(R"(Grand Total :\s+200.00)")))
+        << page.toStdString();
 }
 
 TEST_F(DocumentsFromStore, APurchaseReprintNamesTheSupplierAndReadsPurchasePrices) {

@@ -46,8 +46,8 @@ TEST(InvoicePdf, ASalesInvoiceReadsBackWithItsCellsFiguresAndWords) {
     EXPECT_SHOWS(t, "Taxable  CGST  SGST\n");
     EXPECT_SHOWS(t, "No  Description  HSN  Qty  Rate  Disc  Net  CGST  SGST  Total\n");
     EXPECT_SHOWS(t, "Value  Amt  Amt\n");
-    EXPECT_SHOWS(t,
-                 "1  Masala Tea  0902  2  118.00  10%  212.40  180.00  9%  16.20  9%  16.20  212.40");
+    EXPECT_SHOWS(
+        t, "1  Masala Tea  0902  2  118.00  10%  212.40  180.00  9%  16.20  9%  16.20  212.40");
     EXPECT_SHOWS(t, "Total  212.40  180.00  16.20  16.20  212.40\n");
     EXPECT_SHOWS(t, "Amount in words: Two Hundred Rupees only  Net Amount :  236.00");
     EXPECT_SHOWS(t, "Total GST(Incl.) :  32.40");

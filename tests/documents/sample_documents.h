@@ -22,8 +22,8 @@ inline InvoiceDocument billDocument(DocumentKind kind, const QList<DocumentLine>
                                     const QString& number = QStringLiteral("SINV-2025-0007")) {
     InvoiceDocument d;
     d.kind = kind;
-    d.company = {QStringLiteral("Velmora Stores"), QStringLiteral("12 MG Road, Pune"),
-                 QStringLiteral("9876543210"), QStringLiteral("shop@velmora.in"),
+    d.company = {QStringLiteral("Velmora Stores"),  QStringLiteral("12 MG Road, Pune"),
+                 QStringLiteral("9876543210"),      QStringLiteral("shop@velmora.in"),
                  QStringLiteral("27ABCDE1234F1Z5"), true};
     d.partyName = QStringLiteral("Asha Rao");
     d.invoiceNumber = number;
