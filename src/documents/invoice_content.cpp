@@ -141,7 +141,7 @@ QString gstStateName(const QString& code) {
     return gstStates().value(code);
 }
 
-QString rateText(double percentage) {
+QString percentText(double percentage) {
     QString text = money(percentage);
     if (text.contains(QLatin1Char('.'))) {
         while (text.endsWith(QLatin1Char('0')))
@@ -170,14 +170,14 @@ const std::array<double, kItemColumns>& itemColumnWidths() {
 }
 
 QStringList lineCells(const LineFigures& line, int position) {
-    const QString halfRate = rateText(line.taxPercentage / 2);
+    const QString halfRate = percentText(line.taxPercentage / 2);
     const QString halfAmount = money(line.halfTaxAmount);
     return {QString::number(position),
             line.description,
             line.hsnCode,
             quantityText(line.quantity),
             money(line.rate),
-            rateText(line.discountPercentage),
+            percentText(line.discountPercentage),
             money(line.net),
             money(line.taxableValue),
             halfRate,

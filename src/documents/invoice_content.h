@@ -41,7 +41,7 @@ QString gstStateName(const QString& code);
 
 // A rate as it is, with up to two decimals and no trailing zeros, + "%":
 // "2.5%", "9%", "0%".
-QString rateText(double percentage);
+QString percentText(double percentage);
 
 // The item table: thirteen columns of these widths (points across the
 // page's content width) and 45 rows of lines and empty rows together.

@@ -96,7 +96,7 @@ TEST(InvoiceCells, RatesShowAsTheyAre) {
     } cases[] = {{2.5, "2.5%"},    {9, "9%"},    {0, "0%"},     {14, "14%"},
                  {0.125, "0.13%"}, {-0.0, "0%"}, {0.1, "0.1%"}, {1.5, "1.5%"}};
     for (const auto& c : cases)
-        EXPECT_EQ(rateText(c.rate), c.text) << c.rate;
+        EXPECT_EQ(percentText(c.rate), c.text) << c.rate;
 }
 
 SavedLine savedTea() {
