@@ -144,16 +144,13 @@ PartyDetails readPartyDetails(DBHelper& db, bool customer, const QVariant& party
     if (partyId.isNull())
         return {};
     const std::optional<DbRow> row =
-        customer ? db.queryFirst(QStringLiteral("SELECT customerName AS name, customerAddress AS "
-                                                "address, GSTNumber FROM customer WHERE "
-                                                "customerId = ?"),
+        customer ? db.queryFirst(QStringLiteral("SELECT customerAddress AS address, GSTNumber "
+                                                "FROM customer WHERE customerId = ?"),
                                  {partyId})
-                 : db.queryFirst(QStringLiteral("SELECT supplierName AS name, supplierAddress AS "
-                                                "address, GSTNumber FROM supplier WHERE "
-                                                "supplierId = ?"),
+                 : db.queryFirst(QStringLiteral("SELECT supplierAddress AS address, GSTNumber "
+                                                "FROM supplier WHERE supplierId = ?"),
                                  {partyId});
-    return {textOr(row, QStringLiteral("name"), QString()).trimmed(),
-            textOr(row, QStringLiteral("address"), QString()).trimmed(),
+    return {textOr(row, QStringLiteral("address"), QString()).trimmed(),
             textOr(row, QStringLiteral("GSTNumber"), QString()).trimmed().toUpper()};
 }
 

@@ -65,10 +65,9 @@ struct CompanyDetails {
     bool hasGstin = false; // the record carries a GSTIN: its sales invoices are tax invoices
 };
 
-// The customer or supplier as a tax invoice names them. Address and GSTIN are
-// shown only when the party has a GSTIN.
+// What a tax invoice adds under the party's name; shown only when the party
+// has a GSTIN.
 struct PartyDetails {
-    QString name; // empty: "Customer Name" or "Supplier Name"
     QString address;
     QString gstin;
 };
@@ -115,8 +114,8 @@ struct InvoiceDocument {
 // ("Company Name", "Company Address", "Phone", "Email", "GST"). Errors propagate.
 CompanyDetails readCompanyDetails(DBHelper& db);
 
-// The customer (or supplier) with that id; empty details when there is none.
-// Errors propagate.
+// The address and GSTIN of the customer (or supplier) with that id; empty
+// when there is none. Errors propagate.
 PartyDetails readPartyDetails(DBHelper& db, bool customer, const QVariant& partyId);
 
 // The document of an entry screen's bill (sales invoice, purchase invoice,
