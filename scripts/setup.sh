@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2 poppler-utils
     xvfb xauth xdotool
+    libsodium-dev
 )
 
 missing=()

@@ -8,9 +8,15 @@ namespace orvanta {
 
 namespace {
 QString sqliteMessage(sqlite3* db) {
-    return QStringLiteral("SqliteException(%1): %2")
-        .arg(sqlite3_extended_errcode(db))
-        .arg(QString::fromUtf8(sqlite3_errmsg(db)));
+    const QString message = QStringLiteral("SqliteException(%1): %2")
+                                .arg(sqlite3_extended_errcode(db))
+                                .arg(QString::fromUtf8(sqlite3_errmsg(db)));
+    const int primary = sqlite3_errcode(db) & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return QStringLiteral("The database is busy: another Orvanta window kept it locked too "
+                              "long. Nothing was written; please try again. (") +
+               message + QLatin1Char(')');
+    return message;
 }
 } // namespace
 

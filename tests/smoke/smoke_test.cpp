@@ -141,11 +141,12 @@ protected:
 
 TEST_F(SmokeTest, FirstStartSignsInAndAsksForTheCompanyFirst) {
     ASSERT_NO_FATAL_FAILURE(startAndSignIn());
-    EXPECT_EQ(firstValue(database(), "SELECT password FROM users WHERE userType = 'admin' AND "
-                                     "userName = 'Admin'")
-                  .value_or(QVariant())
-                  .toString(),
-              DBHelper::hashPassword("470865"));
+    const QString stored = firstValue(database(), "SELECT password FROM users WHERE userType = "
+                                                  "'admin' AND userName = 'Admin'")
+                               .value_or(QVariant())
+                               .toString();
+    EXPECT_TRUE(stored.startsWith("$argon2id$")) << stored.toStdString();
+    EXPECT_TRUE(DBHelper::verifyPassword("470865", stored));
 
     // Without a company the company window opens by itself with the name field
     // focused; F2 saves it.

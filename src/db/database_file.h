@@ -1,0 +1,56 @@
+#pragma once
+
+#include "db/db_error.h"
+
+#include <QByteArray>
+#include <QString>
+
+struct sqlite3;
+
+namespace orvanta {
+
+// Why the database file cannot be used; start-up shows it instead of the login
+// screen. The file itself is never changed by finding this out.
+class DatabaseProblem : public DbError {
+public:
+    enum class Kind { CannotCreate, CannotOpen, NotADatabase, Damaged, MissingTables, NotWritable };
+
+    DatabaseProblem(Kind kind, const QString& path, const QString& whatIsWrong,
+                    const QString& whatToDo);
+
+    Kind kind() const { return m_kind; }
+    const QString& path() const { return m_path; }
+    const QString& whatIsWrong() const { return m_whatIsWrong; }
+    const QString& whatToDo() const { return m_whatToDo; }
+    // The whole text of the dialog: the file, what is wrong, what to do.
+    QString explanation() const;
+
+private:
+    Kind m_kind;
+    QString m_path;
+    QString m_whatIsWrong;
+    QString m_whatToDo;
+};
+
+namespace database_file {
+
+// The folder of automatic backups, beside the database file.
+QString backupFolderFor(const QString& databasePath);
+
+// Writes the template beside the target under a temporary name, syncs it and
+// renames it into place, readable by the owner only. A failure removes the
+// temporary file, leaves no database and throws DatabaseProblem (CannotCreate)
+// naming the cause, for example "The disk is full".
+void copyTemplate(const QByteArray& bytes, const QString& path);
+
+// Checks, without writing, that the opened file is an Orvanta database the
+// program can use: a SQLite file, undamaged (PRAGMA quick_check), holding
+// every table the program needs, and writable. Throws DatabaseProblem.
+void checkUsable(sqlite3* db, const QString& path);
+
+// The tables every part of the program reads or writes.
+const QStringList& requiredTables();
+
+} // namespace database_file
+
+} // namespace orvanta
