@@ -76,23 +76,36 @@ QString DatabaseProblem::explanation() const {
 
 namespace database_file {
 
+void checkWritable(sqlite3* db, const QString& path);
+
 QString backupFolderFor(const QString& databasePath) {
     return QFileInfo(databasePath).dir().filePath(QStringLiteral("BillingDB backups"));
 }
 
 const QStringList& requiredTables() {
     static const QStringList tables = {
-        QStringLiteral("users"),           QStringLiteral("userPrivilages"),
-        QStringLiteral("company"),         QStringLiteral("category"),
-        QStringLiteral("brand"),           QStringLiteral("customer"),
-        QStringLiteral("supplier"),        QStringLiteral("tax"),
-        QStringLiteral("discount"),        QStringLiteral("products"),
-        QStringLiteral("productSupplier"), QStringLiteral("inventory"),
-        QStringLiteral("stockLedger"),     QStringLiteral("salesMasters"),
-        QStringLiteral("salesDetails"),    QStringLiteral("purchaseMasters"),
-        QStringLiteral("purchaseDetails"), QStringLiteral("salesReturnMasters"),
-        QStringLiteral("salesReturnDetails"), QStringLiteral("purchaseReturnMasters"),
-        QStringLiteral("purchaseReturnDetails"), QStringLiteral("payment"),
+        QStringLiteral("users"),
+        QStringLiteral("userPrivilages"),
+        QStringLiteral("company"),
+        QStringLiteral("category"),
+        QStringLiteral("brand"),
+        QStringLiteral("customer"),
+        QStringLiteral("supplier"),
+        QStringLiteral("tax"),
+        QStringLiteral("discount"),
+        QStringLiteral("products"),
+        QStringLiteral("productSupplier"),
+        QStringLiteral("inventory"),
+        QStringLiteral("stockLedger"),
+        QStringLiteral("salesMasters"),
+        QStringLiteral("salesDetails"),
+        QStringLiteral("purchaseMasters"),
+        QStringLiteral("purchaseDetails"),
+        QStringLiteral("salesReturnMasters"),
+        QStringLiteral("salesReturnDetails"),
+        QStringLiteral("purchaseReturnMasters"),
+        QStringLiteral("purchaseReturnDetails"),
+        QStringLiteral("payment"),
         QStringLiteral("reports"),
     };
     return tables;
@@ -139,6 +152,11 @@ void copyTemplate(const QByteArray& bytes, const QString& path) {
 }
 
 void checkUsable(sqlite3* db, const QString& path) {
+    checkContent(db, path);
+    checkWritable(db, path);
+}
+
+void checkContent(sqlite3* db, const QString& path) {
     // Reading the schema is the first read of the file: a file that is not a
     // database fails here, before anything else is tried.
     QStringList present;
@@ -187,7 +205,9 @@ void checkUsable(sqlite3* db, const QString& path) {
                                              "tables.")
                             : QStringLiteral("The database lacks tables the program needs: %1.")
                                   .arg(missing.join(QStringLiteral(", "))));
+}
 
+void checkWritable(sqlite3* db, const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
     QString reason;
     if (sqlite3_db_readonly(db, "main") == 1 || !QFileInfo(path).isWritable())

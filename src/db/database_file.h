@@ -47,6 +47,8 @@ void copyTemplate(const QByteArray& bytes, const QString& path);
 // program can use: a SQLite file, undamaged (PRAGMA quick_check), holding
 // every table the program needs, and writable. Throws DatabaseProblem.
 void checkUsable(sqlite3* db, const QString& path);
+// The same without the test for writing, for a backup about to be restored.
+void checkContent(sqlite3* db, const QString& path);
 
 // The tables every part of the program reads or writes.
 const QStringList& requiredTables();

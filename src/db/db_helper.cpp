@@ -183,10 +183,10 @@ std::optional<DbRow> DBHelper::login(const QString& nameOrContact, const QString
     try {
         // Salted hashes cannot be compared in SQL: the candidates are checked in
         // table order and the first whose password matches signs in.
-        const DbRows candidates = query(
-            QStringLiteral("SELECT * FROM users WHERE (userName = ? OR contactNumber = ?) "
-                           "AND status = ?"),
-            {nameOrContact, nameOrContact, QStringLiteral("active")});
+        const DbRows candidates =
+            query(QStringLiteral("SELECT * FROM users WHERE (userName = ? OR contactNumber = ?) "
+                                 "AND status = ?"),
+                  {nameOrContact, nameOrContact, QStringLiteral("active")});
         for (const DbRow& user : candidates) {
             const QString stored = user.value(QStringLiteral("password")).toString();
             if (!verifyPassword(password, stored))
@@ -210,7 +210,8 @@ bool DBHelper::changePasswordByUserId(const QString& currentPassword, const QStr
                                       qint64 userId) {
     const auto user =
         queryFirst(QStringLiteral("SELECT password FROM users WHERE userId = ?"), {userId});
-    if (!user || !verifyPassword(currentPassword, user->value(QStringLiteral("password")).toString()))
+    if (!user ||
+        !verifyPassword(currentPassword, user->value(QStringLiteral("password")).toString()))
         return false;
     execute(QStringLiteral("UPDATE users SET password = ? WHERE userId = ?"),
             {hashPassword(newPassword), userId});

@@ -59,7 +59,7 @@ bool realIsNetworkFolder(const QString& folder) {
 #elif defined(Q_OS_WIN)
     const QString native = QDir::toNativeSeparators(QDir(folder).absolutePath());
     if (native.startsWith(QLatin1String("\\\\")))
-        return true; // a UNC path is a network share
+        return true;                     // a UNC path is a network share
     const QString root = native.left(3); // "C:\"
     return GetDriveTypeW(reinterpret_cast<LPCWSTR>(root.utf16())) == DRIVE_REMOTE;
 #else
