@@ -82,9 +82,9 @@ void BM_SignIn(benchmark::State& state) {
 void BM_SignInUpgradingOldHash(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        db().execute(QStringLiteral("UPDATE users SET password = ? WHERE userName = ?"),
-                     {PasswordHash::legacySha256(QStringLiteral("470865")),
-                      QStringLiteral("Admin")});
+        db().execute(
+            QStringLiteral("UPDATE users SET password = ? WHERE userName = ?"),
+            {PasswordHash::legacySha256(QStringLiteral("470865")), QStringLiteral("Admin")});
         state.ResumeTiming();
         if (!db().login(QStringLiteral("Admin"), QStringLiteral("470865")))
             state.SkipWithError("sign-in failed");
@@ -115,18 +115,18 @@ void BM_SaveInvoice50(benchmark::State& state, const char* journal) {
 void BM_SaveInvoice50Bare(benchmark::State& state, const char* journal) {
     setJournal(journal);
     sqlite3* handle = db().connection();
-    Statement master(handle, QStringLiteral(
-                                 "INSERT INTO salesMasters (salesInvoiceId, salesInvoiceDate, "
-                                 "salesValue, totalTaxAmount, status, customerId, userId) "
-                                 "VALUES (?, ?, ?, ?, 'pending', 1, 1)"));
-    Statement detail(handle, QStringLiteral(
-                                 "INSERT INTO salesDetails (salesInvoiceId, productId, quantity, "
-                                 "sellingPrice, uom, serialNumber, taxAmount, productSupplierId) "
-                                 "VALUES (?, ?, 1, 100, 'pcs', ?, ?, ?)"));
-    Statement ledger(handle, QStringLiteral(
-                                 "INSERT INTO stockLedger (invoiceNumber, invoiceType, "
-                                 "invoiceDate, productSupplierId, productId, qty, uom, "
-                                 "stockStatus) VALUES (?, 'Sales', ?, ?, ?, '1', 'pcs', 'Out')"));
+    Statement master(handle,
+                     QStringLiteral("INSERT INTO salesMasters (salesInvoiceId, salesInvoiceDate, "
+                                    "salesValue, totalTaxAmount, status, customerId, userId) "
+                                    "VALUES (?, ?, ?, ?, 'pending', 1, 1)"));
+    Statement detail(
+        handle, QStringLiteral("INSERT INTO salesDetails (salesInvoiceId, productId, quantity, "
+                               "sellingPrice, uom, serialNumber, taxAmount, productSupplierId) "
+                               "VALUES (?, ?, 1, 100, 'pcs', ?, ?, ?)"));
+    Statement ledger(
+        handle, QStringLiteral("INSERT INTO stockLedger (invoiceNumber, invoiceType, "
+                               "invoiceDate, productSupplierId, productId, qty, uom, "
+                               "stockStatus) VALUES (?, 'Sales', ?, ?, ?, '1', 'pcs', 'Out')"));
     Statement stock(handle, QStringLiteral("UPDATE inventory SET currentStock = currentStock - 1 "
                                            "WHERE productSupplierId = ?"));
     Statement begin(handle, QStringLiteral("BEGIN IMMEDIATE TRANSACTION"));
@@ -154,7 +154,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     setConsoleSink([](const QString&) {});
 
-    const QString scratch = qEnvironmentVariable("ORVANTA_BENCH_SCRATCH", QStringLiteral("/var/tmp"));
+    const QString scratch =
+        qEnvironmentVariable("ORVANTA_BENCH_SCRATCH", QStringLiteral("/var/tmp"));
     auto shop = std::make_unique<Shop>();
     shop->folder = QTemporaryDir(QDir(scratch).filePath(QStringLiteral("orvanta-safety-XXXXXX")));
     Folders::setDocumentsOverride(shop->folder.path());

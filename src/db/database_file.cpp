@@ -152,7 +152,15 @@ void copyTemplate(const QByteArray& bytes, const QString& path) {
 }
 
 void checkUsable(sqlite3* db, const QString& path) {
-    checkContent(db, path);
+    try {
+        checkContent(db, path);
+    } catch (const DatabaseProblem& problem) {
+        // A file that cannot even be read is often one whose folder may not
+        // be written (the write-ahead journal's index cannot be made there).
+        if (problem.kind() == DatabaseProblem::Kind::CannotOpen)
+            checkWritable(db, path);
+        throw;
+    }
     checkWritable(db, path);
 }
 

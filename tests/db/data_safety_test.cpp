@@ -19,6 +19,7 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -170,23 +171,68 @@ TEST_F(DataSafetyTest, EachKindOfUnusableDatabaseIsNamedAndLeftUntouched) {
     }
 }
 
-// Root may write any file, so the read-only case needs an ordinary user.
-TEST_F(DataSafetyTest, ReadOnlyDatabaseIsNamedAsSuch) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "running as root: every file is writable";
-    makeGoodDatabase();
-    QFile::setPermissions(databasePath(), QFile::ReadOwner);
-    const QByteArray before = readAll(databasePath());
-    DBHelper db;
-    try {
-        db.initialize();
-        ADD_FAILURE() << "a read-only database was opened";
-    } catch (const DatabaseProblem& e) {
-        EXPECT_EQ(e.kind(), DatabaseProblem::Kind::NotWritable);
-        EXPECT_TRUE(e.whatToDo().contains("permission"));
+// Runs start-up as a user who may not write what the case made read-only:
+// root may write anything, so as root the check runs in a child process that
+// has become "nobody". Answers the kind of problem reported, or none.
+std::optional<DatabaseProblem::Kind> kindSeenByAnOrdinaryUser() {
+    auto check = []() -> std::optional<DatabaseProblem::Kind> {
+        DBHelper db;
+        try {
+            db.initialize();
+        } catch (const DatabaseProblem& e) {
+            return e.kind();
+        }
+        return std::nullopt;
+    };
+    if (geteuid() != 0)
+        return check();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(99);
+        const auto kind = check();
+        _exit(kind ? 10 + int(*kind) : 0);
     }
-    EXPECT_EQ(readAll(databasePath()), before);
-    QFile::setPermissions(databasePath(), QFile::ReadOwner | QFile::WriteOwner);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+    if (code == 0)
+        return std::nullopt;
+    if (code < 10)
+        ADD_FAILURE() << "the check could not run as an ordinary user (" << code << ")";
+    return DatabaseProblem::Kind(code - 10);
+}
+
+TEST_F(DataSafetyTest, ReadOnlyFileOrFolderIsNamedAsSuchAndLeftUntouched) {
+    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                     QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const auto readOnlyFile = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const auto writableFile =
+        readOnlyFile | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    struct Case {
+        const char* name;
+        QFile::Permissions folder;
+        QFile::Permissions file;
+    };
+    const Case cases[] = {
+        {"read-only file", all | QFile::WriteGroup | QFile::WriteOther, readOnlyFile},
+        {"read-only folder", all & ~QFile::WriteOwner, writableFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::setPermissions(m_documents.path(), all);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(databasePath() + suffix);
+        makeGoodDatabase();
+        const QByteArray before = readAll(databasePath());
+        QFile::setPermissions(databasePath(), c.file);
+        QFile::setPermissions(m_documents.path(), c.folder);
+
+        EXPECT_EQ(kindSeenByAnOrdinaryUser(), DatabaseProblem::Kind::NotWritable);
+
+        QFile::setPermissions(m_documents.path(), all);
+        EXPECT_EQ(readAll(databasePath()), before);
+    }
 }
 
 TEST_F(DataSafetyTest, LocalFolderUsesTheWriteAheadJournalWithFullSync) {
