@@ -11,6 +11,8 @@
 // of the figures.
 
 #include "billing/invoice_saving.h"
+#include "db/backup_operations.h"
+#include "db/database_file.h"
 #include "db/db_helper.h"
 #include "db/password_hash.h"
 #include "db/statement.h"
@@ -23,6 +25,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -147,6 +151,27 @@ void BM_SaveInvoice50Bare(benchmark::State& state, const char* journal) {
     setJournal("WAL");
 }
 
+// What a start adds on a large shop: the check before sign-in on a fresh
+// connection, with every page read (first start of a day) or the structure only.
+void BM_StartCheck(benchmark::State& state, const QString& path, database_file::Depth depth) {
+    for (auto _ : state) {
+        SqliteConnection connection(path);
+        database_file::checkUsable(connection.handle(), path, depth);
+    }
+}
+
+// What the first start of a day adds: the whole database copied through the
+// backup API into the scratch folder.
+void BM_DailyBackupCopy(benchmark::State& state, DBHelper* large) {
+    QTemporaryDir target(QDir(g_shop->folder.path()).filePath(QStringLiteral("backup-XXXXXX")));
+    for (auto _ : state) {
+        const QString file = BackupOperations(*large).backupNow(target.path());
+        state.PauseTiming();
+        QFile::remove(file);
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -188,6 +213,21 @@ int main(int argc, char** argv) {
                                     BM_SaveInvoice50Bare, "DELETE"));
     ms(benchmark::RegisterBenchmark("SaveInvoice50/BareSqlite/WalFullSync", BM_SaveInvoice50Bare,
                                     "WAL"));
+
+    // With a large shop (bench/generate_shop) in ORVANTA_BENCH_DB_DIR: the start-up costs.
+    const QString largeFolder = qEnvironmentVariable("ORVANTA_BENCH_DB_DIR");
+    const QString largePath = QDir(largeFolder).filePath(QStringLiteral("BillingDB.db"));
+    auto large = std::make_unique<DBHelper>();
+    if (!largeFolder.isEmpty() && QFileInfo::exists(largePath)) {
+        Folders::setDocumentsOverride(largeFolder);
+        large->initialize();
+        Folders::setDocumentsOverride(shop->folder.path());
+        ms(benchmark::RegisterBenchmark("Start/CheckEveryPage", BM_StartCheck, largePath,
+                                        database_file::Depth::EveryPage));
+        ms(benchmark::RegisterBenchmark("Start/CheckStructure", BM_StartCheck, largePath,
+                                        database_file::Depth::Structure));
+        ms(benchmark::RegisterBenchmark("Start/DailyBackupCopy", BM_DailyBackupCopy, large.get()));
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_shop = nullptr;

@@ -91,8 +91,7 @@ QString BackupOperations::backupNow(const QString& folder) {
 
 QString BackupOperations::dailyBackup() {
     const QString folder = backupFolder();
-    const QString target = QDir(folder).filePath(
-        kDailyPrefix + Clock::now().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".db"));
+    const QString target = database_file::dailyBackupPath(m_db.databasePath(), Clock::now().date());
     if (QFileInfo::exists(target))
         return QString();
     makeFolder(folder);

@@ -82,6 +82,12 @@ QString backupFolderFor(const QString& databasePath) {
     return QFileInfo(databasePath).dir().filePath(QStringLiteral("BillingDB backups"));
 }
 
+QString dailyBackupPath(const QString& databasePath, const QDate& day) {
+    return QDir(backupFolderFor(databasePath))
+        .filePath(QStringLiteral("BillingDB daily ") + day.toString(QStringLiteral("yyyy-MM-dd")) +
+                  QStringLiteral(".db"));
+}
+
 const QStringList& requiredTables() {
     static const QStringList tables = {
         QStringLiteral("users"),
@@ -151,9 +157,9 @@ void copyTemplate(const QByteArray& bytes, const QString& path) {
 #endif
 }
 
-void checkUsable(sqlite3* db, const QString& path) {
+void checkUsable(sqlite3* db, const QString& path, Depth depth) {
     try {
-        checkContent(db, path);
+        checkContent(db, path, depth);
     } catch (const DatabaseProblem& problem) {
         // A file that cannot even be read is often one whose folder may not
         // be written (the write-ahead journal's index cannot be made there).
@@ -164,7 +170,7 @@ void checkUsable(sqlite3* db, const QString& path) {
     checkWritable(db, path);
 }
 
-void checkContent(sqlite3* db, const QString& path) {
+void checkContent(sqlite3* db, const QString& path, Depth depth) {
     // Reading the schema is the first read of the file: a file that is not a
     // database fails here, before anything else is tried.
     QStringList present;
@@ -190,17 +196,19 @@ void checkContent(sqlite3* db, const QString& path) {
                            "again; otherwise restore a backup."));
     }
 
-    QStringList findings;
-    try {
-        Statement check(db, QStringLiteral("PRAGMA quick_check"));
-        for (const DbRow& row : check.readAll())
-            findings.append(row.value(QStringLiteral("quick_check")).toString());
-    } catch (const DbError&) {
-        findings = {QString::fromUtf8(sqlite3_errmsg(db))};
+    if (depth == Depth::EveryPage) {
+        QStringList findings;
+        try {
+            Statement check(db, QStringLiteral("PRAGMA quick_check"));
+            for (const DbRow& row : check.readAll())
+                findings.append(row.value(QStringLiteral("quick_check")).toString());
+        } catch (const DbError&) {
+            findings = {QString::fromUtf8(sqlite3_errmsg(db))};
+        }
+        if (findings != QStringList{QStringLiteral("ok")})
+            throw notUsable(DatabaseProblem::Kind::Damaged, path,
+                            QStringLiteral("The database is damaged (%1).").arg(findings.value(0)));
     }
-    if (findings != QStringList{QStringLiteral("ok")})
-        throw notUsable(DatabaseProblem::Kind::Damaged, path,
-                        QStringLiteral("The database is damaged (%1).").arg(findings.value(0)));
 
     QStringList missing;
     for (const QString& table : requiredTables())

@@ -3,6 +3,7 @@
 #include "db/db_error.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 struct sqlite3;
@@ -36,6 +37,8 @@ namespace database_file {
 
 // The folder of automatic backups, beside the database file.
 QString backupFolderFor(const QString& databasePath);
+// The automatic backup of the given day.
+QString dailyBackupPath(const QString& databasePath, const QDate& day);
 
 // Writes the template beside the target under a temporary name, syncs it and
 // renames it into place, readable by the owner only. A failure removes the
@@ -43,12 +46,16 @@ QString backupFolderFor(const QString& databasePath);
 // naming the cause, for example "The disk is full".
 void copyTemplate(const QByteArray& bytes, const QString& path);
 
+// How far the check reads: the structure only, or every page as well
+// (PRAGMA quick_check, about 1 s on a 300 MB shop).
+enum class Depth { Structure, EveryPage };
+
 // Checks, without writing, that the opened file is an Orvanta database the
-// program can use: a SQLite file, undamaged (PRAGMA quick_check), holding
-// every table the program needs, and writable. Throws DatabaseProblem.
-void checkUsable(sqlite3* db, const QString& path);
+// program can use: a SQLite file, undamaged, holding every table the program
+// needs, and writable. Throws DatabaseProblem.
+void checkUsable(sqlite3* db, const QString& path, Depth depth = Depth::EveryPage);
 // The same without the test for writing, for a backup about to be restored.
-void checkContent(sqlite3* db, const QString& path);
+void checkContent(sqlite3* db, const QString& path, Depth depth = Depth::EveryPage);
 
 // The tables every part of the program reads or writes.
 const QStringList& requiredTables();

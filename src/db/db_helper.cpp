@@ -64,7 +64,13 @@ void DBHelper::initialize() {
         m_connection.reset();
         auto connection = std::make_unique<SqliteConnection>(m_path);
         sqlite3_busy_timeout(connection->handle(), m_busyTimeoutMs);
-        database_file::checkUsable(connection->handle(), m_path);
+        // Reading every page takes about a second on a large shop, so it is
+        // done on the first start of each day, before that day's backup.
+        const bool firstStartToday =
+            !QFileInfo::exists(database_file::dailyBackupPath(m_path, Clock::now().date()));
+        database_file::checkUsable(connection->handle(), m_path,
+                                   firstStartToday ? database_file::Depth::EveryPage
+                                                   : database_file::Depth::Structure);
         // Journal files take the database file's mode, so tighten it first.
         restrictShopFiles(m_path);
         configureJournal(connection->handle());

@@ -135,6 +135,13 @@ TEST_F(DataSafetyTest, EachKindOfUnusableDatabaseIsNamedAndLeftUntouched) {
              writeBytes(path, whole.left(whole.size() / 3));
          },
          DatabaseProblem::Kind::Damaged, "damaged"},
+        {"a damaged page",
+         [&](const QString& path) {
+             QByteArray bytes = templateBytes();
+             bytes.replace(bytes.size() - 4096, 64, QByteArray(64, '\xff'));
+             writeBytes(path, bytes);
+         },
+         DatabaseProblem::Kind::Damaged, "damaged"},
         {"without users",
          [&](const QString&) {
              {
