@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,7 +41,8 @@ void copyPages(sqlite3* destination, sqlite3* source) {
 // leaves no half backup that looks whole. The copy keeps the rollback journal
 // and so stands alone as one file.
 void writeCopy(sqlite3* source, const QString& target) {
-    const QString temporary = target + QStringLiteral(".part");
+    const QString temporary =
+        target + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
     QFile::remove(temporary);
     {
         QFile create(temporary);

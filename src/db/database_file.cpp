@@ -123,7 +123,8 @@ void copyTemplate(const QByteArray& bytes, const QString& path) {
         failCreate(path, QStringLiteral("the folder %1 cannot be created")
                              .arg(QDir::toNativeSeparators(folder)));
 #if defined(Q_OS_UNIX)
-    const QString temporary = path + QStringLiteral(".new");
+    // One name per process, so two windows starting at once never share it.
+    const QString temporary = path + QStringLiteral(".new%1").arg(::getpid());
     const QByteArray temporaryName = QFile::encodeName(temporary);
     ::unlink(temporaryName.constData()); // a leftover of an earlier failed start
     const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -143,7 +144,12 @@ void copyTemplate(const QByteArray& bytes, const QString& path) {
         ::unlink(temporaryName.constData());
         failCreate(path, FileSystems::writeFailureText(error));
     }
-    if (::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0) {
+    // A hard link never replaces a database another window created meanwhile;
+    // where links are not supported, rename.
+    const QByteArray target = QFile::encodeName(path);
+    if (::link(temporaryName.constData(), target.constData()) == 0 || errno == EEXIST) {
+        ::unlink(temporaryName.constData());
+    } else if (::rename(temporaryName.constData(), target.constData()) != 0) {
         const int error = errno;
         ::unlink(temporaryName.constData());
         failCreate(path, FileSystems::writeFailureText(error));
