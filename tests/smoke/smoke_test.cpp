@@ -118,7 +118,10 @@ protected:
         ASSERT_TRUE(m_app.waitForStarted());
         QString window;
         ASSERT_TRUE(waitFor([&] { return !(window = windowId()).isEmpty(); }))
-            << "no window titled Velmora v1.0; output: " << m_app.readAll().toStdString();
+            << "no window titled Velmora v1.0; database problem dialog shown: "
+            << !windowId("^Orvanta cannot use its database$").isEmpty()
+            << "; running: " << (m_app.state() == QProcess::Running)
+            << "; output: " << m_app.readAll().toStdString();
         xdotool({"windowfocus", "--sync", window});
         QThread::msleep(500);
         type("Admin");
