@@ -10,6 +10,7 @@ packages=(
     fonts-liberation2 poppler-utils
     fonts-noto-core
     xvfb xauth xdotool
+    libsodium-dev
 )
 
 missing=()

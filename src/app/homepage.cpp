@@ -1,5 +1,6 @@
 #include "app/homepage.h"
 
+#include "app/backup_actions.h"
 #include "app/change_password_dialog.h"
 #include "app/menu_entries.h"
 #include "app/screen_registry.h"
@@ -56,6 +57,12 @@ HomePage::HomePage(DBHelper& db, const SignedInUser& user, QWidget* parent)
     connect(m_sidebar, &Sidebar::changePasswordRequested, this, &HomePage::showChangePassword);
     connect(m_sidebar, &Sidebar::logoutRequested, this, &HomePage::logoutRequested);
     connect(m_header, &WorkspaceHeader::logoutRequested, this, &HomePage::logoutRequested);
+    m_sidebar->setBackupActionsVisible(m_user.isAdministrator());
+    connect(m_sidebar, &Sidebar::backupRequested, this,
+            [this] { BackupActions::backupNow(this, m_db); });
+    // After a restore every open screen holds data that is gone: sign in again.
+    connect(m_sidebar, &Sidebar::restoreRequested, this,
+            [this] { BackupActions::restore(this, m_db, [this] { emit logoutRequested(); }); });
 
     reloadCompany();
     m_clock.setInterval(1000);

@@ -1,5 +1,7 @@
 #include "app/idle_timer.h"
 #include "app/orvanta_app.h"
+#include "app/startup_notices.h"
+#include "db/database_file.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
 #include "platform/console.h"
@@ -20,12 +22,16 @@ int main(int argc, char** argv) {
     DBHelper& db = DBHelper::instance();
     try {
         db.initialize();
+    } catch (const DatabaseProblem& problem) {
+        StartupNotices::showDatabaseProblem(problem);
+        return 1;
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QStringLiteral("Orvanta"),
                               QStringLiteral("Orvanta could not open its database.\n\n") +
                                   errorText(e));
         return 1;
     }
+    StartupNotices::tidyUp(db);
 
     auto* root = new OrvantaApp(db);
     root->setAttribute(Qt::WA_DeleteOnClose);
@@ -39,5 +45,6 @@ int main(int argc, char** argv) {
     });
 
     root->show();
+    StartupNotices::showWarnings(root, db);
     return QApplication::exec();
 }

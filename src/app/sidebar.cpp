@@ -27,7 +27,9 @@ Sidebar::Sidebar(const QString& userName, const QList<MenuEntry>& entries, QWidg
     : QWidget(parent), m_toggle(sidebarButton(QString(), this)),
       m_userLabel(new QLabel(QStringLiteral("Logged in as:\n") + userName, this)),
       m_changePassword(sidebarButton(QStringLiteral("Change Password"), this)),
-      m_logout(sidebarButton(QStringLiteral("Logout"), this)) {
+      m_logout(sidebarButton(QStringLiteral("Logout"), this)),
+      m_backupNow(sidebarButton(QStringLiteral("Backup now"), this)),
+      m_restore(sidebarButton(QStringLiteral("Restore"), this)) {
     setObjectName(QStringLiteral("sidebar"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral(
@@ -77,8 +79,15 @@ Sidebar::Sidebar(const QString& userName, const QList<MenuEntry>& entries, QWidg
     layout->addWidget(m_toggle);
     layout->addWidget(m_userLabel);
     layout->addWidget(scroll, 1);
+    layout->addWidget(m_backupNow);
+    layout->addWidget(m_restore);
     layout->addWidget(m_changePassword);
     layout->addWidget(m_logout);
+    m_backupNow->setObjectName(QStringLiteral("backupNow"));
+    m_restore->setObjectName(QStringLiteral("restoreBackup"));
+    setBackupActionsVisible(false);
+    connect(m_backupNow, &QToolButton::clicked, this, &Sidebar::backupRequested);
+    connect(m_restore, &QToolButton::clicked, this, &Sidebar::restoreRequested);
 
     connect(m_toggle, &QToolButton::clicked, this, &Sidebar::toggleRequested);
     connect(m_changePassword, &QToolButton::clicked, this, &Sidebar::changePasswordRequested);
@@ -104,8 +113,15 @@ void Sidebar::setExpanded(bool expanded) {
         button->setStyleSheet(expanded ? QString() : QStringLiteral("font-size: 7pt;"));
     }
     m_changePassword->setText(twoLines(m_changePassword->accessibleName()));
+    m_backupNow->setText(twoLines(m_backupNow->accessibleName()));
+    m_restore->setText(twoLines(m_restore->accessibleName()));
     m_logout->setToolButtonStyle(expanded ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
     m_logout->setToolTip(QStringLiteral("Logout"));
+}
+
+void Sidebar::setBackupActionsVisible(bool visible) {
+    m_backupNow->setVisible(visible);
+    m_restore->setVisible(visible);
 }
 
 void Sidebar::setEntryVisible(const QString& key, bool visible) {

@@ -1,17 +1,18 @@
 #include "db/db_helper.h"
 
+#include "db/database_file.h"
 #include "db/db_error.h"
+#include "db/password_hash.h"
 #include "db/statement.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/file_systems.h"
 #include "platform/folders.h"
 #include "platform/settings.h"
 
 #include <sqlite3.h>
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace orvanta {
@@ -25,12 +26,16 @@ const QString kInsertUser = QStringLiteral(
     "createdBy, password, state, location, profileImage, aadhaarNumber, status ) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
-void copyTemplateTo(const QString& path) {
-    const QByteArray bytes = Assets::load(kTemplateAsset);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw DbError(QStringLiteral("Unable to write %1: %2").arg(path, file.errorString()));
+const QString kNetworkWarning = QStringLiteral(
+    "The database %1 is in a network folder. Only one computer may use this file: two "
+    "computers working on one shared database file can damage it. Orvanta keeps the "
+    "rollback journal here, which is the safer choice for such a folder.");
+
+// The database, its journals and the settings file are the shop's alone.
+void restrictShopFiles(const QString& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        FileSystems::restrictToOwner(path + QLatin1String(suffix));
+    FileSystems::restrictToOwner(Settings::filePath());
 }
 } // namespace
 
@@ -53,16 +58,54 @@ void DBHelper::initialize() {
         console(QStringLiteral("Database path: ") + m_path);
         if (!QFileInfo::exists(m_path)) {
             console(QStringLiteral("Database not found, copying from assets..."));
-            copyTemplateTo(m_path);
+            database_file::copyTemplate(Assets::load(kTemplateAsset), m_path);
             console(QStringLiteral("Database copied from assets."));
         }
         m_connection.reset();
-        m_connection = std::make_unique<SqliteConnection>(m_path);
+        auto connection = std::make_unique<SqliteConnection>(m_path);
+        sqlite3_busy_timeout(connection->handle(), m_busyTimeoutMs);
+        // Reading every page takes about a second on a large shop, so it is
+        // done on the first start of each day, before that day's backup.
+        const bool firstStartToday =
+            !QFileInfo::exists(database_file::dailyBackupPath(m_path, Clock::now().date()));
+        database_file::checkUsable(connection->handle(), m_path,
+                                   firstStartToday ? database_file::Depth::EveryPage
+                                                   : database_file::Depth::Structure);
+        // Journal files take the database file's mode, so tighten it first.
+        restrictShopFiles(m_path);
+        configureJournal(connection->handle());
+        restrictShopFiles(m_path);
+        m_connection = std::move(connection);
+    } catch (const DatabaseProblem& e) {
+        console(QStringLiteral("Database initialization error: ") + e.message());
+        throw;
     } catch (const std::exception& e) {
         console(QStringLiteral("Database initialization error: ") + errorText(e));
         throw DbError(errorText(e));
     }
     _initializeAdminUser();
+}
+
+// Write-ahead journal with full sync on a local disk: a commit costs one sync
+// and readers never block the writer. Its shared memory works only on one
+// computer, so a network folder keeps the rollback journal.
+void DBHelper::configureJournal(sqlite3* db) {
+    m_networkWarning.clear();
+    const bool network = FileSystems::isNetworkFolder(QFileInfo(m_path).absolutePath());
+    try {
+        Statement journal(db, network ? QStringLiteral("PRAGMA journal_mode = DELETE")
+                                      : QStringLiteral("PRAGMA journal_mode = WAL"));
+        journal.readAll();
+    } catch (const DbError& e) {
+        // Another window may hold the file in the other mode; it still works.
+        console(QStringLiteral("Journal mode not changed: ") + e.message());
+    }
+    Statement sync(db, QStringLiteral("PRAGMA synchronous = FULL"));
+    sync.execute();
+    if (network) {
+        m_networkWarning = kNetworkWarning.arg(QDir::toNativeSeparators(m_path));
+        console(QStringLiteral("Database is in a network folder: only one computer may use it"));
+    }
 }
 
 sqlite3* DBHelper::connection() const {
@@ -72,8 +115,11 @@ sqlite3* DBHelper::connection() const {
 }
 
 QString DBHelper::hashPassword(const QString& password) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex());
+    return PasswordHash::hash(password);
+}
+
+bool DBHelper::verifyPassword(const QString& password, const QString& stored) {
+    return PasswordHash::verify(password, stored);
 }
 
 QString DBHelper::_formatDateTime(const QDateTime& dateTime) {
@@ -141,15 +187,25 @@ void DBHelper::_initializeAdminUser() {
 
 std::optional<DbRow> DBHelper::login(const QString& nameOrContact, const QString& password) {
     try {
-        const auto user = queryFirst(
-            QStringLiteral("SELECT * FROM users WHERE (userName = ? OR contactNumber = ?) "
-                           "AND password = ? AND status = ?"),
-            {nameOrContact, nameOrContact, hashPassword(password), QStringLiteral("active")});
-        if (!user)
-            return std::nullopt;
-        execute(QStringLiteral("UPDATE users SET lastLoggedIn = ? WHERE userId = ?"),
-                {nowText(), user->value(QStringLiteral("userId"))});
-        return user;
+        // Salted hashes cannot be compared in SQL: the candidates are checked in
+        // table order and the first whose password matches signs in.
+        const DbRows candidates =
+            query(QStringLiteral("SELECT * FROM users WHERE (userName = ? OR contactNumber = ?) "
+                                 "AND status = ?"),
+                  {nameOrContact, nameOrContact, QStringLiteral("active")});
+        for (const DbRow& user : candidates) {
+            const QString stored = user.value(QStringLiteral("password")).toString();
+            if (!verifyPassword(password, stored))
+                continue;
+            const QVariant userId = user.value(QStringLiteral("userId"));
+            execute(QStringLiteral("UPDATE users SET lastLoggedIn = ? WHERE userId = ?"),
+                    {nowText(), userId});
+            if (PasswordHash::needsUpgrade(stored))
+                execute(QStringLiteral("UPDATE users SET password = ? WHERE userId = ?"),
+                        {hashPassword(password), userId});
+            return user;
+        }
+        return std::nullopt;
     } catch (const std::exception& e) {
         console(QStringLiteral("Login error: ") + errorText(e));
         return std::nullopt;
@@ -158,8 +214,10 @@ std::optional<DbRow> DBHelper::login(const QString& nameOrContact, const QString
 
 bool DBHelper::changePasswordByUserId(const QString& currentPassword, const QString& newPassword,
                                       qint64 userId) {
-    if (!exists(QStringLiteral("SELECT * FROM users WHERE userId = ? AND password = ?"),
-                {userId, hashPassword(currentPassword)}))
+    const auto user =
+        queryFirst(QStringLiteral("SELECT password FROM users WHERE userId = ?"), {userId});
+    if (!user ||
+        !verifyPassword(currentPassword, user->value(QStringLiteral("password")).toString()))
         return false;
     execute(QStringLiteral("UPDATE users SET password = ? WHERE userId = ?"),
             {hashPassword(newPassword), userId});

@@ -43,13 +43,25 @@ public:
 
     // Finds or copies the database file, opens it and makes sure an
     // administrator exists. Throws DbError when the file cannot be prepared.
+    // A file that cannot be used (not a database, damaged, lacking tables,
+    // read-only, or not creatable) throws DatabaseProblem and is left as it was.
     void initialize();
     QString databasePath() const { return m_path; }
+    // The warning to show once at start when the file is in a network folder,
+    // or an empty text.
+    QString networkWarning() const { return m_networkWarning; }
+    // How long a statement waits for another window's write before it fails
+    // with the "busy" message; applies to the next initialize().
+    void setBusyTimeout(int milliseconds) { m_busyTimeoutMs = milliseconds; }
+    static constexpr int kDefaultBusyTimeoutMs = 5000;
 
     // Throws DbError while no connection is open.
     sqlite3* connection() const;
 
+    // A new salted Argon2id hash for storing (see PasswordHash).
     static QString hashPassword(const QString& password);
+    // Whether the password matches a stored hash, new or old form.
+    static bool verifyPassword(const QString& password, const QString& stored);
     static QString _formatDateTime(const QDateTime& dateTime);
     // The current local time in the stored form.
     static QString nowText();
@@ -74,8 +86,12 @@ public:
     std::optional<DbRow> getAdminUser();
 
 private:
+    void configureJournal(sqlite3* db);
+
     std::unique_ptr<SqliteConnection> m_connection;
     QString m_path;
+    QString m_networkWarning;
+    int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
 };
 
 // A text is "empty" for the uniqueness rules when null or "".

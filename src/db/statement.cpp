@@ -8,9 +8,15 @@ namespace orvanta {
 
 namespace {
 QString sqliteMessage(sqlite3* db) {
-    return QStringLiteral("SqliteException(%1): %2")
-        .arg(sqlite3_extended_errcode(db))
-        .arg(QString::fromUtf8(sqlite3_errmsg(db)));
+    const QString message = QStringLiteral("SqliteException(%1): %2")
+                                .arg(sqlite3_extended_errcode(db))
+                                .arg(QString::fromUtf8(sqlite3_errmsg(db)));
+    const int primary = sqlite3_errcode(db) & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return QStringLiteral("The database is busy: another Orvanta window kept it locked too "
+                              "long. Nothing was written; please try again. (") +
+               message + QLatin1Char(')');
+    return message;
 }
 } // namespace
 
@@ -151,10 +157,11 @@ void Statement::reset() {
     sqlite3_reset(m_stmt);
 }
 
-SqliteConnection::SqliteConnection(const QString& path) {
+SqliteConnection::SqliteConnection(const QString& path, Mode mode) {
     const QByteArray file = path.toUtf8();
-    const int rc = sqlite3_open_v2(file.constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags =
+        mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(file.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = m_db ? sqliteMessage(m_db) : QStringLiteral("out of memory");
         sqlite3_close_v2(m_db);

@@ -46,7 +46,9 @@ private:
 // A SQLite connection, closed when it goes out of scope.
 class SqliteConnection {
 public:
-    explicit SqliteConnection(const QString& path);
+    // ReadOnly never creates the file.
+    enum class Mode { ReadWrite, ReadOnly };
+    explicit SqliteConnection(const QString& path, Mode mode = Mode::ReadWrite);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;

@@ -5,7 +5,9 @@
 namespace orvanta {
 
 Transaction::Transaction(DBHelper& db) : m_db(db) {
-    m_db.execute(QStringLiteral("BEGIN TRANSACTION"));
+    // IMMEDIATE takes the write lock at once, so a second window waits its turn
+    // here (busy timeout) instead of failing half-way when it first writes.
+    m_db.execute(QStringLiteral("BEGIN IMMEDIATE TRANSACTION"));
 }
 
 Transaction::~Transaction() {

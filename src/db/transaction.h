@@ -4,7 +4,7 @@ namespace orvanta {
 
 class DBHelper;
 
-// "BEGIN TRANSACTION" on entry; "COMMIT" by commit(); "ROLLBACK" when left
+// "BEGIN IMMEDIATE TRANSACTION" on entry; "COMMIT" by commit(); "ROLLBACK" when left
 // without a commit, on an early return or while an exception unwinds.
 class Transaction {
 public:

@@ -3,6 +3,7 @@
 #include "documents/document_error.h"
 #include "documents/invoice_pdf.h"
 #include "platform/console.h"
+#include "platform/file_systems.h"
 #include "platform/pdf_output.h"
 #include "platform/save_file_dialog.h"
 
@@ -82,7 +83,7 @@ public:
             const QString folder = PrintFolder::path();
             if (!QDir(folder).exists()) {
                 console(QStringLiteral("Creating print directory..."));
-                if (!QDir().mkpath(folder))
+                if (!FileSystems::makePrivateFolder(folder))
                     throw DocumentError(QStringLiteral("Unable to create the folder ") +
                                         QDir::toNativeSeparators(folder));
             }

@@ -1,5 +1,7 @@
 #include "platform/pdf_output.h"
 
+#include "platform/file_systems.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -166,6 +168,17 @@ QString PrintFolder::path() {
 
 void PrintFolder::setSupportFolderOverride(const QString& folder) {
     supportFolderOverride() = folder;
+}
+
+int PrintFolder::removeLeftovers() {
+    const QDir folder(path());
+    if (!folder.exists())
+        return 0;
+    FileSystems::makePrivateFolder(folder.path());
+    int removed = 0;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+        removed += QFile::remove(folder.filePath(name)) ? 1 : 0;
+    return removed;
 }
 
 void writeFileReplacing(const QString& path, const QByteArray& bytes) {

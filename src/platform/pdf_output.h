@@ -57,6 +57,10 @@ public:
     static QString path();
     // Tests point the support folder into a temporary one.
     static void setSupportFolderOverride(const QString& folder);
+    // At start: removes the files a print left behind (the program ended
+    // before their 5 s were up) and keeps the folder private to its owner.
+    // Answers how many files were removed.
+    static int removeLeftovers();
 };
 
 // Writes the bytes to the path, replacing any file there; a failed write

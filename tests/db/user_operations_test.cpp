@@ -124,7 +124,7 @@ TEST_F(UserTest, UpdateRefusesAnotherUsersNumbersAndKeepsThePictureWhenNoneIsGiv
     const DbRow stored = *m_db.queryFirst("SELECT * FROM users WHERE userId = ?", {meera});
     EXPECT_EQ(stored.value("profileImage").toString(), "meera.png");
     EXPECT_EQ(stored.value("location").toString(), "Thrissur");
-    EXPECT_EQ(stored.value("password").toString(), DBHelper::hashPassword("secret"));
+    EXPECT_TRUE(DBHelper::verifyPassword("secret", stored.value("password").toString()));
 
     UserUpdate missing = updateOf(meera);
     missing.userId = 999;

@@ -82,8 +82,8 @@ protected:
         m_xvfb.kill();
         m_xvfb.waitForFinished();
     }
-    QString windowId() const {
-        return run("xdotool", {"search", "--name", "^Velmora v1\\.0$"}, m_env).section('\n', 0, 0);
+    QString windowId(const QString& title = "^Velmora v1\\.0$") const {
+        return run("xdotool", {"search", "--name", title}, m_env).section('\n', 0, 0);
     }
     void xdotool(const QStringList& args) { run("xdotool", args, m_env); }
     void type(const QString& text) { xdotool({"type", "--delay", "30", text}); }
@@ -107,13 +107,21 @@ protected:
 
     // Starts the program and signs in as the administrator with real key events:
     // the name, Enter to the password, Tab to Login, Space.
+    void start() {
+        m_app.setProcessEnvironment(m_env);
+        m_app.start(ORVANTA_BINARY, {});
+        ASSERT_TRUE(m_app.waitForStarted());
+    }
     void startAndSignIn() {
         m_app.setProcessEnvironment(m_env);
         m_app.start(ORVANTA_BINARY, {});
         ASSERT_TRUE(m_app.waitForStarted());
         QString window;
         ASSERT_TRUE(waitFor([&] { return !(window = windowId()).isEmpty(); }))
-            << "no window titled Velmora v1.0; output: " << m_app.readAll().toStdString();
+            << "no window titled Velmora v1.0; database problem dialog shown: "
+            << !windowId("^Orvanta cannot use its database$").isEmpty()
+            << "; running: " << (m_app.state() == QProcess::Running)
+            << "; output: " << m_app.readAll().toStdString();
         xdotool({"windowfocus", "--sync", window});
         QThread::msleep(500);
         type("Admin");
@@ -141,11 +149,12 @@ protected:
 
 TEST_F(SmokeTest, FirstStartSignsInAndAsksForTheCompanyFirst) {
     ASSERT_NO_FATAL_FAILURE(startAndSignIn());
-    EXPECT_EQ(firstValue(database(), "SELECT password FROM users WHERE userType = 'admin' AND "
-                                     "userName = 'Admin'")
-                  .value_or(QVariant())
-                  .toString(),
-              DBHelper::hashPassword("470865"));
+    const QString stored = firstValue(database(), "SELECT password FROM users WHERE userType = "
+                                                  "'admin' AND userName = 'Admin'")
+                               .value_or(QVariant())
+                               .toString();
+    EXPECT_TRUE(stored.startsWith("$argon2id$")) << stored.toStdString();
+    EXPECT_TRUE(DBHelper::verifyPassword("470865", stored));
 
     // Without a company the company window opens by itself with the name field
     // focused; F2 saves it.
@@ -205,6 +214,69 @@ TEST_F(SmokeTest, RingsUpASaleOfAProductEnteredThroughTheProductScreen) {
     keys({"Tab", "Tab", "space"}); // Payment Method, Cancel, Confirm Payment
     EXPECT_TRUE(waitForValue("SELECT paymentAmount FROM payment WHERE flag = 'sales'", "25"));
     EXPECT_TRUE(waitForValue("SELECT status FROM salesMasters", "paid"));
+}
+
+// A database file of random bytes: the program names the file and what is
+// wrong in a dialog of its own, never reaching the login screen, and leaves
+// the file as it was.
+TEST_F(SmokeTest, UnusableDatabaseShowsTheProblemNotTheLoginScreen) {
+    QDir().mkpath(QFileInfo(database()).absolutePath());
+    QByteArray noise(16384, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 2654435761u) >> 13);
+    {
+        QFile file(database());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(noise);
+    }
+    ASSERT_NO_FATAL_FAILURE(start());
+    QString dialog;
+    ASSERT_TRUE(waitFor([&] {
+        return !(dialog = windowId("^Orvanta cannot use its database$")).isEmpty();
+    })) << "no problem dialog; output: "
+        << m_app.readAll().toStdString();
+    EXPECT_TRUE(windowId().isEmpty()) << "the login window opened on an unusable database";
+
+    xdotool({"windowfocus", "--sync", dialog});
+    keys({"Return"});
+    EXPECT_TRUE(m_app.waitForFinished(10000)) << "the program did not end after the dialog";
+    EXPECT_EQ(m_app.exitCode(), 1);
+    QFile file(database());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), noise) << "the unusable file was changed";
+}
+
+// On a good database: the day's automatic backup is there after start, and
+// "Backup now" writes a copy into the folder typed into the folder dialog.
+TEST_F(SmokeTest, GoodDatabaseIsBackedUpAtStartAndByBackupNow) {
+    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
+    type("Anand Stores");
+    keys({"F2"});
+    ASSERT_TRUE(waitForValue("SELECT companyName FROM company", "Anand Stores"));
+    const QDir daily(QFileInfo(database()).dir().filePath("BillingDB backups"));
+    EXPECT_EQ(daily.entryList(QDir::Files).size(), 1) << "no daily backup at start";
+
+    QTemporaryDir usbStick;
+    click(37, 605); // "Backup now" in the collapsed sidebar
+    QString picker;
+    ASSERT_TRUE(waitFor([&] {
+        return !(picker = windowId("^Choose the backup folder$")).isEmpty();
+    })) << "the folder dialog did not open";
+    xdotool({"windowfocus", "--sync", picker});
+    QThread::msleep(300);
+    type(usbStick.path());
+    keys({"Return"});
+    QString backup;
+    ASSERT_TRUE(waitFor([&] {
+        const QStringList files = QDir(usbStick.path()).entryList({"*.db"}, QDir::Files);
+        if (files.isEmpty())
+            return false;
+        backup = QDir(usbStick.path()).filePath(files.first());
+        return true;
+    })) << "no backup in the chosen folder";
+    EXPECT_EQ(firstValue(backup, "PRAGMA integrity_check").value_or(QVariant()).toString(), "ok");
+    EXPECT_EQ(firstValue(backup, "SELECT companyName FROM company").value_or(QVariant()).toString(),
+              "Anand Stores");
 }
 
 } // namespace
