@@ -5,6 +5,7 @@
 #include "screens/company.h"
 #include "screens/customer.h"
 #include "screens/products.h"
+#include "screens/reports.h"
 #include "screens/salesbarcode.h"
 #include "screens/supplier.h"
 #include "widgets/commonwidgets.h"
@@ -37,6 +38,11 @@ QWidget* salesScreen(const ScreenContext& context) {
     return new ShortcutWrapper(page, {}, [page] { page->_close(); });
 }
 
+QWidget* reportsScreen(const ScreenContext& context) {
+    auto* page = new ReportsPage(context.db, context.user, context.close);
+    return new ShortcutWrapper(page, {}, context.close);
+}
+
 // A screen whose only keyboard action is Escape running its close action.
 template <typename Screen> QWidget* closableScreen(const ScreenContext& context) {
     auto* page = new Screen(context.db, context.close);
@@ -52,6 +58,7 @@ const QMap<QString, Factory>& factories() {
         {QStringLiteral("supplier"), closableScreen<SupplierPage>},
         {QStringLiteral("products"), productScreen},
         {QStringLiteral("sales"), salesScreen},
+        {QStringLiteral("REPORTS"), reportsScreen},
     };
     return table;
 }
