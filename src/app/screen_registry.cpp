@@ -43,19 +43,20 @@ QWidget* reportsScreen(const ScreenContext& context) {
     return new ShortcutWrapper(page, {}, context.close);
 }
 
-// A screen whose only keyboard action is Escape running its close action.
-template <typename Screen> QWidget* closableScreen(const ScreenContext& context) {
+// A master screen: F2 saves as its Save/Update button does, Escape closes.
+template <typename Screen> QWidget* masterScreen(const ScreenContext& context) {
     auto* page = new Screen(context.db, context.close);
-    return new ShortcutWrapper(page, {}, context.close);
+    return new ShortcutWrapper(
+        page, [page] { page->save(); }, context.close);
 }
 
 const QMap<QString, Factory>& factories() {
     static const QMap<QString, Factory> table = {
         {QStringLiteral("company"), companyScreen},
-        {QStringLiteral("category"), closableScreen<CategoryPage>},
-        {QStringLiteral("brand"), closableScreen<BrandPage>},
-        {QStringLiteral("customer"), closableScreen<CustomerPage>},
-        {QStringLiteral("supplier"), closableScreen<SupplierPage>},
+        {QStringLiteral("category"), masterScreen<CategoryPage>},
+        {QStringLiteral("brand"), masterScreen<BrandPage>},
+        {QStringLiteral("customer"), masterScreen<CustomerPage>},
+        {QStringLiteral("supplier"), masterScreen<SupplierPage>},
         {QStringLiteral("products"), productScreen},
         {QStringLiteral("sales"), salesScreen},
         {QStringLiteral("REPORTS"), reportsScreen},
