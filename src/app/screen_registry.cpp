@@ -8,6 +8,7 @@
 #include "screens/reports.h"
 #include "screens/salesbarcode.h"
 #include "screens/supplier.h"
+#include "screens/users.h"
 #include "widgets/commonwidgets.h"
 
 #include <QMap>
@@ -38,6 +39,12 @@ QWidget* salesScreen(const ScreenContext& context) {
     return new ShortcutWrapper(page, {}, [page] { page->_close(); });
 }
 
+QWidget* usersScreen(const ScreenContext& context) {
+    auto* page = new UserPage(context.db, context.user, context.close);
+    return new ShortcutWrapper(
+        page, [page] { page->save(); }, context.close);
+}
+
 QWidget* reportsScreen(const ScreenContext& context) {
     auto* page = new ReportsPage(context.db, context.user, context.close);
     return new ShortcutWrapper(page, {}, context.close);
@@ -60,6 +67,7 @@ const QMap<QString, Factory>& factories() {
         {QStringLiteral("products"), productScreen},
         {QStringLiteral("sales"), salesScreen},
         {QStringLiteral("REPORTS"), reportsScreen},
+        {QStringLiteral("users"), usersScreen},
     };
     return table;
 }
