@@ -149,6 +149,7 @@ UserPage::UserPage(DBHelper& db, const SignedInUser& signedIn, std::function<voi
     auto* picturePanel = new QWidget();
     picturePanel->setFixedWidth(200);
     auto* pictureLayout = new QVBoxLayout(picturePanel);
+    pictureLayout->setContentsMargins(0, 0, 0, 0);
     m_pictureFrame = new QLabel();
     m_pictureFrame->setObjectName(QStringLiteral("pictureFrame"));
     m_pictureFrame->setFixedSize(120, 120);
@@ -179,17 +180,22 @@ UserPage::UserPage(DBHelper& db, const SignedInUser& signedIn, std::function<voi
     statusRow->addWidget(m_status);
     statusRow->addStretch();
     statusRow->addWidget(m_lastLogin);
-    auto* formFields = new QVBoxLayout();
+    // The two rows of fields take the whole width; the picture sits beside the
+    // status and the passwords.
+    auto* lower = new QVBoxLayout();
+    lower->addLayout(statusRow);
+    lower->addWidget(m_passwords);
+    lower->addStretch();
+    auto* third = new QHBoxLayout();
+    third->addLayout(lower, 1);
+    third->addWidget(picturePanel);
+    auto* fields = new QVBoxLayout();
     auto* heading = new QLabel(QStringLiteral("User Details"));
     heading->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
-    formFields->addWidget(heading);
-    formFields->addWidget(first);
-    formFields->addWidget(second);
-    formFields->addLayout(statusRow);
-    formFields->addWidget(m_passwords);
-    auto* fields = new QHBoxLayout();
-    fields->addLayout(formFields, 1);
-    fields->addWidget(picturePanel);
+    fields->addWidget(heading);
+    fields->addWidget(first);
+    fields->addWidget(second);
+    fields->addLayout(third);
 
     // The privileges card, right of the form and the list.
     m_privilegeCard = makeCard(nullptr);
@@ -270,6 +276,8 @@ UserPage::UserPage(DBHelper& db, const SignedInUser& signedIn, std::function<voi
 }
 
 void UserPage::arrange(QWidget* formCard, QWidget* listCard) {
+    // The form keeps its height; the list takes what is left.
+    formCard->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* left = new QVBoxLayout();
     left->addWidget(formCard);
     left->addWidget(listCard, 1);
