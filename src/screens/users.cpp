@@ -24,6 +24,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSet>
 #include <QStyle>
@@ -494,7 +495,17 @@ void UserPage::saveImage(const QString& picked) {
 void UserPage::showPicture() {
     const QPixmap picture = m_picture.isEmpty() ? QPixmap() : QPixmap(m_picture);
     if (picture.isNull()) {
-        m_pictureFrame->setPixmap(style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(64, 64));
+        // A grey person: head and shoulders.
+        QPixmap person(72, 72);
+        person.fill(Qt::transparent);
+        QPainter painter(&person);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x9E, 0x9E, 0x9E));
+        painter.drawEllipse(QRectF(22, 6, 28, 28));
+        painter.drawChord(QRectF(8, 38, 56, 60), 0, 180 * 16);
+        painter.end();
+        m_pictureFrame->setPixmap(person);
         m_pictureFrame->setAccessibleName(QStringLiteral("No picture"));
     } else {
         m_pictureFrame->setPixmap(

@@ -55,6 +55,12 @@ TEST_F(ReportDataTest, MissingPeriodValuesFallBackToTheCurrentDate) {
     EXPECT_EQ(notes(m_reports.getViewData({"visits", "invoiceDate", "m/y", "yes"})),
               QStringList({"march", "today"}));
     EXPECT_TRUE(m_console->contains("With args: [03, 2025]"));
+    m_console->clear();
+    EXPECT_EQ(notes(m_reports.getViewData({"visits", "invoiceDate", "m/y", "yes", std::nullopt, 2,
+                                           std::nullopt, std::nullopt})),
+              QStringList({"march", "today"}))
+        << "a month without a year is the current month";
+    EXPECT_TRUE(m_console->contains("With args: [03, 2025]"));
     EXPECT_EQ(notes(m_reports.getViewData({"visits", "invoiceDate", "date", "YES"})),
               QStringList({"today"}));
     EXPECT_TRUE(m_console->contains("With args: [2025-03-15, 2025-03-15]"));

@@ -265,16 +265,20 @@ TEST_F(SmokeTest, ReportsForTheAdministratorAndForAStaffUser) {
 
     ASSERT_NO_FATAL_FAILURE(startAndSignIn());
     click(1163, 150); // the "Reports" quick-access icon: the GST Summary opens first
-    click(154, 186);  // "Month"
+    ASSERT_TRUE(waitForLine([](const QString& line) {
+        return line.startsWith("Executing SQL: SELECT * FROM \"view_GSTSummary\"");
+    })) << m_output.toStdString();
+    QThread::msleep(500);
+    click(154, 186); // "Month"
     type("March");
     keys({"Return"});
     click(235, 186); // "Year"
     type("2025");
     keys({"Return"});
     click(310, 186); // "Apply"
-    ASSERT_TRUE(waitForLine("With args: [03, 2025]"));
+    ASSERT_TRUE(waitForLine("With args: [03, 2025]")) << m_output.toStdString();
     click(1315, 175); // the printer button: the console copy, then the print dialog
-    ASSERT_TRUE(waitForLine("=== REPORT: GST Summary ==="));
+    ASSERT_TRUE(waitForLine("=== REPORT: GST Summary ===")) << m_output.toStdString();
     EXPECT_TRUE(waitForLine([](const QString& line) {
         return line.startsWith("2025-03-01 ") && line.contains("| 18 ") && line.contains("| 118");
     })) << m_output.toStdString();
