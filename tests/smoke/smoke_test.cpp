@@ -116,6 +116,7 @@ protected:
     // the password, Tab to Login, Space.
     void startAndSignIn(const QString& name = "Admin", const QString& password = "470865") {
         m_app.setProcessEnvironment(m_env);
+        m_app.setProcessChannelMode(QProcess::MergedChannels);
         m_app.start(ORVANTA_BINARY, {});
         ASSERT_TRUE(m_app.waitForStarted());
         QString window;
