@@ -581,8 +581,8 @@ void BM_Report(benchmark::State& state, const ViewQuery& query) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-// The statement a month report runs, without getViewData's date shortening:
-// as issued today (strftime on the column) and as a half-open range on it.
+// A month report's statement without getViewData's date shortening: with the
+// former strftime filter on the column, and as a half-open range on it.
 void BM_ReportSql(benchmark::State& state, const QString& sql, const QVariantList& values) {
     qsizetype rows = 0;
     for (auto _ : state) {

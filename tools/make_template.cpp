@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
         sqlite3_close(db);
         return 1;
     }
+    // As the program's connection: a double-quoted name is never a string.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     char* error = nullptr;
     const int rc = sqlite3_exec(db, schema.str().c_str(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {

@@ -173,6 +173,7 @@ CREATE INDEX ix_salesMasters_customer ON salesMasters(customerId);
 CREATE INDEX ix_salesMasters_user ON salesMasters(userId);
 CREATE INDEX ix_salesMasters_date ON salesMasters(salesInvoiceDate);
 CREATE INDEX ix_salesMasters_day ON salesMasters(date(salesInvoiceDate));
+CREATE INDEX ix_salesMasters_month ON salesMasters(date(salesInvoiceDate, 'start of month'));
 
 CREATE TABLE salesDetails (
     salesInvoiceId    TEXT,
@@ -209,6 +210,7 @@ CREATE INDEX ix_purchaseMasters_supplier ON purchaseMasters(supplierId);
 CREATE INDEX ix_purchaseMasters_user ON purchaseMasters(userId);
 CREATE INDEX ix_purchaseMasters_date ON purchaseMasters(purchaseInvoiceDate);
 CREATE INDEX ix_purchaseMasters_day ON purchaseMasters(date(purchaseInvoiceDate));
+CREATE INDEX ix_purchaseMasters_month ON purchaseMasters(date(purchaseInvoiceDate, 'start of month'));
 
 CREATE TABLE purchaseDetails (
     purchaseInvoiceId TEXT,
@@ -490,10 +492,12 @@ SELECT monthDate, COALESCE(HSNCode, '') AS HSNCode, uom, taxPercentage AS gstRat
 FROM view_SalesLines
 GROUP BY monthDate, COALESCE(HSNCode, ''), uom, taxPercentage;
 
+-- A purchase's value excludes its tax: it is the taxable value, and tax is added on top.
 CREATE VIEW view_PurchaseRegister AS
 SELECT pm.purchaseInvoiceId, pm.purchaseInvoiceDate, s.supplierName, s.GSTNumber AS supplierGST,
-       pm.purchaseValue - COALESCE(pm.totalTaxAmount, 0) AS taxableValue,
+       pm.purchaseValue AS taxableValue,
        pm.totalTaxAmount, pm.totalDiscountAmount, pm.purchaseValue,
+       pm.purchaseValue + COALESCE(pm.totalTaxAmount, 0) AS invoiceValue,
        COALESCE((SELECT SUM(pay.paymentAmount) FROM payment pay
                  WHERE pay.invoiceId = pm.purchaseInvoiceId AND pay.flag = 'purchase'), 0) AS paid,
        pm.status
@@ -507,7 +511,9 @@ SELECT date(pm.purchaseInvoiceDate, 'start of month') AS monthDate,
        COUNT(DISTINCT pm.purchaseInvoiceId) AS invoices,
        SUM(pd.quantity * pd.purchasePrice - COALESCE(pd.discountAmount, 0)) AS taxableValue,
        SUM(COALESCE(pd.taxAmount, 0)) / 2 AS CGST, SUM(COALESCE(pd.taxAmount, 0)) / 2 AS SGST,
-       SUM(COALESCE(pd.taxAmount, 0)) AS totalTax
+       SUM(COALESCE(pd.taxAmount, 0)) AS totalTax,
+       SUM(pd.quantity * pd.purchasePrice - COALESCE(pd.discountAmount, 0)
+           + COALESCE(pd.taxAmount, 0)) AS invoiceValue
 FROM purchaseMasters pm
 JOIN purchaseDetails pd ON pd.purchaseInvoiceId = pm.purchaseInvoiceId
 LEFT JOIN tax t ON t.taxId = pd.taxId

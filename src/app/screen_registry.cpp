@@ -5,8 +5,10 @@
 #include "screens/company.h"
 #include "screens/customer.h"
 #include "screens/products.h"
+#include "screens/reports.h"
 #include "screens/salesbarcode.h"
 #include "screens/supplier.h"
+#include "screens/users.h"
 #include "widgets/commonwidgets.h"
 
 #include <QMap>
@@ -37,21 +39,35 @@ QWidget* salesScreen(const ScreenContext& context) {
     return new ShortcutWrapper(page, {}, [page] { page->_close(); });
 }
 
-// A screen whose only keyboard action is Escape running its close action.
-template <typename Screen> QWidget* closableScreen(const ScreenContext& context) {
-    auto* page = new Screen(context.db, context.close);
+QWidget* usersScreen(const ScreenContext& context) {
+    auto* page = new UserPage(context.db, context.user, context.close);
+    return new ShortcutWrapper(
+        page, [page] { page->save(); }, context.close);
+}
+
+QWidget* reportsScreen(const ScreenContext& context) {
+    auto* page = new ReportsPage(context.db, context.user, context.close);
     return new ShortcutWrapper(page, {}, context.close);
+}
+
+// A master screen: F2 saves as its Save/Update button does, Escape closes.
+template <typename Screen> QWidget* masterScreen(const ScreenContext& context) {
+    auto* page = new Screen(context.db, context.close);
+    return new ShortcutWrapper(
+        page, [page] { page->save(); }, context.close);
 }
 
 const QMap<QString, Factory>& factories() {
     static const QMap<QString, Factory> table = {
         {QStringLiteral("company"), companyScreen},
-        {QStringLiteral("category"), closableScreen<CategoryPage>},
-        {QStringLiteral("brand"), closableScreen<BrandPage>},
-        {QStringLiteral("customer"), closableScreen<CustomerPage>},
-        {QStringLiteral("supplier"), closableScreen<SupplierPage>},
+        {QStringLiteral("category"), masterScreen<CategoryPage>},
+        {QStringLiteral("brand"), masterScreen<BrandPage>},
+        {QStringLiteral("customer"), masterScreen<CustomerPage>},
+        {QStringLiteral("supplier"), masterScreen<SupplierPage>},
         {QStringLiteral("products"), productScreen},
         {QStringLiteral("sales"), salesScreen},
+        {QStringLiteral("REPORTS"), reportsScreen},
+        {QStringLiteral("users"), usersScreen},
     };
     return table;
 }

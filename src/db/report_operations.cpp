@@ -83,9 +83,12 @@ DbRows ReportDataOperations::getViewData(const ViewQuery& q) {
                 const QDate today = Clock::now().date();
                 if (kind == QLatin1String("m/y")) {
                     const bool given = q.month && q.year;
-                    conditions.append(
-                        QStringLiteral("strftime('%m', %1) = ? AND strftime('%Y', %1) = ?")
-                            .arg(column));
+                    // The month as a half-open range of the stored text, so an index on
+                    // the column serves it; the bound values stay the month and the year.
+                    conditions.append(QStringLiteral("%1 >= date(?2 || '-' || ?1 || '-01') AND "
+                                                     "%1 < date(?2 || '-' || ?1 || '-01', "
+                                                     "'+1 month')")
+                                          .arg(column));
                     values.append(QString::number(given ? *q.month : today.month())
                                       .rightJustified(2, QLatin1Char('0')));
                     values.append(QString::number(given ? *q.year : today.year()));

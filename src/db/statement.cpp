@@ -168,6 +168,9 @@ SqliteConnection::SqliteConnection(const QString& path, Mode mode) {
         m_db = nullptr;
         throw DbError(message);
     }
+    // An unknown double-quoted name must fail rather than silently become a string.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
 }
 
 SqliteConnection::~SqliteConnection() {

@@ -13,7 +13,6 @@
 
 namespace orvanta {
 
-namespace {
 void printCallStack() {
 #if defined(__GLIBC__)
     void* frames[32];
@@ -26,7 +25,6 @@ void printCallStack() {
     std::free(symbols);
 #endif
 }
-} // namespace
 
 bool UserOperations::isAdministrator(qint64 userId) {
     const auto admin = m_db.getAdminUser();
@@ -44,6 +42,10 @@ bool UserOperations::updateUser(const UserUpdate& user) {
                 throw DbError(QStringLiteral("Cannot change admin user type"));
             if (user.userName.toString() != QLatin1String("Admin"))
                 throw DbError(QStringLiteral("Cannot change admin username"));
+            // An inactive administrator could never sign in again, and start-up
+            // seeds no new one while it exists.
+            if (user.status.toString() != QLatin1String("active"))
+                throw DbError(QStringLiteral("Cannot deactivate admin user"));
         }
         if (!isBlank(user.contactNumber) &&
             m_db.exists(

@@ -38,4 +38,7 @@ private:
     DBHelper& m_db;
 };
 
+// The current call stack on the console, one frame a line (where the platform offers it).
+void printCallStack();
+
 } // namespace orvanta

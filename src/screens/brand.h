@@ -1,60 +1,37 @@
 #pragma once
 
-#include "db/db_row.h"
-
-#include <QWidget>
-
-#include <functional>
-#include <optional>
-
-class QLineEdit;
-class QPushButton;
+#include "screens/master_screen.h"
 
 namespace orvanta {
 
-class DBHelper;
-class MessageBar;
-class RowTableView;
 class StandardDropdown;
 class StandardTextField;
 
-// Brands, each belonging to one category: a form over a searchable list.
-class BrandPage : public QWidget {
+// Brands, each belonging to one category: a form over a searchable list. A
+// single click makes a brand the edited one without changing the form.
+class BrandPage : public MasterScreen {
     Q_OBJECT
 public:
     BrandPage(DBHelper& db, std::function<void()> close, std::function<void()> changed = {},
               QWidget* parent = nullptr);
 
-    void _loadBrands();
-    void _loadCategories();
-    void _saveBrand();
-    void _selectBrand(int shownRow); // single click: edit this brand, form unchanged
-    void _editBrand(int shownRow);   // double click: load it into the form
-    void _deleteBrand(int shownRow);
-    void _clearForm();
-    void _close();
-    void _addCategory();
-    RowTableView* list() const { return m_list; }
-    bool isEditing() const { return m_editing.has_value(); }
+protected:
+    DbRows readRows() override;
+    void fillForm(const DbRow& row) override;
+    void emptyForm() override;
+    bool formComplete() const override;
+    void showMissing() override;
+    SaveResult writeRecord(const std::optional<DbRow>& edited) override;
+    DeleteResult deleteRecord(const DbRow& row) override;
+    void rowClicked(int shownRow) override;
 
 private:
-    void applySearch();
-    void refreshButtons();
-    void highlightEdited();
+    void loadCategories();
+    void addCategory();
 
-    DBHelper& m_db;
-    std::function<void()> m_close;
-    std::function<void()> m_changed;
-    DbRows m_all;
-    std::optional<DbRow> m_editing;
     StandardTextField* m_name;
     StandardDropdown* m_category;
     StandardTextField* m_description;
-    QPushButton* m_clear;
-    QPushButton* m_save;
-    QLineEdit* m_search;
-    RowTableView* m_list;
-    MessageBar* m_messages;
 };
 
 } // namespace orvanta

@@ -3,12 +3,9 @@
 #include "db/master_data_operations.h"
 #include "screens/master_screen_parts.h"
 #include "widgets/commonwidgets.h"
-#include "widgets/confirm_dialog.h"
-#include "widgets/message_bar.h"
 #include "widgets/row_table.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace orvanta {
@@ -21,20 +18,34 @@ const QString kLocation = QStringLiteral("location");
 const QString kContact = QStringLiteral("contactNumber");
 const QString kGst = QStringLiteral("GSTNumber");
 
-QString orNotAvailable(const DbRow& row, const QString& column) {
-    const QVariant value = row.value(column);
-    return value.isNull() ? QStringLiteral("N/A") : value.toString();
+MasterScreenSetup customerSetup() {
+    MasterScreenSetup s;
+    s.idColumn = kId;
+    s.nameColumn = kName;
+    s.searchLabel = QStringLiteral("Search Customers");
+    s.searchColumns = {kName, kLocation, kContact, kGst, kAddress};
+    s.searchReadsStore = true;
+    s.emptyText = QStringLiteral("No customers");
+    s.clearButtonAlwaysShown = false;
+    s.saveTooltipNamesF2 = false;
+    s.closeDialogResult = true;
+    s.saveFailed = QStringLiteral("Operation failed");
+    s.deleteTitle = QStringLiteral("Delete Customer");
+    s.deleteQuestion = QStringLiteral("Are you sure you want to delete this customer?");
+    s.deleted = QStringLiteral("Customer deleted");
+    s.deleteRefused = QStringLiteral("Cannot delete this customer: associated sales exist");
+    s.clearFormWhenEditedRowDeleted = false;
+    s.notifyChangedOnDelete = false;
+    return s;
 }
 } // namespace
 
 CustomerPage::CustomerPage(DBHelper& db, std::function<void()> close, std::function<void()> changed,
                            QWidget* parent)
-    : QWidget(parent), m_db(db), m_close(std::move(close)), m_changed(std::move(changed)) {
+    : MasterScreen(db, customerSetup(), std::move(close), std::move(changed), parent) {
     setObjectName(QStringLiteral("customerPage"));
-
-    QFrame* form = makeCard(this);
-    auto field = [form](const QString& label, const QString& name) {
-        auto* f = new StandardTextField(label, form);
+    auto field = [](const QString& label, const QString& name) {
+        auto* f = new StandardTextField(label);
         f->setObjectName(name);
         return f;
     };
@@ -45,149 +56,83 @@ CustomerPage::CustomerPage(DBHelper& db, std::function<void()> close, std::funct
     m_contact->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_gst = field(QStringLiteral("GST Number"), QStringLiteral("gstField"));
 
-    auto* closeButton = makeButton(QStringLiteral("Close"), form);
-    closeButton->setObjectName(QStringLiteral("closeButton"));
-    m_new = makeButton(QStringLiteral("New"), form);
-    m_new->setObjectName(QStringLiteral("newButton"));
-    m_save = makeButton(QStringLiteral("Save"), form, true);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-
     auto* first = new QHBoxLayout();
     first->setSpacing(12);
     first->addWidget(m_name, 2);
     first->addWidget(m_address, 3);
-    auto* second = new ResponsiveRow(12, form);
+    auto* second = new ResponsiveRow(12);
     second->addWidget(m_location);
     second->addWidget(m_contact);
     second->addWidget(m_gst);
-    QHBoxLayout* buttons = formButtons(closeButton, {m_new, m_save});
-    auto* formLayout = new QVBoxLayout(form);
-    formLayout->setContentsMargins(20, 16, 20, 16);
-    formLayout->setSpacing(10);
-    formLayout->addLayout(first);
-    formLayout->addWidget(second);
-    formLayout->addLayout(buttons);
+    auto* fields = new QVBoxLayout();
+    fields->addLayout(first);
+    fields->addWidget(second);
 
-    m_search = makeSearchField(QStringLiteral("Search Customers"), true, this);
     auto* model = new RowTableModel(
         {{QStringLiteral("Customer Name"), 15,
           [](const DbRow& r, int) { return textOf(r, kName); }},
          {QStringLiteral("Address"), 20, [](const DbRow& r, int) { return textOf(r, kAddress); }},
          {QStringLiteral("Location"), 10,
-          [](const DbRow& r, int) { return orNotAvailable(r, kLocation); }},
+          [](const DbRow& r, int) { return textOrNotAvailable(r, kLocation); }},
          {QStringLiteral("Contact"), 10,
-          [](const DbRow& r, int) { return orNotAvailable(r, kContact); }},
-         {QStringLiteral("GST"), 10, [](const DbRow& r, int) { return orNotAvailable(r, kGst); }}},
+          [](const DbRow& r, int) { return textOrNotAvailable(r, kContact); }},
+         {QStringLiteral("GST"), 10,
+          [](const DbRow& r, int) { return textOrNotAvailable(r, kGst); }}},
         true);
-    m_list = new RowTableView(model, QStringLiteral("No customers"), this);
-    m_list->setObjectName(QStringLiteral("list"));
-    stackFormOverList(this, form, makeListCard(this, m_search, m_list));
-    m_messages = new MessageBar(this);
+    buildScreen(fields, model);
 
     connect(m_name, &StandardTextField::textChanged, this, &CustomerPage::refreshButtons);
-    connect(closeButton, &QPushButton::clicked, this, &CustomerPage::_close);
-    connect(m_new, &QPushButton::clicked, this, &CustomerPage::_clearForm);
-    connect(m_save, &QPushButton::clicked, this, &CustomerPage::_saveCustomer);
-    connect(m_search, &QLineEdit::textChanged, this, &CustomerPage::_loadCustomers);
-    connect(m_list, &RowTableView::rowDoubleClicked, this, &CustomerPage::_editCustomer);
-    connect(m_list, &RowTableView::deleteClicked, this, &CustomerPage::_confirmDeleteCustomer);
     setFocusProxy(m_name);
-
-    _loadCustomers();
+    reload();
     refreshButtons();
 }
 
-void CustomerPage::_loadCustomers() {
-    showRows(m_list,
-             rowsContaining(CustomerOperations(m_db).getAllCustomer(),
-                            {kName, kLocation, kContact, kGst, kAddress}, m_search->text()),
-             kId, m_editing);
+DbRows CustomerPage::readRows() {
+    return CustomerOperations(db()).getAllCustomer();
 }
 
-void CustomerPage::refreshButtons() {
-    m_new->setVisible(isEditing());
-    m_save->setText(isEditing() ? QStringLiteral("Update") : QStringLiteral("Save"));
-    m_save->setToolTip(m_save->text());
-    m_save->setEnabled(!m_name->text().trimmed().isEmpty());
-}
-
-void CustomerPage::_editCustomer(int shownRow) {
-    const std::optional<DbRow> row = m_list->rowModel()->rowAt(shownRow);
-    if (!row)
-        return;
-    m_editing = row;
-    m_name->setText(textOf(*m_editing, kName));
-    m_address->setText(textOf(*m_editing, kAddress));
-    m_location->setText(textOf(*m_editing, kLocation));
-    m_contact->setText(textOf(*m_editing, kContact));
-    m_gst->setText(textOf(*m_editing, kGst));
-    m_list->rowModel()->setHighlightedRow(shownRow);
-    refreshButtons();
+void CustomerPage::fillForm(const DbRow& row) {
+    m_name->setText(textOf(row, kName));
+    m_address->setText(textOf(row, kAddress));
+    m_location->setText(textOf(row, kLocation));
+    m_contact->setText(textOf(row, kContact));
+    m_gst->setText(textOf(row, kGst));
     m_name->setFocus();
 }
 
-void CustomerPage::_clearForm() {
-    m_editing.reset();
+void CustomerPage::emptyForm() {
     for (StandardTextField* field : {m_name, m_address, m_location, m_contact, m_gst})
         field->setText(QString());
-    m_list->rowModel()->setHighlightedRow(-1);
-    refreshButtons();
     m_name->setFocus();
 }
 
-void CustomerPage::_saveCustomer() {
-    if (m_name->text().isEmpty()) {
-        m_name->setErrorFlag(true);
-        return;
-    }
+bool CustomerPage::formComplete() const {
+    return !m_name->text().trimmed().isEmpty();
+}
+
+void CustomerPage::showMissing() {
+    m_name->setErrorFlag(true);
+}
+
+MasterScreen::SaveResult CustomerPage::writeRecord(const std::optional<DbRow>& edited) {
     m_name->setErrorFlag(false);
-    CustomerOperations customers(m_db);
+    CustomerOperations customers(db());
     const QString name = m_name->text().trimmed();
     const QString contact = m_contact->text().trimmed();
     const QString location = m_location->text().trimmed();
     const QString gst = m_gst->text().trimmed();
     const QString address = m_address->text().trimmed();
     const bool saved =
-        isEditing()
-            ? customers.updateCustomer(m_editing->value(kId), name, contact, location, gst, address)
-            : customers.insertCustomer(name, contact, location, gst, address);
-    if (!saved) {
-        m_messages->showMessage(QStringLiteral("Operation failed"));
-        return;
-    }
-    _clearForm();
-    _loadCustomers();
-    if (m_changed)
-        m_changed();
+        edited ? customers.updateCustomer(edited->value(kId), name, contact, location, gst, address)
+               : customers.insertCustomer(name, contact, location, gst, address);
+    return saved ? SaveResult::Saved : SaveResult::Failed;
 }
 
-void CustomerPage::_confirmDeleteCustomer(int shownRow) {
-    const std::optional<DbRow> row = m_list->rowModel()->rowAt(shownRow);
-    if (!row)
-        return;
-    const QVariant id = row->value(kId);
-    ConfirmDeleteDialog::ask(
-        this, QStringLiteral("Delete Customer"),
-        QStringLiteral("Are you sure you want to delete this customer?"),
-        [this, id](ConfirmDeleteDialog* dialog) {
-            CustomerOperations customers(m_db);
-            if (!customers.canDeleteCustomer(id)) {
-                dialog->reject();
-                m_messages->showMessage(
-                    QStringLiteral("Cannot delete this customer: associated sales exist"), 2000,
-                    MessageBar::Tone::Error);
-                return;
-            }
-            if (!customers.deleteCustomer(id))
-                return; // the dialog stays open
-            _loadCustomers();
-            dialog->accept();
-            m_messages->showMessage(QStringLiteral("Customer deleted"));
-        });
-}
-
-void CustomerPage::_close() {
-    closeScreen(this, true, m_close);
+MasterScreen::DeleteResult CustomerPage::deleteRecord(const DbRow& row) {
+    CustomerOperations customers(db());
+    if (!customers.canDeleteCustomer(row.value(kId)))
+        return DeleteResult::Refused;
+    return customers.deleteCustomer(row.value(kId)) ? DeleteResult::Deleted : DeleteResult::Failed;
 }
 
 } // namespace orvanta

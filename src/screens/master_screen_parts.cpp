@@ -2,6 +2,7 @@
 
 #include "db/db_row.h"
 #include "widgets/row_table.h"
+#include "widgets/styles.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -13,8 +14,7 @@ namespace orvanta {
 QFrame* makeCard(QWidget* parent) {
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("card"));
-    card->setStyleSheet(QStringLiteral(
-        "#card { background: white; border: 1px solid #dde3e8; border-radius: 8px; }"));
+    card->setStyleSheet(Styles::card(card->objectName()));
     return card;
 }
 
@@ -31,13 +31,10 @@ QLineEdit* makeSearchField(const QString& label, bool clearButton, QWidget* pare
 QPushButton* makeButton(const QString& text, QWidget* parent, bool primary) {
     auto* button = new QPushButton(text, parent);
     button->setToolTip(text);
-    button->setAccessibleName(text);
     button->setMinimumSize(110, 40);
     button->setAutoDefault(false);
     if (primary)
-        button->setStyleSheet(QStringLiteral("QPushButton { background: #1f4e79; color: white; "
-                                             "border-radius: 4px; padding: 0 14px; }"
-                                             "QPushButton:disabled { background: #b0bec5; }"));
+        button->setStyleSheet(Styles::primaryButton());
     return button;
 }
 
@@ -130,18 +127,13 @@ DbRows rowsContaining(const DbRows& rows, const QStringList& columns, const QStr
     return found;
 }
 
-void showRows(RowTableView* list, const DbRows& rows, const QString& idColumn,
-              const std::optional<DbRow>& edited) {
-    list->rowModel()->setRows(rows);
-    if (!edited)
-        return;
-    for (int i = 0; i < rows.size(); ++i)
-        if (rows[i].value(idColumn) == edited->value(idColumn))
-            list->rowModel()->setHighlightedRow(i);
-}
-
 QString textOf(const DbRow& row, const QString& column) {
     return row.value(column).toString();
+}
+
+QString textOrNotAvailable(const DbRow& row, const QString& column) {
+    const QVariant value = row.value(column);
+    return value.isNull() ? QStringLiteral("N/A") : value.toString();
 }
 
 } // namespace orvanta

@@ -19,7 +19,8 @@ QFrame* makeCard(QWidget* parent);
 // A search field labelled as given, optionally with a clear button.
 QLineEdit* makeSearchField(const QString& label, bool clearButton, QWidget* parent);
 
-// A button with text, tooltip and accessible name, and a minimum width.
+// A button with text and tooltip, and a minimum width. Its accessible name is
+// its text, and follows the text when it changes.
 QPushButton* makeButton(const QString& text, QWidget* parent, bool primary = false);
 
 // Tab moves through `order`, skipping disabled or hidden entries, and stays on the
@@ -43,12 +44,9 @@ void stackFormOverList(QWidget* screen, QWidget* form, QWidget* listCard);
 // The rows in which any of the columns contains the text, case ignored.
 DbRows rowsContaining(const DbRows& rows, const QStringList& columns, const QString& text);
 
-// Shows the rows in the list, the one with the edited row's id drawn as edited.
-class RowTableView;
-void showRows(RowTableView* list, const DbRows& rows, const QString& idColumn,
-              const std::optional<DbRow>& edited);
-
 // A row's text value, "" for null.
 QString textOf(const DbRow& row, const QString& column);
+// A row's text value, "N/A" for null.
+QString textOrNotAvailable(const DbRow& row, const QString& column);
 
 } // namespace orvanta

@@ -1,26 +1,16 @@
 #pragma once
 
-#include "db/db_row.h"
-
-#include <QWidget>
-
-#include <functional>
-#include <optional>
+#include "screens/master_screen.h"
 
 class QCheckBox;
-class QLineEdit;
-class QPushButton;
 
 namespace orvanta {
 
-class DBHelper;
-class MessageBar;
-class RowTableView;
 class StandardDropdown;
 class StandardTextField;
 
-// Suppliers with their payment terms and mode: a form over a list filtered in memory.
-class SupplierPage : public QWidget {
+// Suppliers with their payment terms and mode: a form over a searchable list.
+class SupplierPage : public MasterScreen {
     Q_OBJECT
 public:
     static const QStringList kPaymentTerms;
@@ -29,26 +19,20 @@ public:
     SupplierPage(DBHelper& db, std::function<void()> close, std::function<void()> changed = {},
                  QWidget* parent = nullptr);
 
-    void _loadSuppliers();
-    void _saveSupplier();
-    void _editSupplier(int shownRow);
-    void _confirmDeleteSupplier(int shownRow);
-    void _clearForm();
-    void _close();
-    RowTableView* list() const { return m_list; }
-    bool isEditing() const { return m_editing.has_value(); }
+protected:
+    DbRows readRows() override;
+    void fillForm(const DbRow& row) override;
+    void emptyForm() override;
+    bool formComplete() const override;
+    void showMissing() override;
+    SaveResult writeRecord(const std::optional<DbRow>& edited) override;
+    DeleteResult deleteRecord(const DbRow& row) override;
 
 private:
-    void applySearch();
-    void refreshButtons();
-    // Offers the standard values, plus a stored one that is not among them.
-    void setChoice(StandardDropdown* dropdown, const QStringList& offered, const QString& value);
+    // Offers the values, plus a stored one that is not among them, and selects it.
+    static void setChoice(StandardDropdown* dropdown, const QStringList& offered,
+                          const QString& value);
 
-    DBHelper& m_db;
-    std::function<void()> m_close;
-    std::function<void()> m_changed;
-    DbRows m_all;
-    std::optional<DbRow> m_editing;
     StandardTextField* m_name;
     StandardTextField* m_address;
     StandardTextField* m_location;
@@ -57,11 +41,6 @@ private:
     StandardDropdown* m_terms;
     StandardDropdown* m_mode;
     QCheckBox* m_active;
-    QPushButton* m_new;
-    QPushButton* m_save;
-    QLineEdit* m_search;
-    RowTableView* m_list;
-    MessageBar* m_messages;
 };
 
 } // namespace orvanta

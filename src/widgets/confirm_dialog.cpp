@@ -1,5 +1,7 @@
 #include "widgets/confirm_dialog.h"
 
+#include "widgets/styles.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -19,8 +21,7 @@ ConfirmDeleteDialog::ConfirmDeleteDialog(QWidget* parent, const QString& title,
     cancel->setObjectName(QStringLiteral("cancelButton"));
     auto* remove = new QPushButton(QStringLiteral("Delete"), this);
     remove->setObjectName(QStringLiteral("deleteButton"));
-    remove->setStyleSheet(QStringLiteral("QPushButton { background: #c62828; color: white; "
-                                         "border-radius: 4px; padding: 6px 16px; }"));
+    remove->setStyleSheet(Styles::dangerButton());
     cancel->setAutoDefault(false);
     remove->setAutoDefault(false);
     auto* buttons = new QHBoxLayout();

@@ -1,5 +1,7 @@
 #include "widgets/message_bar.h"
 
+#include "widgets/styles.h"
+
 #include <QEvent>
 
 namespace orvanta {
@@ -16,12 +18,10 @@ MessageBar::MessageBar(QWidget* parent) : QLabel(parent) {
 }
 
 void MessageBar::showMessage(const QString& text, int milliseconds, Tone tone) {
-    const QString background = tone == Tone::Success ? QStringLiteral("#2e7d32")
-                               : tone == Tone::Error ? QStringLiteral("#c62828")
-                                                     : QStringLiteral("#323a42");
-    setStyleSheet(QStringLiteral("background: %1; color: white; padding: 10px 18px; "
-                                 "border-radius: 4px; font-size: 11pt;")
-                      .arg(background));
+    const QColor background = tone == Tone::Success ? Styles::success()
+                              : tone == Tone::Error ? Styles::error()
+                                                    : QColor(0x32, 0x3a, 0x42);
+    setStyleSheet(Styles::messageBar(background));
     m_last = text;
     setText(text);
     setAccessibleName(text);

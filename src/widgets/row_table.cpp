@@ -1,13 +1,13 @@
 #include "widgets/row_table.h"
 
+#include "widgets/styles.h"
+
 #include <QHeaderView>
 #include <QPainter>
 
 namespace orvanta {
 
 namespace {
-const QColor kEditedBackground(0xfb, 0xf3, 0xe4);
-const QColor kDeleteColour(0xd3, 0x2f, 0x2f);
 constexpr int kDeleteColumnWidth = 44;
 } // namespace
 
@@ -51,7 +51,7 @@ QVariant RowTableModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return QStringLiteral("✕");
         case Qt::ForegroundRole:
-            return kDeleteColour;
+            return Styles::error();
         case Qt::ToolTipRole:
         case Qt::AccessibleTextRole:
             return QStringLiteral("Delete");
@@ -75,7 +75,7 @@ QVariant RowTableModel::data(const QModelIndex& index, int role) const {
         }
     }
     if (role == Qt::BackgroundRole && index.row() == m_highlighted)
-        return kEditedBackground;
+        return Styles::edited();
     return {};
 }
 
@@ -101,8 +101,7 @@ RowTableView::RowTableView(RowTableModel* model, const QString& emptyText, QWidg
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    setStyleSheet(QStringLiteral("QHeaderView::section { background: #eef2f6; font-weight: 600; "
-                                 "border: none; padding: 6px; }"));
+    setStyleSheet(Styles::listHeader());
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (m_model->isDeleteColumn(index.column()))
             emit deleteClicked(index.row());
@@ -142,7 +141,7 @@ void RowTableView::paintEvent(QPaintEvent* event) {
     if (m_model->rowCount() > 0)
         return;
     QPainter painter(viewport());
-    painter.setPen(QColor(0x78, 0x90, 0x9c));
+    painter.setPen(Styles::mutedText());
     painter.drawText(viewport()->rect(), Qt::AlignCenter, m_emptyText);
 }
 

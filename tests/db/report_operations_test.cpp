@@ -32,15 +32,34 @@ TEST_F(ReportDataTest, MonthOfYearBindsPaddedMonthAndYear) {
         {"visits", "invoiceDate", "m/y", "Yes", std::nullopt, 3, std::nullopt, 2025});
     EXPECT_EQ(notes(rows), QStringList({"march", "today"}));
     EXPECT_EQ(m_console->lines(),
-              QStringList({"Executing SQL: SELECT * FROM \"visits\" WHERE strftime('%m', "
-                           "\"invoiceDate\") = ? AND strftime('%Y', \"invoiceDate\") = ?",
+              QStringList({"Executing SQL: SELECT * FROM \"visits\" WHERE \"invoiceDate\" >= "
+                           "date(?2 || '-' || ?1 || '-01') AND \"invoiceDate\" < date(?2 || '-' "
+                           "|| ?1 || '-01', '+1 month')",
                            "With args: [03, 2025]", "Report type: null"}));
+}
+
+TEST_F(ReportDataTest, MonthIncludesItsFirstAndLastMomentsOnly) {
+    m_db.execute("INSERT INTO visits (note, invoiceDate) VALUES ('first', '2024-12-01'), "
+                 "('last', '2024-12-31 23:59:59'), ('iso', '2024-12-31T10:00:00'), "
+                 "('next', '2025-01-01 00:00:00'), ('before', '2024-11-30 23:59:59')");
+    EXPECT_EQ(notes(m_reports.getViewData(
+                  {"visits", "invoiceDate", "m/y", "yes", std::nullopt, 12, std::nullopt, 2024})),
+              QStringList({"first", "last", "iso"}));
+    EXPECT_EQ(notes(m_reports.getViewData(
+                  {"visits", "invoiceDate", "m/y", "yes", std::nullopt, 1, std::nullopt, 2025})),
+              QStringList({"next"}));
 }
 
 TEST_F(ReportDataTest, MissingPeriodValuesFallBackToTheCurrentDate) {
     // The clock stands at 2025-03-15.
     EXPECT_EQ(notes(m_reports.getViewData({"visits", "invoiceDate", "m/y", "yes"})),
               QStringList({"march", "today"}));
+    EXPECT_TRUE(m_console->contains("With args: [03, 2025]"));
+    m_console->clear();
+    EXPECT_EQ(notes(m_reports.getViewData({"visits", "invoiceDate", "m/y", "yes", std::nullopt, 2,
+                                           std::nullopt, std::nullopt})),
+              QStringList({"march", "today"}))
+        << "a month without a year is the current month";
     EXPECT_TRUE(m_console->contains("With args: [03, 2025]"));
     EXPECT_EQ(notes(m_reports.getViewData({"visits", "invoiceDate", "date", "YES"})),
               QStringList({"today"}));
@@ -73,7 +92,14 @@ TEST_F(ReportDataTest, NamesFromTheCatalogueAreQuotedIdentifiers) {
     m_console->clear();
     EXPECT_TRUE(m_reports.getViewData({"no_such_view", "", "", "no"}).isEmpty());
     EXPECT_TRUE(m_console->hasLineStartingWith("Error fetching view data from no_such_view: "));
-    EXPECT_TRUE(m_reports.getViewData({"visits", "noSuchColumn", "date", "yes"}).isEmpty());
+
+    // An unknown date column is an error, not a text compared as a date.
+    for (const char* kind : {"date", "m/y"}) {
+        m_console->clear();
+        EXPECT_TRUE(m_reports.getViewData({"visits", "noSuchColumn", kind, "yes"}).isEmpty());
+        EXPECT_TRUE(m_console->hasLineStartingWith("Error fetching view data from visits: "))
+            << kind;
+    }
 }
 
 TEST_F(ReportDataTest, CatalogueAndCurrentUser) {

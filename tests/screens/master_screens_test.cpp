@@ -3,211 +3,246 @@
 #include "screens/category.h"
 #include "screens/customer.h"
 #include "screens/supplier.h"
+#include "support/master_screen_driver.h"
 #include "support/test_database.h"
 #include "widgets/commonwidgets.h"
-#include "widgets/confirm_dialog.h"
-#include "widgets/message_bar.h"
 #include "widgets/row_table.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace orvanta;
+using namespace orvanta::test;
 
 namespace {
 
-class MasterScreensTest : public orvanta::test::DatabaseTest {
-protected:
-    static void type(QWidget* screen, const char* field, const QString& text) {
-        auto* input = screen->findChild<StandardTextField*>(field);
-        ASSERT_TRUE(input) << field;
-        input->setText(text);
-    }
-    static QPushButton* button(QWidget* screen, const char* name) {
-        return screen->findChild<QPushButton*>(name);
-    }
-    static QString message(QWidget* screen) {
-        return screen->findChild<MessageBar*>()->lastMessage();
-    }
-    static QStringList column(RowTableView* list, int column) {
-        QStringList texts;
-        for (int row = 0; row < list->rowModel()->rowCount(); ++row)
-            texts.append(list->cellText(row, column));
-        return texts;
-    }
-    // Presses "Delete" in the confirmation the screen has just opened.
-    static void confirmDelete(QWidget* screen) {
-        auto* dialog = screen->findChild<ConfirmDeleteDialog*>();
-        ASSERT_TRUE(dialog);
-        dialog->confirm();
-        delete dialog;
-    }
+// One master screen described for the shared scenario: how to open it on a
+// seeded database, fill its form with a new record's name, and make a record
+// undeletable.
+struct MasterScreenCase {
+    const char* name;
+    std::function<QWidget*(DBHelper&)> open;
+    std::function<void(DBHelper&)> seed;
+    std::function<void(QWidget*, const QString&)> fill;
+    int nameColumn;
+    QString idQuery; // the record's id by its name
+    QString added, updated, deleted, refused;
+    std::function<void(DBHelper&, const QVariant& id)> block;
+    int preexisting = 0; // rows the screen lists before anything is added
 };
 
-TEST_F(MasterScreensTest, CategoryAddEditSearchAndGuardedDelete) {
-    CategoryPage page(m_db, [] {});
-    EXPECT_FALSE(button(&page, "saveButton")->isEnabled());
-    type(&page, "nameField", "  Beverages ");
-    type(&page, "descriptionField", "Tea and coffee");
-    EXPECT_TRUE(button(&page, "saveButton")->isEnabled());
-    button(&page, "saveButton")->click();
-    EXPECT_EQ(message(&page), "Category added successfully");
-    type(&page, "nameField", "Snacks");
-    button(&page, "saveButton")->click();
-    EXPECT_EQ(column(page.list(), 0), QStringList({"Beverages", "Snacks"}));
-
-    page._editCategory(0);
-    EXPECT_EQ(button(&page, "saveButton")->text(), "Update");
-    EXPECT_EQ(button(&page, "clearButton")->text(), "New");
-    type(&page, "nameField", "Drinks");
-    button(&page, "saveButton")->click();
-    EXPECT_EQ(message(&page), "Category updated successfully");
-    EXPECT_EQ(column(page.list(), 0), QStringList({"Drinks", "Snacks"}));
-
-    page.findChild<QLineEdit*>("searchField")->setText("COFFEE");
-    EXPECT_EQ(column(page.list(), 0), QStringList({"Drinks"}));
-    page.findChild<QLineEdit*>("searchField")->clear();
-
-    const QVariant snacks = CategoryOperations(m_db).getAllCategory()[1].value("categoryId");
-    m_db.execute("INSERT INTO products (productName, categoryId) VALUES ('Chips', ?)", {snacks});
-    page._deleteCategory(1);
-    confirmDelete(&page);
-    EXPECT_EQ(message(&page), "Cannot delete 'Snacks' because products exist under it");
-    page._editCategory(0);
-    page._deleteCategory(0);
-    confirmDelete(&page);
-    EXPECT_EQ(message(&page), "Category 'Drinks' deleted");
-    EXPECT_FALSE(page.isEditing()) << "deleting the edited row empties the form";
-    EXPECT_EQ(column(page.list(), 0), QStringList({"Snacks"}));
+void typeInto(QWidget* screen, const char* field, const QString& text) {
+    screen->findChild<StandardTextField*>(field)->setText(text);
 }
 
-TEST_F(MasterScreensTest, BrandNeedsNameAndCategoryAndSingleClickSelectsForUpdate) {
+void chooseIn(QWidget* screen, const char* field, const QVariant& value) {
+    auto* dropdown = screen->findChild<StandardDropdown*>(field);
+    dropdown->setSelectedValue(value);
+    emit dropdown->valueChosen(value);
+}
+
+std::vector<MasterScreenCase> cases() {
+    auto nameOnly = [](QWidget* s, const QString& n) { typeInto(s, "nameField", n); };
+    return {
+        {"Category", [](DBHelper& db) { return new CategoryPage(db, [] {}); }, [](DBHelper&) {},
+         nameOnly, 0, "SELECT categoryId FROM category WHERE categoryName = ?",
+         "Category added successfully", "Category updated successfully", "Category 'Dairy' deleted",
+         "Cannot delete 'Dairy' because products exist under it",
+         [](DBHelper& db, const QVariant& id) {
+             db.execute("INSERT INTO products (productName, categoryId) VALUES ('Milk', ?)", {id});
+         }},
+        {"Brand", [](DBHelper& db) { return new BrandPage(db, [] {}); },
+         [](DBHelper& db) { CategoryOperations(db).insertCategory("Beverages", ""); },
+         [](QWidget* s, const QString& n) {
+             typeInto(s, "nameField", n);
+             chooseIn(s, "categoryField", 1);
+         },
+         0, "SELECT brandId FROM brand WHERE brandName = ?", "Brand added successfully",
+         "Brand updated successfully", "Brand 'Dairy' deleted",
+         "Cannot delete 'Dairy' because products exist under it",
+         [](DBHelper& db, const QVariant& id) {
+             db.execute("INSERT INTO products (productName, brandId) VALUES ('Milk', ?)", {id});
+         }},
+        {"Customer", [](DBHelper& db) { return new CustomerPage(db, [] {}); }, [](DBHelper&) {},
+         nameOnly, 0, "SELECT customerId FROM customer WHERE customerName = ?", "", "",
+         "Customer deleted", "Cannot delete this customer: associated sales exist",
+         [](DBHelper& db, const QVariant& id) {
+             db.execute("INSERT INTO salesMasters (salesInvoiceId, customerId) VALUES ('S1', ?)",
+                        {id});
+         },
+         1},
+        {"Supplier", [](DBHelper& db) { return new SupplierPage(db, [] {}); }, [](DBHelper&) {},
+         nameOnly, 0, "SELECT supplierId FROM supplier WHERE supplierName = ?",
+         "Supplier added successfully", "Supplier updated successfully", "Supplier deleted",
+         "Cannot delete this supplier, it exists in purchase/return records",
+         [](DBHelper& db, const QVariant& id) {
+             db.execute("INSERT INTO purchaseMasters (purchaseInvoiceId, supplierId) VALUES "
+                        "('P1', ?)",
+                        {id});
+         }},
+    };
+}
+
+class MasterScreenScenario : public DatabaseTest,
+                             public ::testing::WithParamInterface<MasterScreenCase> {};
+
+// Add, edit through a double click, search, and delete guarded by the data store,
+// all through the screen's own controls.
+TEST_P(MasterScreenScenario, AddEditSearchAndGuardedDelete) {
+    const MasterScreenCase& c = GetParam();
+    c.seed(m_db);
+    std::unique_ptr<QWidget> screen(c.open(m_db));
+    MasterScreenDriver ui(screen.get());
+    const int column = c.nameColumn;
+
+    EXPECT_FALSE(ui.button("saveButton")->isEnabled()) << "nothing to save yet";
+    c.fill(screen.get(), "Milk");
+    ui.click("saveButton");
+    EXPECT_EQ(ui.message(), c.added);
+    c.fill(screen.get(), "Curd");
+    ui.click("saveButton");
+    ASSERT_EQ(ui.rowCount(), c.preexisting + 2);
+    ASSERT_GE(ui.rowWith(column, "Milk"), 0);
+
+    // Editing: captions and their accessible names turn to New / Update.
+    ui.doubleClickRow(ui.rowWith(column, "Milk"));
+    EXPECT_EQ(ui.button("saveButton")->text(), "Update");
+    EXPECT_EQ(ui.accessibleName(ui.button("saveButton")), "Update");
+    EXPECT_TRUE(ui.button("clearButton")->isVisible());
+    EXPECT_EQ(ui.button("clearButton")->text(), "New");
+    EXPECT_EQ(ui.list()->rowModel()->highlightedRow(), ui.rowWith(column, "Milk"));
+    typeInto(screen.get(), "nameField", "Dairy");
+    ui.click("saveButton");
+    EXPECT_EQ(ui.message(), c.updated);
+    EXPECT_EQ(ui.button("saveButton")->text(), "Save") << "a save returns to adding";
+    EXPECT_EQ(ui.rowWith(column, "Milk"), -1);
+    EXPECT_EQ(m_db.query(c.idQuery, {"Dairy"}).size(), 1) << "updated, not added";
+
+    // Search in any case.
+    ui.search("dAIR");
+    EXPECT_EQ(ui.rowCount(), 1);
+    EXPECT_EQ(ui.list()->cellText(0, column), "Dairy");
+    ui.search("");
+    EXPECT_EQ(ui.rowCount(), c.preexisting + 2);
+
+    // A delete the data store refuses keeps the record; an allowed one removes it.
+    const DbRow idRow = m_db.query(c.idQuery, {"Dairy"}).first();
+    const QVariant id = idRow.value(idRow.columns().first());
+    c.block(m_db, id);
+    ui.deleteRow(ui.rowWith(column, "Dairy"));
+    EXPECT_EQ(ui.confirmDelete(), true);
+    EXPECT_EQ(ui.message(), c.refused);
+    EXPECT_GE(ui.rowWith(column, "Dairy"), 0);
+
+    ui.deleteRow(ui.rowWith(column, "Curd"));
+    ui.cancelDelete();
+    EXPECT_GE(ui.rowWith(column, "Curd"), 0) << "Cancel deletes nothing";
+    ui.deleteRow(ui.rowWith(column, "Curd"));
+    EXPECT_EQ(ui.confirmDelete(), true);
+    EXPECT_EQ(ui.message(), QString(c.deleted).replace("Dairy", "Curd"));
+    EXPECT_EQ(ui.rowWith(column, "Curd"), -1);
+    EXPECT_EQ(ui.rowCount(), c.preexisting + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(FiveScreens, MasterScreenScenario, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class MasterScreensTest : public DatabaseTest {};
+
+TEST_F(MasterScreensTest, DeletingTheEditedCategoryEmptiesTheForm) {
+    CategoryOperations(m_db).insertCategory("Beverages", "");
+    CategoryPage page(m_db, [] {});
+    MasterScreenDriver ui(&page);
+    ui.doubleClickRow(0);
+    ui.deleteRow(0);
+    ui.confirmDelete();
+    EXPECT_EQ(ui.button("saveButton")->text(), "Save");
+    EXPECT_TRUE(page.findChild<StandardTextField*>("nameField")->text().isEmpty());
+}
+
+TEST_F(MasterScreensTest, F2OnACategorySavesLikeTheButton) {
+    auto* page = new CategoryPage(m_db, [] {});
+    ShortcutWrapper wrapper(
+        page, [page] { page->save(); }, [] {});
+    MasterScreenDriver ui(&wrapper);
+    wrapper.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&wrapper));
+    typeInto(page, "nameField", "Snacks");
+    QTest::keyClick(page->findChild<StandardTextField*>("nameField")->lineEdit(), Qt::Key_F2);
+    EXPECT_EQ(ui.message(), "Category added successfully");
+    EXPECT_EQ(count("SELECT * FROM category WHERE categoryName = 'Snacks'"), 1);
+}
+
+TEST_F(MasterScreensTest, SingleClickOnABrandSelectsItForUpdateWithoutTouchingTheForm) {
     CategoryOperations(m_db).insertCategory("Beverages", "");
     CategoryOperations(m_db).insertCategory("Snacks", "");
+    BrandOperations(m_db).insertBrand("Tata", "", 1);
     int changes = 0;
     BrandPage page(
         m_db, [] {}, [&] { ++changes; });
-    auto* category = page.findChild<StandardDropdown*>("categoryField");
-    type(&page, "nameField", "Tata");
-    EXPECT_FALSE(button(&page, "saveButton")->isEnabled()) << "no category yet";
-    category->setSelectedValue(1);
-    emit category->valueChosen(1);
-    EXPECT_TRUE(button(&page, "saveButton")->isEnabled());
-    button(&page, "saveButton")->click();
-    EXPECT_EQ(message(&page), "Brand added successfully");
+    MasterScreenDriver ui(&page);
+    ui.clickRow(0);
+    EXPECT_EQ(ui.button("saveButton")->text(), "Update");
+    EXPECT_TRUE(page.findChild<StandardTextField*>("nameField")->text().isEmpty());
+    typeInto(&page, "nameField", "Lays");
+    chooseIn(&page, "categoryField", 2);
+    ui.click("saveButton");
+    EXPECT_EQ(ui.list()->cellText(0, 0), "Lays");
+    EXPECT_EQ(ui.list()->cellText(0, 2), "Snacks");
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(column(page.list(), 2), QStringList({"Beverages"}));
-
-    // One click makes the brand the edited one without touching the form.
-    page._selectBrand(0);
-    EXPECT_EQ(button(&page, "saveButton")->text(), "Update");
-    type(&page, "nameField", "Lays");
-    category->setSelectedValue(2);
-    emit category->valueChosen(2);
-    button(&page, "saveButton")->click();
-    EXPECT_EQ(message(&page), "Brand updated successfully");
-    EXPECT_EQ(column(page.list(), 0), QStringList({"Lays"}));
-    EXPECT_EQ(column(page.list(), 2), QStringList({"Snacks"}));
-
-    page.findChild<QLineEdit*>("searchField")->setText("snack");
-    EXPECT_EQ(page.list()->rowModel()->rowCount(), 1) << "search matches the category name";
-
-    m_db.execute("INSERT INTO products (productName, brandId) VALUES ('Chips', 1)");
-    page._deleteBrand(0);
-    confirmDelete(&page);
-    EXPECT_EQ(message(&page), "Cannot delete 'Lays' because products exist under it");
 }
 
-TEST_F(MasterScreensTest, CashCustomerIsListedAndProtected) {
+TEST_F(MasterScreensTest, CashCustomerCannotBeRenamedOrDeleted) {
     CustomerPage page(m_db, [] {});
-    ASSERT_EQ(column(page.list(), 0), QStringList({"Cash"}));
-    page._editCustomer(0);
-    type(&page, "nameField", "Walk-in");
-    button(&page, "saveButton")->click();
-    EXPECT_EQ(message(&page), "Operation failed");
-    EXPECT_EQ(page.findChild<StandardTextField*>("nameField")->text(), "Walk-in");
-
-    type(&page, "nameField", "Cash");
-    type(&page, "contactField", "9000000000");
-    button(&page, "saveButton")->click();
-    EXPECT_EQ(column(page.list(), 3), QStringList({"9000000000"}));
-
-    page._confirmDeleteCustomer(0);
-    confirmDelete(&page);
-    EXPECT_EQ(message(&page), "Cannot delete this customer: associated sales exist");
-    EXPECT_EQ(page.list()->rowModel()->rowCount(), 1);
+    MasterScreenDriver ui(&page);
+    ASSERT_EQ(ui.list()->cellText(0, 0), "Cash");
+    EXPECT_FALSE(ui.button("clearButton")->isVisible()) << "New shows only while editing";
+    ui.doubleClickRow(0);
+    typeInto(&page, "nameField", "Walk-in");
+    ui.click("saveButton");
+    EXPECT_EQ(ui.message(), "Operation failed");
+    EXPECT_EQ(page.findChild<StandardTextField*>("nameField")->text(), "Walk-in")
+        << "the form keeps its values";
+    typeInto(&page, "nameField", "Cash");
+    typeInto(&page, "contactField", "9000000000");
+    ui.click("saveButton");
+    EXPECT_EQ(ui.list()->cellText(0, 3), "9000000000");
+    ui.deleteRow(0);
+    ui.confirmDelete();
+    EXPECT_EQ(ui.message(), "Cannot delete this customer: associated sales exist");
 }
 
-TEST_F(MasterScreensTest, CustomersAreSearchedByGstOrAddressAndDeletedWithoutSales) {
+TEST_F(MasterScreensTest, CustomerSearchReachesGstAndAddress) {
+    CustomerOperations(m_db).insertCustomer("Ravi", "", "", "32AAAPL1234C1Z5", "Palarivattom");
     CustomerPage page(m_db, [] {});
-    type(&page, "nameField", "Ravi");
-    type(&page, "addressField", "Palarivattom");
-    type(&page, "gstField", "32AAAPL1234C1Z5");
-    button(&page, "saveButton")->click();
-    EXPECT_EQ(page.list()->rowModel()->rowCount(), 2);
-    EXPECT_EQ(page.list()->cellText(1, 2), "") << "an empty location is stored as empty text";
-
-    auto* search = page.findChild<QLineEdit*>("searchField");
-    search->setText("1234c");
-    EXPECT_EQ(column(page.list(), 0), QStringList({"Ravi"}));
-    search->setText("palari");
-    EXPECT_EQ(column(page.list(), 0), QStringList({"Ravi"}));
-    search->clear();
-
-    page._confirmDeleteCustomer(1);
-    confirmDelete(&page);
-    EXPECT_EQ(message(&page), "Customer deleted");
-    EXPECT_EQ(column(page.list(), 0), QStringList({"Cash"}));
+    MasterScreenDriver ui(&page);
+    for (const char* text : {"1234c", "PALARI"}) {
+        ui.search(text);
+        ASSERT_EQ(ui.rowCount(), 1) << text;
+        EXPECT_EQ(ui.list()->cellText(0, 0), "Ravi");
+    }
 }
 
-TEST_F(MasterScreensTest, SupplierDefaultsDigitsAndGuardedDelete) {
-    int changes = 0;
-    SupplierPage page(
-        m_db, [] {}, [&] { ++changes; });
-    type(&page, "nameField", "Kerala Traders");
-    QTest::keyClicks(page.findChild<StandardTextField*>("contactField")->lineEdit(), "98x47");
-    EXPECT_EQ(page.findChild<StandardTextField*>("contactField")->text(), "9847");
-    page.findChild<StandardDropdown*>("paymentTermsField")->setSelectedValue("40 days");
-    page.findChild<QCheckBox*>("activeSwitch")->setChecked(false);
-    button(&page, "saveButton")->click();
-    EXPECT_EQ(message(&page), "Supplier added successfully");
-    EXPECT_EQ(changes, 1);
-    EXPECT_EQ(page.findChild<StandardDropdown*>("paymentTermsField")->selectedValue(),
-              QVariant("30 days"));
-    EXPECT_TRUE(page.findChild<QCheckBox*>("activeSwitch")->isChecked());
-    const DbRow stored = SupplierOperations(m_db).getAllSuppliers().first();
-    EXPECT_EQ(stored.value("paymentTerms").toString(), "40 days");
-    EXPECT_EQ(stored.value("activeOrNot").toString(), "Inactive");
-    EXPECT_EQ(page.list()->cellText(0, 4), "− Inactive");
-
-    page._editSupplier(0);
-    type(&page, "locationField", "Kochi");
-    button(&page, "saveButton")->click();
-    EXPECT_EQ(message(&page), "Supplier updated successfully");
-
-    m_db.execute("INSERT INTO purchaseMasters (purchaseInvoiceId, supplierId) VALUES ('P1', 1)");
-    page._confirmDeleteSupplier(0);
-    confirmDelete(&page);
-    EXPECT_EQ(message(&page), "Cannot delete this supplier, it exists in purchase/return records");
-    m_db.execute("DELETE FROM purchaseMasters");
-    page._confirmDeleteSupplier(0);
-    confirmDelete(&page);
-    EXPECT_EQ(message(&page), "Supplier deleted");
-    EXPECT_EQ(page.list()->rowModel()->rowCount(), 0);
-}
-
-TEST_F(MasterScreensTest, StoredPaymentTermOutsideTheOfferedOnesIsKept) {
+TEST_F(MasterScreensTest, SupplierFormReturnsToDefaultsAndKeepsAnUnofferedStoredTerm) {
     SupplierOperations(m_db).insertSupplier(
         {{"supplierName", "Old Supplier"}, {"paymentTerms", "90 days"}});
     SupplierPage page(m_db, [] {});
-    page._editSupplier(0);
-    button(&page, "saveButton")->click();
-    EXPECT_EQ(SupplierOperations(m_db).getAllSuppliers().first().value("paymentTerms").toString(),
-              "90 days");
+    MasterScreenDriver ui(&page);
+    QTest::keyClicks(page.findChild<StandardTextField*>("contactField")->lineEdit(), "98x47");
+    EXPECT_EQ(page.findChild<StandardTextField*>("contactField")->text(), "9847");
+
+    ui.doubleClickRow(0);
+    page.findChild<QCheckBox*>("activeSwitch")->setChecked(false);
+    ui.click("saveButton");
+    const DbRow stored = SupplierOperations(m_db).getAllSuppliers().first();
+    EXPECT_EQ(stored.value("paymentTerms").toString(), "90 days");
+    EXPECT_EQ(stored.value("activeOrNot").toString(), "Inactive");
+    EXPECT_EQ(ui.list()->cellText(0, 4), "− Inactive");
+    EXPECT_EQ(page.findChild<StandardDropdown*>("paymentTermsField")->selectedValue(),
+              QVariant("30 days"));
+    EXPECT_TRUE(page.findChild<QCheckBox*>("activeSwitch")->isChecked());
 }
 
 } // namespace

@@ -3,14 +3,21 @@
 #include "db/db_error.h"
 #include "db/db_helper.h"
 #include "db/statement.h"
+#include "db/user_privilege_operations.h"
+#include "platform/folders.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -105,17 +112,16 @@ protected:
         });
     }
 
-    // Starts the program and signs in as the administrator with real key events:
-    // the name, Enter to the password, Tab to Login, Space.
     void start() {
         m_app.setProcessEnvironment(m_env);
+        m_app.setProcessChannelMode(QProcess::MergedChannels);
         m_app.start(ORVANTA_BINARY, {});
         ASSERT_TRUE(m_app.waitForStarted());
     }
-    void startAndSignIn() {
-        m_app.setProcessEnvironment(m_env);
-        m_app.start(ORVANTA_BINARY, {});
-        ASSERT_TRUE(m_app.waitForStarted());
+    // Starts the program and signs in with real key events: the name, Enter to
+    // the password, Tab to Login, Space.
+    void startAndSignIn(const QString& name = "Admin", const QString& password = "470865") {
+        ASSERT_NO_FATAL_FAILURE(start());
         QString window;
         ASSERT_TRUE(waitFor([&] { return !(window = windowId()).isEmpty(); }))
             << "no window titled Velmora v1.0; database problem dialog shown: "
@@ -124,20 +130,41 @@ protected:
             << "; output: " << m_app.readAll().toStdString();
         xdotool({"windowfocus", "--sync", window});
         QThread::msleep(500);
-        type("Admin");
+        type(name);
         keys({"Return"});
-        type("470865");
+        type(password);
         keys({"Tab", "space"});
         ASSERT_TRUE(waitFor([&] {
-            const auto stamp =
-                firstValue(database(), "SELECT lastLoggedIn FROM users WHERE userName = 'Admin'");
+            const auto stamp = firstValue(
+                database(), "SELECT lastLoggedIn FROM users WHERE userName = '" + name + "'");
             return stamp && !stamp->isNull();
-        })) << "the administrator was not signed in";
+        })) << name.toStdString()
+            << " was not signed in";
         QThread::msleep(800);
     }
     void stopApp() {
         m_app.kill();
         m_app.waitForFinished();
+        m_output.clear();
+    }
+    // Waits until the program's console holds a line the predicate accepts.
+    bool waitForLine(const std::function<bool(const QString&)>& accepts) {
+        return waitFor([&] {
+            m_app.waitForReadyRead(50);
+            m_output += QString::fromUtf8(m_app.readAllStandardOutput());
+            const QStringList lines = m_output.split('\n');
+            return std::any_of(lines.begin(), lines.end(), accepts);
+        });
+    }
+    bool waitForLine(const QString& line) {
+        return waitForLine([&](const QString& l) { return l == line; });
+    }
+    void execute(const QStringList& statements) {
+        SqliteConnection connection(database());
+        for (const QString& sql : statements) {
+            Statement statement(connection.handle(), sql);
+            statement.execute();
+        }
     }
 
     QTemporaryDir m_home;
@@ -145,6 +172,7 @@ protected:
     QProcess m_xvfb;
     QProcess m_app;
     QProcessEnvironment m_env;
+    QString m_output;
 };
 
 TEST_F(SmokeTest, FirstStartSignsInAndAsksForTheCompanyFirst) {
@@ -184,7 +212,7 @@ TEST_F(SmokeTest, RingsUpASaleOfAProductEnteredThroughTheProductScreen) {
     }
 
     ASSERT_NO_FATAL_FAILURE(startAndSignIn());
-    click(614, 150); // the "Products" quick-access icon
+    click(724, 150); // the "Products" quick-access icon
     type("Masala Chai");
     keys({"Tab", "Down", "Tab", "Down", "Tab", "Down", "Tab", "Down", "Tab", "Down", "Tab"});
     type("0902");
@@ -200,7 +228,7 @@ TEST_F(SmokeTest, RingsUpASaleOfAProductEnteredThroughTheProductScreen) {
                              "1-1"))
         << "the product was not saved from the keyboard";
 
-    click(42, 435); // the "Sales" menu entry of the collapsed sidebar
+    click(42, 497); // the "Sales" menu entry of the collapsed sidebar
     type("8901234500017");
     keys({"Return"});
     click(1182, 525); // "Save"
@@ -277,6 +305,73 @@ TEST_F(SmokeTest, GoodDatabaseIsBackedUpAtStartAndByBackupNow) {
     EXPECT_EQ(firstValue(backup, "PRAGMA integrity_check").value_or(QVariant()).toString(), "ok");
     EXPECT_EQ(firstValue(backup, "SELECT companyName FROM company").value_or(QVariant()).toString(),
               "Anand Stores");
+}
+
+// The reports screen on a real screen: the administrator picks the GST summary of
+// March 2025 with the drop-downs and prints it through the platform's print
+// dialog (to a PDF file); a staff user holding one report sees only that one.
+TEST_F(SmokeTest, ReportsForTheAdministratorAndForAStaffUser) {
+    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
+    type("Anand Stores");
+    keys({"F2"});
+    ASSERT_TRUE(waitForValue("SELECT companyName FROM company", "Anand Stores"));
+    stopApp();
+    execute({"INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18', 18)",
+             "INSERT INTO products (productId, productName, taxId) VALUES (1, 'Rice', 1)",
+             "INSERT INTO salesMasters (salesInvoiceId, salesInvoiceDate, salesValue, "
+             "totalTaxAmount) VALUES ('SINV-2025-0001', '2025-03-07 11:00:00', 118, 18)",
+             "INSERT INTO salesDetails (salesInvoiceId, productId, quantity, sellingPrice, taxId, "
+             "taxAmount) VALUES ('SINV-2025-0001', 1, 1, 118, 1, 18)"});
+    {
+        // The staff user is made as the users screen makes one, password and all.
+        Folders::setDocumentsOverride(QDir(m_home.path()).filePath("Documents"));
+        DBHelper db;
+        db.initialize();
+        const qint64 staff = db.insertUser(
+            {{}, "9000000001", "Admin", {}, "secret1", {}, {}, "active", "Staff", "Salesman"});
+        ASSERT_TRUE(UserPrivilegeOperations(db).insertUserPrivilegesBatch(
+            {{"REPORTS", true}, {"Sales Register", true}, {"GST Summary", false}}, staff));
+        Folders::setDocumentsOverride(QString());
+    }
+
+    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
+    click(1163, 150); // the "Reports" quick-access icon: the GST Summary opens first
+    ASSERT_TRUE(waitForLine([](const QString& line) {
+        return line.startsWith("Executing SQL: SELECT * FROM \"view_GSTSummary\"");
+    })) << m_output.toStdString();
+    QThread::msleep(500);
+    click(154, 186); // "Month"
+    type("March");
+    keys({"Return"});
+    click(235, 186); // "Year"
+    type("2025");
+    keys({"Return"});
+    click(310, 186); // "Apply"
+    ASSERT_TRUE(waitForLine("With args: [03, 2025]")) << m_output.toStdString();
+    click(1315, 175); // the printer button: the console copy, then the print dialog
+    ASSERT_TRUE(waitForLine("=== REPORT: GST Summary ===")) << m_output.toStdString();
+    EXPECT_TRUE(waitForLine([](const QString& line) {
+        return line.startsWith("2025-03-01 ") && line.contains("| 18 ") && line.contains("| 118");
+    })) << m_output.toStdString();
+    click(700, 420); // "Print" in the dialog, whose printer writes a PDF into the home folder
+    const QString printed = QDir(m_home.path()).filePath("print.pdf");
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(printed).size() > 0; }));
+    QThread::msleep(500);
+    const QString text = run("pdftotext", {"-layout", printed, "-"}, m_env);
+    EXPECT_TRUE(text.contains("ANAND STORES")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Period: March 2025")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Total Records: 1")) << text.toStdString();
+    stopApp();
+
+    ASSERT_NO_FATAL_FAILURE(startAndSignIn("Staff", "secret1"));
+    click(284, 150); // "Reports", the only quick-access icon this user holds
+    ASSERT_TRUE(waitForLine([](const QString& line) {
+        return line.startsWith("Executing SQL: SELECT * FROM \"view_SalesRegister\"");
+    })) << m_output.toStdString();
+    const QStringList granted =
+        m_output.split('\n').filter(QRegularExpression("^User \\d+ access to .*: true$"));
+    EXPECT_EQ(granted.size(), 1) << m_output.toStdString();
+    EXPECT_TRUE(granted.value(0).endsWith("access to Sales Register: true"));
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+#include "widgets/styles.h"
+
+namespace orvanta::Styles {
+
+QColor primary() {
+    return QColor(0x1f, 0x4e, 0x79);
+}
+QColor success() {
+    return QColor(0x2e, 0x7d, 0x32);
+}
+QColor error() {
+    return QColor(0xc6, 0x28, 0x28);
+}
+QColor edited() {
+    return QColor(0xfb, 0xf3, 0xe4);
+}
+QColor mutedText() {
+    return QColor(0x78, 0x90, 0x9c);
+}
+QColor border() {
+    return QColor(0xdd, 0xe3, 0xe8);
+}
+
+QString card(const QString& objectName) {
+    return QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 8px; }")
+        .arg(objectName, border().name());
+}
+
+QString primaryButton() {
+    return QStringLiteral("QPushButton { background: %1; color: white; border-radius: 4px; "
+                          "padding: 0 14px; } QPushButton:disabled { background: #b0bec5; }")
+        .arg(primary().name());
+}
+
+QString dangerButton() {
+    return QStringLiteral("QPushButton { background: %1; color: white; border-radius: 4px; "
+                          "padding: 0 14px; }")
+        .arg(error().name());
+}
+
+QString heading() {
+    return QStringLiteral("font-size: 13pt; font-weight: bold; color: %1;").arg(primary().name());
+}
+
+QString messageBar(const QColor& background) {
+    return QStringLiteral("background: %1; color: white; padding: 10px 18px; border-radius: 6px;")
+        .arg(background.name());
+}
+
+QString listHeader() {
+    return QStringLiteral("QHeaderView::section { background: #eef2f6; font-weight: 600; "
+                          "border: none; padding: 6px; }");
+}
+
+} // namespace orvanta::Styles

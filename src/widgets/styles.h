@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// The program's colours and the style sheets built from them, in one place.
+namespace orvanta::Styles {
+
+QColor primary();   // headers, primary buttons, headings
+QColor success();   // saved messages, "Active"
+QColor error();     // refusals, "Inactive", delete symbols
+QColor edited();    // the background of the row being edited
+QColor mutedText(); // empty-list texts, placeholders
+QColor border();    // card and field borders
+
+// A white card with a thin border and rounded corners, for the object name given.
+QString card(const QString& objectName);
+// The filled button of a form's main action.
+QString primaryButton();
+// The red button that confirms a delete.
+QString dangerButton();
+// A section heading inside a card.
+QString heading();
+// A short message along the bottom of a screen.
+QString messageBar(const QColor& background);
+// The header row of a list.
+QString listHeader();
+
+} // namespace orvanta::Styles

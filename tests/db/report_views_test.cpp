@@ -1,0 +1,223 @@
+#include "db/report_operations.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+using namespace orvanta;
+
+namespace {
+
+using Expected = QList<std::pair<QString, QVariant>>;
+
+// A small shop worked out by hand. March 2025:
+// - sale SINV-1 on 7 March: 2 × A at 130 with 24 discount (18 %, tax inside 36, taxable 200)
+//   and 1 × B at 210 (5 %, tax inside 10, taxable 200); value 446, paid in cash;
+// - purchase PINV-1 on 5 March: 10 × A at 100 (value 1000 without tax, tax 180), half paid;
+// - a sales return of 1 × A at 118 (tax inside 18) and a purchase return of 1 × A at 100
+//   plus 18 tax (value 118).
+// April: sale SINV-2 on 2 April, 1 × A at 118.
+class ReportViewsTest : public orvanta::test::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        const char* const rows[] = {
+            "INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18', 18), "
+            "(2, 'GST 5', 5)",
+            "INSERT INTO category (categoryId, categoryName) VALUES (1, 'Grocery'), (2, 'Dairy')",
+            "INSERT INTO customer (customerId, customerName, GSTNumber) VALUES (1, 'Ravi', "
+            "'32AAA')",
+            "INSERT INTO supplier (supplierId, supplierName, GSTNumber) VALUES (1, 'Metro', "
+            "'32BBB')",
+            "INSERT INTO products (productId, productName, categoryId, HSNCode, uom, taxId) "
+            "VALUES (1, 'Rice', 1, '1006', 'kg', 1), (2, 'Ghee', 2, '0405', 'pcs', 2)",
+            "INSERT INTO salesMasters (salesInvoiceId, salesInvoiceDate, salesValue, "
+            "totalTaxAmount, totalDiscountAmount, status, customerId) VALUES "
+            "('SINV-2025-0001', '2025-03-07 11:00:00', 446, 46, 24, 'paid', 1), "
+            "('SINV-2025-0002', '2025-04-02 09:00:00', 118, 18, 0, 'pending', 1)",
+            "INSERT INTO salesDetails (salesInvoiceId, productId, quantity, sellingPrice, uom, "
+            "taxId, taxAmount, discountAmount) VALUES "
+            "('SINV-2025-0001', 1, 2, 130, 'kg', 1, 36, 24), "
+            "('SINV-2025-0001', 2, 1, 210, 'pcs', 2, 10, 0), "
+            "('SINV-2025-0002', 1, 1, 118, 'kg', 1, 18, 0)",
+            "INSERT INTO purchaseMasters (purchaseInvoiceId, purchaseInvoiceDate, purchaseValue, "
+            "totalTaxAmount, totalDiscountAmount, status, supplierId) VALUES "
+            "('PINV-2025-0001', '2025-03-05 10:00:00', 1000, 180, 0, 'partial', 1)",
+            "INSERT INTO purchaseDetails (purchaseInvoiceId, productId, quantity, purchasePrice, "
+            "uom, taxId, taxAmount, discountAmount) VALUES "
+            "('PINV-2025-0001', 1, 10, 100, 'kg', 1, 180, 0)",
+            "INSERT INTO salesReturnMasters (salesReturnInvoiceId, salesReturnInvoiceDate, "
+            "salesReturnValue, totalTaxAmount, totalDiscountAmount, status, customerId, "
+            "salesInvoiceId) VALUES ('SRINV-2025-0001', '2025-03-20 12:00:00', 118, 18, 0, "
+            "'pending', 1, 'SINV-2025-0001')",
+            "INSERT INTO purchaseReturnMasters (purchaseReturnInvoiceId, "
+            "purchaseReturnInvoiceDate, purchaseReturnValue, totalTaxAmount, "
+            "totalDiscountAmount, status, supplierId, purchaseInvoiceId) VALUES "
+            "('PRINV-2025-0001', '2025-03-21 12:00:00', 118, 18, 0, 'pending', 1, "
+            "'PINV-2025-0001')",
+            "INSERT INTO payment (invoiceId, paymentDate, paymentAmount, paymentMethod, flag) "
+            "VALUES ('SINV-2025-0001', '2025-03-07 11:05:00', 446, 'Cash', 'sales'), "
+            "('PINV-2025-0001', '2025-03-06 15:00:00', 500, 'UPI', 'purchase')",
+        };
+        for (const char* sql : rows)
+            m_db.execute(QString::fromUtf8(sql));
+    }
+
+    // The catalogue report of that name for March 2025 (month or whole-month range).
+    DbRows march(const QString& reportName, int month = 3) {
+        for (const DbRow& report : ReportOperations(m_db).getAllReports()) {
+            if (report.value("reportName").toString() != reportName)
+                continue;
+            ViewQuery q{
+                report.value("viewName").toString(), report.value("dateParameter").toString(),
+                report.value("parameterField").toString(), report.value("parameter").toString()};
+            q.month = month;
+            q.year = 2025;
+            q.fromDate = QDate(2025, month, 1);
+            q.toDate = QDate(2025, month, 1).addMonths(1).addDays(-1);
+            return ReportDataOperations(m_db).getViewData(q);
+        }
+        ADD_FAILURE() << "no report " << reportName.toStdString();
+        return {};
+    }
+
+    static void expectRows(const DbRows& rows, const QList<Expected>& expected) {
+        ASSERT_EQ(rows.size(), expected.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            for (const auto& [column, value] : expected[i]) {
+                SCOPED_TRACE(QStringLiteral("row %1, %2").arg(i).arg(column).toStdString());
+                ASSERT_TRUE(rows[i].contains(column));
+                if (value.typeId() == QMetaType::Double)
+                    EXPECT_NEAR(rows[i].value(column).toDouble(), value.toDouble(), 1e-9);
+                else
+                    EXPECT_EQ(rows[i].value(column).toString(), value.toString());
+            }
+        }
+    }
+
+    static double sum(const DbRows& rows, const QString& column) {
+        double total = 0;
+        for (const DbRow& row : rows)
+            total += row.value(column).toDouble();
+        return total;
+    }
+};
+
+TEST_F(ReportViewsTest, SalesRegister) {
+    expectRows(march("Sales Register"), {{{"salesInvoiceId", "SINV-2025-0001"},
+                                          {"salesInvoiceDate", "2025-03-07"},
+                                          {"customerName", "Ravi"},
+                                          {"taxableValue", 400.0},
+                                          {"totalTaxAmount", 46.0},
+                                          {"totalDiscountAmount", 24.0},
+                                          {"salesValue", 446.0},
+                                          {"paid", 446.0}}});
+    expectRows(march("Monthly Sales", 4),
+               {{{"salesInvoiceId", "SINV-2025-0002"}, {"taxableValue", 100.0}, {"paid", 0.0}}});
+}
+
+TEST_F(ReportViewsTest, GstSummaryByRateSplitsTaxIntoHalves) {
+    const Expected five = {{"monthDate", "2025-03-01"}, {"gstRate", 5.0},       {"invoices", 1},
+                           {"taxableValue", 200.0},     {"CGST", 5.0},          {"SGST", 5.0},
+                           {"totalTax", 10.0},          {"invoiceValue", 210.0}};
+    const Expected eighteen = {{"gstRate", 18.0},      {"invoices", 1}, {"taxableValue", 200.0},
+                               {"CGST", 18.0},         {"SGST", 18.0},  {"totalTax", 36.0},
+                               {"invoiceValue", 236.0}};
+    expectRows(march("GST Summary"), {five, eighteen});
+    expectRows(march("GST Summary", 4), {{{"gstRate", 18.0}, {"taxableValue", 100.0}}});
+}
+
+TEST_F(ReportViewsTest, HsnSummary) {
+    expectRows(march("HSN Summary"), {{{"HSNCode", "0405"},
+                                       {"uom", "pcs"},
+                                       {"gstRate", 5.0},
+                                       {"quantity", 1.0},
+                                       {"taxableValue", 200.0},
+                                       {"CGST", 5.0},
+                                       {"totalValue", 210.0}},
+                                      {{"HSNCode", "1006"},
+                                       {"uom", "kg"},
+                                       {"gstRate", 18.0},
+                                       {"quantity", 2.0},
+                                       {"taxableValue", 200.0},
+                                       {"SGST", 18.0},
+                                       {"totalTax", 36.0},
+                                       {"totalValue", 236.0}}});
+}
+
+TEST_F(ReportViewsTest, SalesByProductAndByCategory) {
+    expectRows(march("Sales by Product"), {{{"productName", "Rice"},
+                                            {"quantity", 2.0},
+                                            {"taxableValue", 200.0},
+                                            {"taxAmount", 36.0},
+                                            {"salesValue", 236.0}},
+                                           {{"productName", "Ghee"},
+                                            {"quantity", 1.0},
+                                            {"taxableValue", 200.0},
+                                            {"taxAmount", 10.0},
+                                            {"salesValue", 210.0}}});
+    expectRows(march("Sales by Category"),
+               {{{"categoryName", "Grocery"}, {"taxableValue", 200.0}, {"salesValue", 236.0}},
+                {{"categoryName", "Dairy"}, {"taxableValue", 200.0}, {"salesValue", 210.0}}});
+}
+
+TEST_F(ReportViewsTest, PurchaseRegisterShowsTheValueAsTaxableAndAddsTax) {
+    expectRows(march("Purchase Register"), {{{"purchaseInvoiceId", "PINV-2025-0001"},
+                                             {"supplierName", "Metro"},
+                                             {"taxableValue", 1000.0},
+                                             {"totalTaxAmount", 180.0},
+                                             {"purchaseValue", 1000.0},
+                                             {"invoiceValue", 1180.0},
+                                             {"paid", 500.0}}});
+}
+
+TEST_F(ReportViewsTest, PurchaseGstSummary) {
+    expectRows(march("Purchase GST Summary"), {{{"gstRate", 18.0},
+                                                {"invoices", 1},
+                                                {"taxableValue", 1000.0},
+                                                {"CGST", 90.0},
+                                                {"SGST", 90.0},
+                                                {"totalTax", 180.0},
+                                                {"invoiceValue", 1180.0}}});
+}
+
+TEST_F(ReportViewsTest, ReturnRegistersTakeTaxOutOfTheirValues) {
+    expectRows(march("Sales Returns Register"), {{{"salesInvoiceId", "SINV-2025-0001"},
+                                                  {"taxableValue", 100.0},
+                                                  {"totalTaxAmount", 18.0},
+                                                  {"salesReturnValue", 118.0}}});
+    expectRows(march("Purchase Returns Register"), {{{"purchaseInvoiceId", "PINV-2025-0001"},
+                                                     {"taxableValue", 100.0},
+                                                     {"totalTaxAmount", 18.0},
+                                                     {"purchaseReturnValue", 118.0}}});
+}
+
+TEST_F(ReportViewsTest, PaymentReportsByMethod) {
+    expectRows(march("Receipts by Method"),
+               {{{"paymentDate", "2025-03-07"}, {"paymentMethod", "Cash"}, {"amount", 446.0}}});
+    expectRows(march("Payments by Method"),
+               {{{"paymentDate", "2025-03-06"}, {"paymentMethod", "UPI"}, {"amount", 500.0}}});
+}
+
+// Every GST figure of a month agrees between the registers and the summaries.
+TEST_F(ReportViewsTest, RegistersAndSummariesAgree) {
+    for (int month : {3, 4}) {
+        SCOPED_TRACE(month);
+        const DbRows sales = march("Monthly Sales", month);
+        for (const char* summary : {"GST Summary", "HSN Summary", "Sales by Product"}) {
+            const DbRows rows = march(summary, month);
+            EXPECT_NEAR(sum(rows, "taxableValue"), sum(sales, "taxableValue"), 1e-9) << summary;
+        }
+        const DbRows gst = march("GST Summary", month);
+        EXPECT_NEAR(sum(gst, "totalTax"), sum(sales, "totalTaxAmount"), 1e-9);
+        EXPECT_NEAR(sum(gst, "invoiceValue"), sum(sales, "salesValue"), 1e-9);
+    }
+    const DbRows purchases = march("Purchase Register");
+    const DbRows inward = march("Purchase GST Summary");
+    EXPECT_NEAR(sum(inward, "taxableValue"), sum(purchases, "taxableValue"), 1e-9);
+    EXPECT_NEAR(sum(inward, "totalTax"), sum(purchases, "totalTaxAmount"), 1e-9);
+    EXPECT_NEAR(sum(inward, "invoiceValue"), sum(purchases, "invoiceValue"), 1e-9);
+}
+
+} // namespace
