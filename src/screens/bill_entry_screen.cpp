@@ -11,6 +11,7 @@
 #include "widgets/product_scan_field.h"
 #include "widgets/quantity_dialog.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -393,6 +394,15 @@ void BillEntryScreen::render() {
         (hasParty ? QStringLiteral("Select product...") : m_texts.selectPartyFirst) +
         QStringLiteral("      -"));
     m_party->setEnabled(m_controller.partySelectable());
+    QComboBox* parties = m_party->comboBox();
+    if (m_party->selectedValue() != m_controller.partyId())
+        m_party->setSelectedValue(m_controller.partyId());
+    // Without a party, a leading "no party" entry ("Select Supplier") shows.
+    if (!m_controller.hasParty() && parties->currentIndex() != 0 && parties->count() > 0 &&
+        parties->itemData(0).isNull()) {
+        const QSignalBlocker blocker(parties);
+        parties->setCurrentIndex(0);
+    }
     m_iconButtons[1]->setEnabled(saved);
     m_iconButtons[2]->setEnabled(saved);
     m_iconButtons[3]->setEnabled(hasLines && !saved);
