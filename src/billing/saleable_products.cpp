@@ -56,6 +56,17 @@ void ProductRows::updateStock(const QHash<qint64, double>& stock) {
         m_stock.insert(it.key(), it.value());
 }
 
+SaleableProducts SaleableProducts::load(DBHelper& db) {
+    const DbRows links = db.query(QStringLiteral(
+        "SELECT p.productId, p.productName, p.barCodeNumber, p.nonStock, p.uom, p.taxId, "
+        "t.taxPercentage, p.discountId, d.discountPercentage, ps.productSupplierId, "
+        "ps.sellingPrice, ps.mrp FROM products p "
+        "JOIN productSupplier ps ON ps.productId = p.productId "
+        "LEFT JOIN tax t ON t.taxId = p.taxId LEFT JOIN discount d ON d.discountId = "
+        "p.discountId"));
+    return SaleableProducts(links, readStockByProduct(db));
+}
+
 SaleableProducts::SaleableProducts(const DbRows& productDetails,
                                    const QHash<qint64, double>& stock) {
     // Cheapest link per product, products in the order of their first row.

@@ -57,6 +57,9 @@ class SaleableProducts : public ProductRows {
 public:
     SaleableProducts() = default;
     SaleableProducts(const DbRows& productDetails, const QHash<qint64, double>& stock);
+    // The counter's catalogue: only the columns a sales line and the lists use,
+    // every product-supplier link in catalogue order, and the stock in one query.
+    static SaleableProducts load(DBHelper& db);
 };
 
 } // namespace orvanta

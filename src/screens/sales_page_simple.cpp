@@ -27,8 +27,7 @@ SalesPageSimple::SalesPageSimple(DBHelper& db, const QString& userName, qint64 u
 }
 
 void SalesPageSimple::loadInitialData() {
-    m_saleable = SaleableProducts(ProductDetailsViewOperations(db()).getAllProductDetails(),
-                                  readStockByProduct(db()));
+    m_saleable = SaleableProducts::load(db());
     selectDefaultCustomer();
 }
 
