@@ -8,9 +8,9 @@
 // The database is left as found: the invoices saved here are deleted and the
 // stock they took is put back afterwards.
 
+#include "billing/bill_model.h"
 #include "billing/invoice_saving.h"
 #include "billing/saleable_products.h"
-#include "billing/sales_bill.h"
 #include "db/db_helper.h"
 #include "db/master_data_operations.h"
 #include "db/partial_payment_operations.h"
@@ -604,8 +604,7 @@ const SaleableProducts& counterProducts() {
 
 void BM_Counter_Load(benchmark::State& state) {
     for (auto _ : state) {
-        const SaleableProducts products(ProductDetailsViewOperations(db()).getAllProductDetails(),
-                                        readStockByProduct(db()));
+        const SaleableProducts products = SaleableProducts::load(db());
         benchmark::DoNotOptimize(products.rows().size());
     }
 }
@@ -615,7 +614,7 @@ void BM_Counter_Load(benchmark::State& state) {
 void BM_Counter_ScanInto50LineBill(benchmark::State& state) {
     const SaleableProducts& products = counterProducts();
     InventoryOperations inventory(db());
-    SalesBill bill([&inventory](const QVariant& id) -> std::optional<double> {
+    BillModel bill(InvoiceKind::Sales, [&inventory](const QVariant& id) -> std::optional<double> {
         const DbRows records = inventory.getInventoryByProductId(id);
         return records.isEmpty() ? 0.0 : records.first().value(kCurrentStock).toDouble();
     });

@@ -6,7 +6,8 @@
 #include "screens/customer.h"
 #include "screens/products.h"
 #include "screens/reports.h"
-#include "screens/salesbarcode.h"
+#include "screens/purchase_page_simple.h"
+#include "screens/sales_page_simple.h"
 #include "screens/supplier.h"
 #include "screens/users.h"
 #include "widgets/commonwidgets.h"
@@ -36,7 +37,14 @@ QWidget* productScreen(const ScreenContext& context) {
 QWidget* salesScreen(const ScreenContext& context) {
     auto* page =
         new SalesPageSimple(context.db, context.user.userName, context.user.userId, context.close);
-    return new ShortcutWrapper(page, {}, [page] { page->_close(); });
+    return new ShortcutWrapper(page, {}, [page] { page->close(); });
+}
+
+QWidget* purchaseScreen(const ScreenContext& context) {
+    auto* page = new PurchasePageSimple(context.db, context.user.userName, context.user.userId,
+                                        context.close);
+    return new ShortcutWrapper(
+        page, [page] { page->savePurchase(); }, [page] { page->close(); });
 }
 
 QWidget* usersScreen(const ScreenContext& context) {
@@ -68,6 +76,7 @@ const QMap<QString, Factory>& factories() {
         {QStringLiteral("sales"), salesScreen},
         {QStringLiteral("REPORTS"), reportsScreen},
         {QStringLiteral("users"), usersScreen},
+        {QStringLiteral("purchase"), purchaseScreen},
     };
     return table;
 }
