@@ -228,7 +228,7 @@ TEST_F(SmokeTest, RingsUpASaleOfAProductEnteredThroughTheProductScreen) {
                              "1-1"))
         << "the product was not saved from the keyboard";
 
-    click(42, 497); // the "Sales" menu entry of the collapsed sidebar
+    click(40, 560); // the "Sales" menu entry of the collapsed sidebar
     type("8901234500017");
     keys({"Return"});
     click(1182, 525); // "Save"
@@ -335,7 +335,7 @@ TEST_F(SmokeTest, ReportsForTheAdministratorAndForAStaffUser) {
     }
 
     ASSERT_NO_FATAL_FAILURE(startAndSignIn());
-    click(1163, 150); // the "Reports" quick-access icon: the GST Summary opens first
+    click(1274, 150); // the "Reports" quick-access icon: the GST Summary opens first
     ASSERT_TRUE(waitForLine([](const QString& line) {
         return line.startsWith("Executing SQL: SELECT * FROM \"view_GSTSummary\"");
     })) << m_output.toStdString();
@@ -401,7 +401,7 @@ TEST_F(SmokeTest, EntersAPurchaseThatRaisesTheStockOfItsOwnLink) {
     }
 
     ASSERT_NO_FATAL_FAILURE(startAndSignIn());
-    click(944, 150); // the "Purchase" quick-access icon
+    click(1054, 150); // the "Purchase" quick-access icon
     QThread::msleep(500);
     click(600, 187); // the "Supplier" drop-down
     QThread::msleep(300);
