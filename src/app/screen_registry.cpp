@@ -28,7 +28,7 @@ QWidget* companyScreen(const ScreenContext& context) {
 QWidget* productScreen(const ScreenContext& context) {
     auto* page = new ProductPage(context.db, context.close, context.user.userName);
     return new ShortcutWrapper(
-        page, [page] { page->_saveProducts(); }, context.close);
+        page, [page] { page->save(); }, context.close);
 }
 
 QWidget* salesScreen(const ScreenContext& context) {

@@ -16,9 +16,38 @@ RowTableModel::RowTableModel(QList<ListColumn> columns, bool deleteColumn, QObje
 
 void RowTableModel::setRows(DbRows rows) {
     beginResetModel();
+    m_source = {};
+    m_resumeAfter.reset();
     m_rows = std::move(rows);
     m_highlighted = -1;
     endResetModel();
+}
+
+void RowTableModel::setSource(PageSource source) {
+    Page first = source(std::nullopt);
+    beginResetModel();
+    m_source = std::move(source);
+    m_rows = std::move(first.rows);
+    m_resumeAfter = std::move(first.resumeAfter);
+    m_highlighted = -1;
+    endResetModel();
+}
+
+bool RowTableModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && m_source && m_resumeAfter.has_value();
+}
+
+void RowTableModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent))
+        return;
+    Page next = m_source(m_resumeAfter);
+    m_resumeAfter = std::move(next.resumeAfter);
+    if (next.rows.isEmpty())
+        return;
+    const int first = static_cast<int>(m_rows.size());
+    beginInsertRows({}, first, first + static_cast<int>(next.rows.size()) - 1);
+    m_rows.append(std::move(next.rows));
+    endInsertRows();
 }
 
 std::optional<DbRow> RowTableModel::rowAt(int row) const {

@@ -2,6 +2,7 @@
 #include "screens/brand.h"
 #include "screens/category.h"
 #include "screens/customer.h"
+#include "screens/products.h"
 #include "screens/supplier.h"
 #include "support/master_screen_driver.h"
 #include "support/test_database.h"
@@ -31,6 +32,8 @@ struct MasterScreenCase {
     QString added, updated, deleted, refused;
     std::function<void(DBHelper&, const QVariant& id)> block;
     int preexisting = 0; // rows the screen lists before anything is added
+    const char* nameField = "nameField";
+    bool saveNeedsName = true; // Save stays disabled on an empty form
 };
 
 void typeInto(QWidget* screen, const char* field, const QString& text) {
@@ -73,6 +76,37 @@ std::vector<MasterScreenCase> cases() {
                         {id});
          },
          1},
+        {"Product",
+         [](DBHelper& db) {
+             return new ProductPage(
+                 db, [] {}, "Meera");
+         },
+         [](DBHelper& db) {
+             CategoryOperations(db).insertCategory("Beverages", "");
+             BrandOperations(db).insertBrand("Tata", "", 1);
+             SupplierOperations(db).insertSupplier({{"supplierName", "Kerala Traders"}});
+         },
+         [](QWidget* s, const QString& n) {
+             typeInto(s, "productName", n);
+             chooseIn(s, "categoryField", 1);
+             chooseIn(s, "brandField", 1);
+             chooseIn(s, "uomField", "Packet");
+             chooseIn(s, "taxField", 1);
+             chooseIn(s, "discountField", 1);
+             chooseIn(s, "supplierField", 1);
+             typeInto(s, "barcodeField", n); // a bar code of its own
+             for (const char* field : {"hsnField", "purchaseField", "mrpField", "sellingField",
+                                       "maxStockField", "minStockField", "reorderField"})
+                 typeInto(s, field, "5");
+         },
+         1, "SELECT productId FROM products WHERE productName = ?", "Product added successfully",
+         "Product updated successfully", "",
+         "Cannot delete this product it exists in purchase/sales records",
+         [](DBHelper& db, const QVariant& id) {
+             db.execute("INSERT INTO salesDetails (salesInvoiceId, productId) VALUES ('S1', ?)",
+                        {id});
+         },
+         0, "productName", false},
         {"Supplier", [](DBHelper& db) { return new SupplierPage(db, [] {}); }, [](DBHelper&) {},
          nameOnly, 0, "SELECT supplierId FROM supplier WHERE supplierName = ?",
          "Supplier added successfully", "Supplier updated successfully", "Supplier deleted",
@@ -97,7 +131,9 @@ TEST_P(MasterScreenScenario, AddEditSearchAndGuardedDelete) {
     MasterScreenDriver ui(screen.get());
     const int column = c.nameColumn;
 
-    EXPECT_FALSE(ui.button("saveButton")->isEnabled()) << "nothing to save yet";
+    if (c.saveNeedsName) {
+        EXPECT_FALSE(ui.button("saveButton")->isEnabled()) << "nothing to save yet";
+    }
     c.fill(screen.get(), "Milk");
     ui.click("saveButton");
     EXPECT_EQ(ui.message(), c.added);
@@ -113,7 +149,7 @@ TEST_P(MasterScreenScenario, AddEditSearchAndGuardedDelete) {
     EXPECT_TRUE(ui.button("clearButton")->isVisible());
     EXPECT_EQ(ui.button("clearButton")->text(), "New");
     EXPECT_EQ(ui.list()->rowModel()->highlightedRow(), ui.rowWith(column, "Milk"));
-    typeInto(screen.get(), "nameField", "Dairy");
+    typeInto(screen.get(), c.nameField, "Dairy");
     ui.click("saveButton");
     EXPECT_EQ(ui.message(), c.updated);
     EXPECT_EQ(ui.button("saveButton")->text(), "Save") << "a save returns to adding";
@@ -141,7 +177,9 @@ TEST_P(MasterScreenScenario, AddEditSearchAndGuardedDelete) {
     EXPECT_GE(ui.rowWith(column, "Curd"), 0) << "Cancel deletes nothing";
     ui.deleteRow(ui.rowWith(column, "Curd"));
     EXPECT_EQ(ui.confirmDelete(), true);
-    EXPECT_EQ(ui.message(), QString(c.deleted).replace("Dairy", "Curd"));
+    if (!c.deleted.isEmpty()) {
+        EXPECT_EQ(ui.message(), QString(c.deleted).replace("Dairy", "Curd"));
+    }
     EXPECT_EQ(ui.rowWith(column, "Curd"), -1);
     EXPECT_EQ(ui.rowCount(), c.preexisting + 1);
 }
