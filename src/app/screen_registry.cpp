@@ -63,6 +63,10 @@ bool hasScreen(const QString& key) {
     return factories().contains(key);
 }
 
+QStringList screenKeys() {
+    return factories().keys();
+}
+
 QWidget* createScreen(const QString& key, const ScreenContext& context) {
     const auto it = factories().find(key);
     return it == factories().end() ? nullptr : it.value()(context);

@@ -47,11 +47,21 @@ const QString kIndexedSearch =
         .arg(kCategoryMatch);
 
 // Shorter texts match so many products that walking the name order and stopping
-// at a page's worth is quicker than collecting every match.
+// at a page's worth is quicker than collecting every match. LIKE ignores the case
+// of ASCII letters, as the name order does.
 const QString kScanSearch =
-    QStringLiteral("AND (instr(lower(COALESCE(productName, '')), ?) > 0 OR "
-                   "instr(lower(COALESCE(description, '')), ?) > 0 OR productId IN (%1))")
+    QStringLiteral("AND (productName LIKE ? ESCAPE '\\' OR description LIKE ? ESCAPE '\\' OR "
+                   "productId IN (%1))")
         .arg(kCategoryMatch);
+
+// A LIKE pattern matching the text anywhere, its wildcards taken literally.
+QString anywhere(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
 
 QString phrase(const QString& text) {
     return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
@@ -113,7 +123,7 @@ ProductList::Page ProductList::page(const QString& search, const std::optional<D
         searchValues << phrase(needle) << needle << missingCategory;
     } else {
         condition = kScanSearch;
-        searchValues << needle << needle << needle << missingCategory;
+        searchValues << anywhere(needle) << anywhere(needle) << needle << missingCategory;
     }
     const QString statement = pageStatement(condition);
 

@@ -32,6 +32,7 @@ void MasterScreen::buildScreen(QBoxLayout* fields, RowTableModel* model) {
     m_search = makeSearchField(m_setup.searchLabel, m_setup.searchClearButton, nullptr);
     m_list = new RowTableView(model, m_setup.emptyText, nullptr);
     m_list->setObjectName(QStringLiteral("list"));
+    m_list->setAccessibleName(m_setup.listName);
     arrange(form, makeListCard(nullptr, m_search, m_list));
     m_messages = new MessageBar(this);
 
@@ -52,7 +53,8 @@ void MasterScreen::arrange(QWidget* formCard, QWidget* listCard) {
 }
 
 void MasterScreen::reload() {
-    m_all = readRows();
+    if (!m_setup.searchReadsStore)
+        m_all = readRows();
     search(m_search->text());
 }
 

@@ -24,6 +24,7 @@ struct MasterScreenSetup {
     QString idColumn;
     QString nameColumn; // fills "%1" in the delete texts
     QString searchLabel;
+    QString listName; // the list's accessible name: what it lists
     bool searchClearButton = true;
     QStringList searchColumns;
     bool searchReadsStore = false; // read the rows again on every search change

@@ -102,6 +102,7 @@ MasterScreenSetup productSetup() {
     s.idColumn = QStringLiteral("productSupplierId");
     s.nameColumn = QStringLiteral("productName");
     s.searchLabel = QStringLiteral("Search Products");
+    s.listName = QStringLiteral("Products");
     s.emptyText = QStringLiteral("No products");
     s.saveTooltipNamesF2 = false;
     s.closeDialogResult = true;
@@ -206,14 +207,15 @@ QBoxLayout* ProductPage::buildFields() {
     m_pictureBox->setFixedSize(100, 100);
     m_pictureBox->setAlignment(Qt::AlignCenter);
     m_pictureBox->setStyleSheet(
-        QStringLiteral("background: #eceff1; border-radius: 6px; color: #90a4ae;"));
+        QStringLiteral("background: %1; border-radius: 6px; color: %2;")
+            .arg(Styles::disabledFill().name(), Styles::mutedText().name()));
     m_upload = makeButton(QStringLiteral("Upload"), card);
     m_upload->setObjectName(QStringLiteral("uploadButton"));
 
     auto* detailsTitle = new QLabel(QStringLiteral("Product Details"), card);
     auto* pricingTitle = new QLabel(QStringLiteral("Supplier & Pricing"), card);
     for (QLabel* title : {detailsTitle, pricingTitle})
-        title->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: bold; color: #1f4e79;"));
+        title->setStyleSheet(Styles::heading());
     m_supplierButton = makeButton(QStringLiteral("+ Supplier"), card);
     m_supplierButton->setObjectName(QStringLiteral("addSupplierLineButton"));
     m_supplierButton->setAccessibleName(QStringLiteral("Supplier"));

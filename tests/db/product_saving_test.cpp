@@ -180,6 +180,8 @@ TEST_F(ProductListTest, SearchFindsNameDescriptionOrCategoryWhateverTheLength) {
         {"a", {"Salt", "Sugar", "Tata Tea"}},
         {"n/a", {"Salt", "Sugar"}},
         {"zzz", {}},
+        {"%", {}}, // wildcards are plain characters
+        {"_", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(names(list, c.search, 100), c.found) << c.search;

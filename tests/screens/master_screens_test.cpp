@@ -36,6 +36,11 @@ struct MasterScreenCase {
     bool saveNeedsName = true; // Save stays disabled on an empty form
 };
 
+// Test names show the screen, not the bytes of the case.
+void PrintTo(const MasterScreenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 void typeInto(QWidget* screen, const char* field, const QString& text) {
     screen->findChild<StandardTextField*>(field)->setText(text);
 }
