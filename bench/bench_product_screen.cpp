@@ -191,7 +191,7 @@ void registerAll() {
             benchmark::RegisterBenchmark((std::string("ProductScreen/Keystroke/") + typed).c_str(),
                                          [text](benchmark::State& s) { BM_Keystroke(s, text); }));
     }
-    for (const char* typed : {"", "b", "ba", "bas", "basmati", "zqzq"}) {
+    for (const char* typed : {"", "b", "ba", "bas", "basmati", "zqzq", "zq"}) {
         const QString text = QString::fromLatin1(typed);
         msUnit(
             benchmark::RegisterBenchmark((std::string("ProductList/FirstPage/") + typed).c_str(),

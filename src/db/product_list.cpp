@@ -12,7 +12,7 @@ namespace {
 const QString kKey = QStringLiteral("COALESCE(productName, '') COLLATE NOCASE");
 
 // Products in list order, a page at a time after the last one read, come from
-// ix_products_name; their supplier lines and stock are joined by key. Only the
+// ix_products_list; their supplier lines and stock are joined by key. Only the
 // shown columns are read. %2 is the search condition. A product without a
 // supplier comes as one line without a link, so a page can tell how many
 // products it read.
@@ -49,10 +49,10 @@ const QString kIndexedSearch =
 // Shorter texts match so many products that walking the name order and stopping
 // at a page's worth is quicker than collecting every match. LIKE ignores the case
 // of ASCII letters, as the name order does.
-const QString kScanSearch =
-    QStringLiteral("AND (productName LIKE ? ESCAPE '\\' OR description LIKE ? ESCAPE '\\' OR "
-                   "productId IN (%1))")
-        .arg(kCategoryMatch);
+const QString kScanSearch = QStringLiteral(
+    "AND (productName LIKE ? ESCAPE '\\' OR description LIKE ? ESCAPE '\\' OR categoryId IN "
+    "(SELECT categoryId FROM category WHERE instr(lower(COALESCE(categoryName, '')), ?) > 0) OR "
+    "(? AND (categoryId IS NULL OR categoryId NOT IN (SELECT categoryId FROM category))))");
 
 // A LIKE pattern matching the text anywhere, its wildcards taken literally.
 QString anywhere(const QString& text) {
@@ -74,8 +74,12 @@ ProductList::ProductList(DBHelper& db) : m_db(db) {
     // Databases made before the list was read in pages lack its index and the
     // search index; both are made once.
     try {
-        m_db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_products_name ON products(") +
-                     kKey + QStringLiteral(", productId)"));
+        // It holds every column the list reads from products, so a search walking
+        // the name order never visits the table.
+        m_db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_products_list ON products(") +
+                     kKey +
+                     QStringLiteral(", productId, productName, description, categoryId, "
+                                    "brandId, activeOrNot)"));
         if (!m_db.exists(QStringLiteral(
                 "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'productSearch'"))) {
             Transaction transaction(m_db);
