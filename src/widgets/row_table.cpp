@@ -3,6 +3,7 @@
 #include "widgets/styles.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace orvanta {
@@ -158,6 +159,21 @@ void RowTableView::spreadColumns() {
         setColumnWidth(i, total > 0 ? available * columns[i].weight / total : 0);
     if (withDelete)
         setColumnWidth(static_cast<int>(columns.size()), kDeleteColumnWidth);
+}
+
+void RowTableView::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex current = currentIndex();
+    const bool act = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                     event->key() == Qt::Key_Space;
+    if (!act || !current.isValid()) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    if (m_model->isDeleteColumn(current.column()))
+        emit deleteClicked(current.row());
+    else
+        emit rowDoubleClicked(current.row());
+    event->accept();
 }
 
 void RowTableView::resizeEvent(QResizeEvent* event) {

@@ -77,6 +77,9 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Enter or Space on a line acts as a double click, on the delete symbol as a click
+    // on it, so the list's actions are reachable from the keyboard.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void spreadColumns();

@@ -237,6 +237,25 @@ TEST_F(MasterScreensTest, SingleClickOnABrandSelectsItForUpdateWithoutTouchingTh
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(MasterScreensTest, ListActionsAreReachableFromTheKeyboard) {
+    CategoryOperations(m_db).insertCategory("Beverages", "");
+    CategoryPage page(m_db, [] {});
+    MasterScreenDriver ui(&page);
+    RowTableView* list = ui.list();
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(ui.button("saveButton")->text(), "Update") << "Enter edits the line";
+    EXPECT_EQ(page.findChild<StandardTextField*>("nameField")->text(), "Beverages");
+
+    const QModelIndex remove = list->model()->index(0, list->model()->columnCount() - 1);
+    EXPECT_EQ(remove.data(Qt::AccessibleTextRole).toString(), "Delete");
+    list->setCurrentIndex(remove);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_TRUE(ui.confirmDelete()) << "Space on the delete symbol asks to delete";
+    EXPECT_EQ(ui.rowCount(), 0);
+}
+
 TEST_F(MasterScreensTest, CashCustomerCannotBeRenamedOrDeleted) {
     CustomerPage page(m_db, [] {});
     MasterScreenDriver ui(&page);
