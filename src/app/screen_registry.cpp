@@ -31,7 +31,7 @@ QWidget* companyScreen(const ScreenContext& context) {
 QWidget* productScreen(const ScreenContext& context) {
     auto* page = new ProductPage(context.db, context.close, context.user.userName);
     return new ShortcutWrapper(
-        page, [page] { page->_saveProducts(); }, context.close);
+        page, [page] { page->save(); }, context.close);
 }
 
 QWidget* salesScreen(const ScreenContext& context) {
@@ -85,6 +85,10 @@ const QMap<QString, Factory>& factories() {
 
 bool hasScreen(const QString& key) {
     return factories().contains(key);
+}
+
+QStringList screenKeys() {
+    return factories().keys();
 }
 
 QWidget* createScreen(const QString& key, const ScreenContext& context) {
