@@ -108,8 +108,8 @@ void moveStock(DBHelper& db, const InvoiceDraft& draft, const SavingLine& line) 
                        "ORDER BY inventoryId LIMIT 1"),
         {link});
     if (!record && guarded)
-        throw RuleRefusal(QStringLiteral("Insufficient stock for %1. Available: 0")
-                              .arg(line.productName));
+        throw RuleRefusal(
+            QStringLiteral("Insufficient stock for %1. Available: 0").arg(line.productName));
     if (!record) {
         InventoryFields created;
         created.productId = line.productId;

@@ -41,8 +41,8 @@ struct InvoiceDraft {
 };
 
 struct SaveOutcome {
-    QString invoiceId; // the number written, when saved
-    QString error;     // the text to show after "Error saving ...: ", when not
+    QString invoiceId;    // the number written, when saved
+    QString error;        // the text to show after "Error saving ...: ", when not
     bool refused = false; // the bill broke a rule (a return limit, stock); `error` says which
     bool saved() const { return error.isEmpty(); }
 };
