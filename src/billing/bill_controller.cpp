@@ -77,8 +77,17 @@ bool BillController::chooseOriginInvoice(const QString& typed) {
     m_originTyped = typed.trimmed();
     m_returnable = ReturnableLines();
     try {
-        if (ReturnableLines::isInvoiceOf(m_db, kind(), m_originTyped, m_partyId))
+        if (ReturnableLines::isInvoiceOf(m_db, kind(), m_originTyped, m_partyId)) {
+            const bool sales = kind() == InvoiceKind::SalesReturn;
+            console((sales ? QStringLiteral("Loading products for invoice: ")
+                           : QStringLiteral("Loading products for purchase invoice: ")) +
+                    m_originTyped);
+            if (!sales)
+                console(QStringLiteral("Selected supplier ID: ") + m_partyId.toString());
             m_returnable = ReturnableLines::load(m_db, kind(), m_originTyped);
+            console(
+                QStringLiteral("Found %1 product IDs in invoice").arg(m_returnable.lines().size()));
+        }
     } catch (const std::exception& e) {
         console((kind() == InvoiceKind::SalesReturn
                      ? QStringLiteral("Error loading products for sales invoice: ")

@@ -276,6 +276,8 @@ TEST_F(ReturnsTest, InvoiceMustBeOneOfThePartys) {
     // Exactly typed, the invoice is taken; then the party and invoice are locked.
     ASSERT_TRUE(ret.chooseOriginInvoice(" " + cashSale + " "));
     EXPECT_EQ(ret.originInvoiceId(), cashSale);
+    EXPECT_TRUE(m_console->contains("Loading products for invoice: " + cashSale));
+    EXPECT_TRUE(m_console->contains("Found 1 product IDs in invoice"));
     ASSERT_EQ(ret.bill().add(productRow("1-1")), "");
     EXPECT_FALSE(ret.chooseOriginInvoice(""));
     EXPECT_FALSE(ret.choosePartyId(2));
