@@ -5,7 +5,8 @@
 #include "screens/company.h"
 #include "screens/customer.h"
 #include "screens/products.h"
-#include "screens/salesbarcode.h"
+#include "screens/purchase_page_simple.h"
+#include "screens/sales_page_simple.h"
 #include "screens/supplier.h"
 #include "widgets/commonwidgets.h"
 
@@ -34,7 +35,14 @@ QWidget* productScreen(const ScreenContext& context) {
 QWidget* salesScreen(const ScreenContext& context) {
     auto* page =
         new SalesPageSimple(context.db, context.user.userName, context.user.userId, context.close);
-    return new ShortcutWrapper(page, {}, [page] { page->_close(); });
+    return new ShortcutWrapper(page, {}, [page] { page->close(); });
+}
+
+QWidget* purchaseScreen(const ScreenContext& context) {
+    auto* page = new PurchasePageSimple(context.db, context.user.userName, context.user.userId,
+                                        context.close);
+    return new ShortcutWrapper(
+        page, [page] { page->savePurchase(); }, [page] { page->close(); });
 }
 
 // A screen whose only keyboard action is Escape running its close action.
@@ -52,6 +60,7 @@ const QMap<QString, Factory>& factories() {
         {QStringLiteral("supplier"), closableScreen<SupplierPage>},
         {QStringLiteral("products"), productScreen},
         {QStringLiteral("sales"), salesScreen},
+        {QStringLiteral("purchase"), purchaseScreen},
     };
     return table;
 }

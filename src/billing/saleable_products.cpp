@@ -29,8 +29,35 @@ QHash<qint64, double> readStockByProduct(DBHelper& db) {
     return stock;
 }
 
-SaleableProducts::SaleableProducts(const DbRows& productDetails, const QHash<qint64, double>& stock)
-    : m_stock(stock) {
+ProductRows::ProductRows(DbRows rows, QHash<qint64, double> stock) {
+    assign(std::move(rows), std::move(stock));
+}
+
+void ProductRows::assign(DbRows rows, QHash<qint64, double> stock) {
+    m_stock = std::move(stock);
+    m_rows = std::move(rows);
+    m_names.clear();
+    m_haystack.clear();
+    m_starts.clear();
+    m_byBarcode.clear();
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const DbRow& row = m_rows[i];
+        const QString barcode = row.value(kBarcode).toString();
+        if (!barcode.isEmpty() && !m_byBarcode.contains(barcode))
+            m_byBarcode.insert(barcode, i);
+        m_names.append(row.value(kName).toString().toLower());
+        m_starts.push_back(m_haystack.size());
+        m_haystack += m_names.last() + QLatin1Char('\t') + barcode.toLower() + QLatin1Char('\n');
+    }
+}
+
+void ProductRows::updateStock(const QHash<qint64, double>& stock) {
+    for (auto it = stock.begin(); it != stock.end(); ++it)
+        m_stock.insert(it.key(), it.value());
+}
+
+SaleableProducts::SaleableProducts(const DbRows& productDetails,
+                                   const QHash<qint64, double>& stock) {
     // Cheapest link per product, products in the order of their first row.
     QList<qint64> order;
     QHash<qint64, int> cheapest; // product -> index into productDetails
@@ -52,29 +79,23 @@ SaleableProducts::SaleableProducts(const DbRows& productDetails, const QHash<qin
                        std::numeric_limits<double>::infinity()))
             cheapest.insert(id, i);
     }
+    DbRows chosen;
     for (qint64 id : order) {
         const auto best = cheapest.constFind(id);
-        if (best == cheapest.constEnd())
-            continue; // no link with a price
-        const DbRow& row = productDetails[*best];
-        const QString barcode = row.value(kBarcode).toString();
-        if (!barcode.isEmpty() && !m_byBarcode.contains(barcode))
-            m_byBarcode.insert(barcode, int(m_rows.size()));
-        m_rows.append(row);
-        m_names.append(row.value(kName).toString().toLower());
-        m_starts.push_back(m_haystack.size());
-        m_haystack += m_names.last() + QLatin1Char('\t') + barcode.toLower() + QLatin1Char('\n');
+        if (best != cheapest.constEnd()) // else no link with a price
+            chosen.append(productDetails[*best]);
     }
+    assign(std::move(chosen), stock);
 }
 
-std::optional<DbRow> SaleableProducts::byBarcode(const QString& barcode) const {
+std::optional<DbRow> ProductRows::byBarcode(const QString& barcode) const {
     const auto it = m_byBarcode.constFind(barcode);
     if (it == m_byBarcode.constEnd())
         return std::nullopt;
     return m_rows[*it];
 }
 
-std::vector<int> SaleableProducts::hitsFor(const QString& needle) const {
+std::vector<int> ProductRows::hitsFor(const QString& needle) const {
     std::vector<int> hits;
     if (needle.isEmpty()) {
         hits.resize(m_rows.size());
@@ -92,14 +113,14 @@ std::vector<int> SaleableProducts::hitsFor(const QString& needle) const {
     return hits;
 }
 
-DbRows SaleableProducts::matching(const QString& text) const {
+DbRows ProductRows::matching(const QString& text) const {
     DbRows result;
     for (int i : hitsFor(text.toLower()))
         result.append(m_rows[i]);
     return result;
 }
 
-DbRows SaleableProducts::suggestions(const QString& text, int limit) const {
+DbRows ProductRows::suggestions(const QString& text, int limit) const {
     const QString needle = text.trimmed().toLower();
     if (needle.isEmpty())
         return {};
@@ -115,7 +136,7 @@ DbRows SaleableProducts::suggestions(const QString& text, int limit) const {
     return result;
 }
 
-std::optional<double> SaleableProducts::stockOf(const QVariant& productId) const {
+std::optional<double> ProductRows::stockOf(const QVariant& productId) const {
     const auto it = m_stock.constFind(productId.toLongLong());
     return it == m_stock.constEnd() ? std::nullopt : std::optional<double>(*it);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "billing/product_catalogue.h"
 #include "db/db_row.h"
 
 #include <QHash>
@@ -15,23 +16,26 @@ class DBHelper;
 // product without a record has none.
 QHash<qint64, double> readStockByProduct(DBHelper& db);
 
-// What the sales counter can sell: one row per product (its cheapest supplier
-// link), kept when the product is non-stock or has stock, with an index by
-// barcode so a scan costs one look-up however large the catalogue.
-class SaleableProducts {
+// Rows held in memory as a catalogue, with an index by barcode (the first row
+// with a code wins) so a scan costs one look-up however many rows there are.
+class ProductRows : public ProductCatalogue {
 public:
-    SaleableProducts() = default;
-    SaleableProducts(const DbRows& productDetails, const QHash<qint64, double>& stock);
+    ProductRows() = default;
+    ProductRows(DbRows rows, QHash<qint64, double> stock);
 
     const DbRows& rows() const { return m_rows; }
-    // The saleable row whose barcode equals the text exactly.
-    std::optional<DbRow> byBarcode(const QString& barcode) const;
+    std::optional<DbRow> byBarcode(const QString& barcode) const override;
+    DbRows suggestions(const QString& text, int limit = 50) const override;
+    DbRows listed(const QString& text) const override { return matching(text); }
+    // The stock figure read at loading; none for a product without a record.
+    std::optional<double> stockOf(const QVariant& productId) const override;
     // Rows whose name or barcode contains the text (case ignored), in catalogue order.
     DbRows matching(const QString& text) const;
-    // The suggestions for a search text: the first `limit` matching rows by name.
-    DbRows suggestions(const QString& text, int limit = 50) const;
-    // The stock figure read at loading; none for a product without a record.
-    std::optional<double> stockOf(const QVariant& productId) const;
+    // New figures for some products (after a bill moved their stock).
+    void updateStock(const QHash<qint64, double>& stock);
+
+protected:
+    void assign(DbRows rows, QHash<qint64, double> stock);
 
 private:
     // The rows whose lower-cased name or barcode contains the needle, in order.
@@ -45,6 +49,14 @@ private:
     std::vector<qsizetype> m_starts;
     QHash<QString, int> m_byBarcode;
     QHash<qint64, double> m_stock;
+};
+
+// What the sales counter can sell: one row per product (its cheapest supplier
+// link), kept when the product is non-stock or has stock.
+class SaleableProducts : public ProductRows {
+public:
+    SaleableProducts() = default;
+    SaleableProducts(const DbRows& productDetails, const QHash<qint64, double>& stock);
 };
 
 } // namespace orvanta

@@ -1,12 +1,22 @@
-#include "db/master_data_operations.h"
-#include "db/partial_payment_operations.h"
-#include "screens/salesbarcode.h"
+#include "screens/sales_page_simple.h"
 #include "support/test_database.h"
+#include "widgets/bill_line_table.h"
+#include "widgets/bill_totals_panel.h"
+#include "widgets/payment_dialog.h"
+#include "widgets/product_list_dialog.h"
+#include "widgets/product_scan_field.h"
+#include "widgets/quantity_dialog.h"
+#include "widgets/row_table.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -39,9 +49,18 @@ protected:
         m_page.reset();
         DatabaseTest::TearDown();
     }
+    const BillModel& bill() const { return m_page->controller().bill(); }
     void scan(const QString& code) {
         m_page->scanField()->setText(code);
-        m_page->_handleBarcodeOrSearch();
+        QTest::keyClick(m_page->scanField(), Qt::Key_Return);
+    }
+    void click(QPushButton* button) {
+        ASSERT_TRUE(button->isEnabled()) << button->text().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    template <typename Dialog> Dialog* openDialog() {
+        Dialog* dialog = m_page->findChild<Dialog*>();
+        return dialog && dialog->isVisible() ? dialog : nullptr;
     }
     qsizetype traces() {
         return count("SELECT * FROM salesMasters") + count("SELECT * FROM salesDetails") +
@@ -52,7 +71,7 @@ protected:
 };
 
 TEST_F(SalesPageTest, OpensWithTheFirstCustomerAndAPreviewedNumber) {
-    EXPECT_FALSE(m_page->selectedCustomerId().isNull());
+    EXPECT_FALSE(m_page->controller().partyId().isNull());
     EXPECT_EQ(m_page->findChild<QLineEdit*>("invoiceNumberField")->text(), "SINV-2025-0001");
     QStringList offered;
     for (const DbRow& row : m_page->saleable().rows())
@@ -65,41 +84,101 @@ TEST_F(SalesPageTest, TwoScansMakeQuantityTwoAndTheThirdIsRefused) {
     EXPECT_TRUE(m_page->scanField()->text().isEmpty());
     scan("8901");
     scan("8901");
-    ASSERT_EQ(m_page->bill().lines().size(), 1);
-    EXPECT_EQ(m_page->bill().lines()[0].quantity, 2);
+    ASSERT_EQ(bill().lines().size(), 1);
+    EXPECT_EQ(bill().lines()[0].quantity, 2);
     EXPECT_EQ(m_page->lastMessage(), "Insufficient stock for Tea. Available: 2");
+    EXPECT_FALSE(m_page->partyField()->comboBox()->isEnabled()) << "customer locked by a line";
     scan("8902");
-    EXPECT_EQ(m_page->bill().lines().size(), 1) << "a product without stock is not sold";
+    EXPECT_EQ(bill().lines().size(), 1) << "a product without stock is not sold";
     EXPECT_EQ(m_page->scanField()->text(), "8902") << "an unknown code stays for correction";
 
-    m_page->_decreaseQuantity(0);
-    m_page->_decreaseQuantity(0);
-    EXPECT_TRUE(m_page->bill().lines().isEmpty());
+    // "−" with the mouse on the drawn control, then from the keyboard.
+    BillLineTable* table = m_page->lineTable();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->decreasePoint(0));
+    EXPECT_EQ(bill().lines()[0].quantity, 1);
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(0, BillLineModel::QtyColumn));
+    QTest::keyClick(table, Qt::Key_Minus);
+    EXPECT_TRUE(bill().lines().isEmpty());
+    EXPECT_TRUE(m_page->partyField()->comboBox()->isEnabled());
 }
 
 TEST_F(SalesPageTest, ScannerBurstsWithEnterAddOneLineEach) {
     m_db.execute("UPDATE inventory SET currentStock = 100 WHERE productId = 1");
-    m_page->_clearCart();
     QApplication::setActiveWindow(m_page.get());
     m_page->scanField()->setFocus();
     for (int i = 0; i < 20; ++i) {
         QTest::keyClicks(m_page->scanField(), i % 4 == 3 ? "8903" : "8901");
         QTest::keyClick(m_page->scanField(), Qt::Key_Return);
     }
-    ASSERT_EQ(m_page->bill().lines().size(), 2);
-    EXPECT_EQ(m_page->bill().lines()[0].quantity, 15);
-    EXPECT_EQ(m_page->bill().lines()[1].quantity, 5);
+    ASSERT_EQ(bill().lines().size(), 2);
+    EXPECT_EQ(bill().lines()[0].quantity, 15);
+    EXPECT_EQ(bill().lines()[1].quantity, 5);
     EXPECT_TRUE(m_page->scanField()->text().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), m_page->scanField());
+}
+
+TEST_F(SalesPageTest, LineControlsReachableByKeyboardWithNames) {
+    m_db.execute("UPDATE inventory SET currentStock = 100 WHERE productId = 1");
+    scan("8901");
+    scan("8903");
+    BillLineTable* table = m_page->lineTable();
+    QStringList names;
+    for (QAction* action : table->actions())
+        names.append(action->text());
+    EXPECT_EQ(names, QStringList({"Decrease quantity", "Increase quantity", "Edit quantity",
+                                  "Delete line"}));
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(0, BillLineModel::ProductColumn));
+    QTest::keyClick(table, Qt::Key_Plus);
+    QTest::keyClick(table, Qt::Key_Plus);
+    EXPECT_EQ(bill().lines()[0].quantity, 3);
+    EXPECT_EQ(table->model()->index(0, BillLineModel::QtyColumn).data(Qt::AccessibleTextRole),
+              "Quantity 3");
+
+    // Enter opens the quantity dialog; its answers follow the quantity rules.
+    QTest::keyClick(table, Qt::Key_Return);
+    auto* dialog = openDialog<QuantityDialog>();
+    ASSERT_TRUE(dialog);
+    const std::pair<const char*, const char*> answers[] = {
+        {"0", "Quantity must be at least 1"},
+        {"1234567890123456789012345", "Quantity must be at most 999999999"},
+        {"101", "Insufficient stock. Available: 100"},
+    };
+    for (const auto& [typed, message] : answers) {
+        dialog->field()->setText(typed);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("updateButton"), Qt::LeftButton);
+        EXPECT_EQ(m_page->lastMessage(), message);
+        EXPECT_TRUE(dialog->isVisible()) << typed;
+    }
+    dialog->field()->setText("abc");
+    QTest::mouseClick(dialog->findChild<QPushButton*>("updateButton"), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(bill().lines()[0].quantity, 1) << "letters count as 1";
+
+    // Delete removes the current line; the non-stock rate is typed in its cell.
+    QTest::keyClick(table, Qt::Key_Delete);
+    ASSERT_EQ(bill().lines().size(), 1);
+    EXPECT_EQ(bill().lines()[0].productName, "Repair");
+    table->lineModel()->setData(table->model()->index(0, BillLineModel::RateColumn), "650",
+                                Qt::EditRole);
+    EXPECT_EQ(m_page->totalsPanel()->valueOf("Total Amount"), "650.00");
+    table->lineModel()->setData(table->model()->index(0, BillLineModel::RateColumn), "",
+                                Qt::EditRole);
+    EXPECT_EQ(m_page->totalsPanel()->valueOf("Total Amount"), "650.00") << "cleared keeps price";
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->deletePoint(0));
+    EXPECT_TRUE(bill().isEmpty());
 }
 
 TEST_F(SalesPageTest, SaveWritesTheWholeInvoiceUnderOneNumber) {
     scan("8901");
     scan("8901");
     scan("8903");
-    m_page->_saveSale();
-    ASSERT_TRUE(m_page->isSaved()) << m_page->lastMessage().toStdString();
+    click(m_page->totalsPanel()->saveButton());
+    ASSERT_TRUE(m_page->controller().isSaved()) << m_page->lastMessage().toStdString();
     EXPECT_EQ(m_page->lastMessage(), "Sales saved successfully (SINV-2025-0001)");
+    EXPECT_FALSE(m_page->totalsPanel()->saveButton()->isEnabled());
+    EXPECT_TRUE(m_page->totalsPanel()->payButton()->isEnabled());
     const DbRow master = *m_db.queryFirst("SELECT * FROM salesMasters");
     EXPECT_EQ(master.value("salesInvoiceId").toString(), "SINV-2025-0001");
     EXPECT_EQ(master.value("status").toString(), "pending");
@@ -119,19 +198,29 @@ TEST_F(SalesPageTest, StockSoldElsewhereStopsTheSaveAndNothingIsWritten) {
     scan("8901");
     scan("8901");
     m_db.execute("UPDATE inventory SET currentStock = 1 WHERE productId = 1");
-    m_page->_saveSale();
-    EXPECT_FALSE(m_page->isSaved());
+    click(m_page->totalsPanel()->saveButton());
+    EXPECT_FALSE(m_page->controller().isSaved());
     EXPECT_EQ(m_page->lastMessage(), "Error saving sales: Exception: Insufficient stock for Tea");
     EXPECT_EQ(traces(), 0);
+    EXPECT_TRUE(m_page->totalsPanel()->saveButton()->isEnabled());
 }
 
 TEST_F(SalesPageTest, PaymentOfTheTotalAfterFlatDiscountMarksThePaidInvoice) {
     scan("8901");
     scan("8901");
-    m_page->findChild<QLineEdit*>("flatDiscountField")->setText("12.40");
-    EXPECT_NEAR(m_page->totalAmount(), 200.0, 1e-9);
-    m_page->_saveSale();
-    m_page->_confirmPayment("UPI");
+    QLineEdit* flat = m_page->totalsPanel()->flatDiscountField();
+    QTest::mouseClick(flat, Qt::LeftButton);
+    EXPECT_TRUE(flat->text().isEmpty()) << "a tap clears the untouched 0.00";
+    QTest::keyClicks(flat, "12.40");
+    EXPECT_NEAR(m_page->controller().totalAmount(), 200.0, 1e-9);
+    EXPECT_EQ(m_page->findChild<QLabel*>("billAmount")->text(), "₹200.00");
+    click(m_page->totalsPanel()->saveButton());
+    click(m_page->totalsPanel()->payButton());
+    auto* dialog = openDialog<PaymentDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->amountText(), "Total amount: 200.00");
+    dialog->methodField()->setCurrentText("UPI");
+    QTest::mouseClick(dialog->findChild<QPushButton*>("confirmPaymentButton"), Qt::LeftButton);
     EXPECT_EQ(m_page->lastMessage(), "Payment processed successfully");
     const DbRow payment = *m_db.queryFirst("SELECT * FROM payment");
     EXPECT_NEAR(payment.value("paymentAmount").toDouble(), 200.0, 1e-9);
@@ -140,33 +229,57 @@ TEST_F(SalesPageTest, PaymentOfTheTotalAfterFlatDiscountMarksThePaidInvoice) {
     const DbRow master = *m_db.queryFirst("SELECT status, TotalPaid FROM salesMasters");
     EXPECT_EQ(master.value("status").toString(), "paid");
     EXPECT_EQ(master.value("TotalPaid").toDouble(), 0.0);
-    EXPECT_EQ(m_page->paymentMethod(), "UPI") << "the method stays for the next bill";
-    EXPECT_TRUE(m_page->bill().lines().isEmpty());
+    EXPECT_EQ(m_page->controller().paymentMethod(), "UPI") << "the method stays for the next bill";
+    EXPECT_TRUE(bill().lines().isEmpty());
+    EXPECT_EQ(flat->text(), "0.00");
+    EXPECT_FALSE(m_page->controller().partyId().isNull()) << "default customer again";
     EXPECT_EQ(m_page->findChild<QLineEdit*>("invoiceNumberField")->text(), "SINV-2025-0002");
+    EXPECT_EQ(m_page->saleable().stockOf(1), 0.0) << "the sold product's stock is re-read";
 }
 
 TEST_F(SalesPageTest, FailedStatusUpdateTakesThePaymentBack) {
     scan("8901");
-    m_page->_saveSale();
+    click(m_page->totalsPanel()->saveButton());
     m_db.execute("CREATE TRIGGER no_status BEFORE UPDATE ON salesMasters BEGIN "
                  "SELECT RAISE(ABORT, 'locked'); END");
-    m_page->_confirmPayment("Cash");
+    click(m_page->totalsPanel()->payButton());
+    openDialog<PaymentDialog>()->confirm();
     EXPECT_EQ(m_page->lastMessage(), "Payment failed: Exception: Failed to update sales status");
     EXPECT_EQ(count("SELECT * FROM payment"), 0);
-    EXPECT_TRUE(m_page->isSaved()) << "the bill stays on screen, saved";
+    EXPECT_TRUE(m_page->controller().isSaved()) << "the bill stays on screen, saved";
 }
 
 TEST_F(SalesPageTest, SuggestionsNeverSwallowTheScan) {
-    m_page->scanField()->setFocus();
     QApplication::setActiveWindow(m_page.get());
+    m_page->scanField()->setFocus();
     QTest::keyClicks(m_page->scanField(), "te");
-    m_page->showSuggestions();
-    ASSERT_TRUE(m_page->suggestionList()->isVisible());
-    EXPECT_TRUE(m_page->suggestionList()->item(0)->text().startsWith("Tea"));
+    QListWidget* list = m_page->scanField()->suggestionList();
+    QTRY_VERIFY(list->isVisible());
+    EXPECT_TRUE(list->item(0)->text().startsWith("Tea"));
     m_page->scanField()->setText("8901");
     QTest::keyClick(m_page->scanField(), Qt::Key_Return);
-    EXPECT_EQ(m_page->bill().lines().size(), 1);
-    EXPECT_FALSE(m_page->suggestionList()->isVisible());
+    EXPECT_EQ(bill().lines().size(), 1);
+    EXPECT_FALSE(list->isVisible());
+
+    // Arrows then Enter take a suggestion.
+    QTest::keyClicks(m_page->scanField(), "rep");
+    QTRY_VERIFY(list->isVisible());
+    QTest::keyClick(m_page->scanField(), Qt::Key_Down);
+    QTest::keyClick(m_page->scanField(), Qt::Key_Return);
+    ASSERT_EQ(bill().lines().size(), 2);
+    EXPECT_EQ(bill().lines()[1].productName, "Repair");
+    EXPECT_TRUE(m_page->scanField()->text().isEmpty());
+}
+
+TEST_F(SalesPageTest, ProductListAddsTheChosenProduct) {
+    QTest::mouseClick(m_page->findChild<QToolButton*>("showAllProducts"), Qt::LeftButton);
+    auto* dialog = openDialog<ProductListDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->windowTitle(), "All Products");
+    EXPECT_EQ(dialog->list()->cellText(1, 2), "Non-Stock");
+    dialog->choose(1);
+    EXPECT_EQ(bill().lines().size(), 1);
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 } // namespace

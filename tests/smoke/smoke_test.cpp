@@ -191,7 +191,7 @@ TEST_F(SmokeTest, RingsUpASaleOfAProductEnteredThroughTheProductScreen) {
                              "1-1"))
         << "the product was not saved from the keyboard";
 
-    click(42, 435); // the "Sales" menu entry of the collapsed sidebar
+    click(42, 497); // the "Sales" menu entry of the collapsed sidebar, under "Purchase"
     type("8901234500017");
     keys({"Return"});
     click(1182, 525); // "Save"
@@ -205,6 +205,60 @@ TEST_F(SmokeTest, RingsUpASaleOfAProductEnteredThroughTheProductScreen) {
     keys({"Tab", "Tab", "space"}); // Payment Method, Cancel, Confirm Payment
     EXPECT_TRUE(waitForValue("SELECT paymentAmount FROM payment WHERE flag = 'sales'", "25"));
     EXPECT_TRUE(waitForValue("SELECT status FROM salesMasters", "paid"));
+}
+
+// Purchase entry end to end: choose the supplier in the real drop-down, scan a
+// product twice, save with F2, pay in full; the stock rises on the product's
+// own supplier link.
+TEST_F(SmokeTest, EntersAPurchaseThatRaisesTheStockOfItsOwnLink) {
+    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
+    type("Anand Stores");
+    keys({"F2"});
+    ASSERT_TRUE(waitForValue("SELECT companyName FROM company", "Anand Stores"));
+    stopApp();
+    {
+        SqliteConnection connection(database());
+        for (const char* sql :
+             {"INSERT INTO supplier (supplierId, supplierName, activeOrNot) VALUES "
+              "(1, 'Kerala Traders', 'Active'), (2, 'Nilgiri Estates', 'Active')",
+              "INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 5%', 5)",
+              "INSERT INTO products (productId, productName, barCodeNumber, nonStock, taxId) "
+              "VALUES (5, 'Nilgiri Tea', '8901234500055', 0, 1)",
+              "INSERT INTO productSupplier VALUES ('5-1', 5, 1, 90, 130, 120), "
+              "('5-2', 5, 2, 80, 130, 120)",
+              "INSERT INTO inventory (productId, productSupplierId, currentStock) VALUES "
+              "(5, '5-1', 10)"}) {
+            Statement statement(connection.handle(), sql);
+            statement.execute();
+        }
+    }
+
+    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
+    click(944, 150); // the "Purchase" quick-access icon
+    QThread::msleep(500);
+    click(600, 187); // the "Supplier" drop-down
+    QThread::msleep(300);
+    keys({"Down", "Down", "Return"}); // "Select Supplier", "Kerala Traders", "Nilgiri Estates"
+    QThread::msleep(300);
+    for (int i = 0; i < 2; ++i) {
+        type("8901234500055");
+        keys({"Return"});
+    }
+    keys({"F2"});
+    ASSERT_TRUE(waitForValue("SELECT purchaseValue FROM purchaseMasters WHERE purchaseInvoiceId "
+                             "LIKE 'PINV-%-0001' AND supplierId = 2",
+                             "160"))
+        << "the purchase was not saved";
+    EXPECT_TRUE(waitForValue("SELECT totalTaxAmount FROM purchaseMasters", "8"));
+    EXPECT_TRUE(waitForValue("SELECT qty || ' ' || stockStatus FROM stockLedger", "2.0 In"));
+    EXPECT_TRUE(
+        waitForValue("SELECT currentStock FROM inventory WHERE productSupplierId = '5-2'", "2"));
+    EXPECT_TRUE(waitForValue("SELECT SUM(currentStock) FROM inventory WHERE productId = 5", "12"));
+
+    click(1182, 575);              // "Process Payment"
+    keys({"Tab", "Tab", "space"}); // Payment Method, Cancel, Confirm Payment
+    EXPECT_TRUE(waitForValue("SELECT paymentAmount FROM payment WHERE flag = 'purchase'", "160"));
+    EXPECT_TRUE(waitForValue("SELECT status FROM purchaseMasters", "paid"));
 }
 
 } // namespace

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "billing/bill_controller.h"
+#include "widgets/commonwidgets.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace orvanta {
+
+class BillLineTable;
+class BillTotalsPanel;
+class DBHelper;
+class MessageBar;
+class ProductCatalogue;
+class ProductScanField;
+struct BillDocumentSource;
+
+// What every entry screen shows and does around its bill: the head (invoice
+// number, date, party, comments, bill amount), the line table with the scan
+// field under it, the icon bar, the totals panel and the messages. A kind's
+// screen supplies its parties, its catalogue and what differs in its texts.
+class BillEntryScreen : public QWidget {
+    Q_OBJECT
+public:
+    const BillController& controller() const { return m_controller; }
+    QString lastMessage() const;
+    ProductScanField* scanField() const { return m_scan; }
+    BillLineTable* lineTable() const { return m_table; }
+    BillTotalsPanel* totalsPanel() const { return m_panel; }
+    StandardDropdown* partyField() const { return m_party; }
+    // The close button and Escape.
+    void close();
+
+protected:
+    struct Texts {
+        QString partyLabel;        // "Customer"
+        QString selectPartyFirst;  // the scan field's hint without a party
+        QString pleaseSelectParty; // suggestions and Enter without a party
+        QString panelTitle;        // "Invoice Items"
+        QString listTitle;         // the product list's title
+    };
+
+    BillEntryScreen(DBHelper& db, InvoiceKind kind, const QString& userName, qint64 userId,
+                    std::function<void()> close, const Texts& texts, StockLookup cap,
+                    QWidget* parent);
+
+    // Builds the controls; the kind's constructor calls it once it can answer
+    // the hooks below.
+    void build();
+
+    // The parties of the drop-down, read afresh.
+    virtual QList<StandardDropdown::Item> readParties() = 0;
+    virtual const ProductCatalogue* catalogue() const = 0;
+    // The product list: the kind's columns and what a chosen row does first.
+    virtual void showProductList() = 0;
+    virtual void navigateToPartyPage() = 0;
+    // After the party changed (none included).
+    virtual void partyChanged() {}
+    // After a new bill began; `soldOrBought` names the products the last bill moved.
+    virtual void billCleared(const QList<QVariant>& soldOrBought) { Q_UNUSED(soldOrBought); }
+    // A click on a line's plain cell.
+    virtual void lineClicked(int row) { Q_UNUSED(row); }
+
+    DBHelper& db() { return m_db; }
+    BillController& bill() { return m_controller; }
+    void refreshParties();
+    void chooseParty(const QVariant& partyId);
+    void addProduct(const DbRow& row);
+    void editQuantity(int row);
+    void save();
+    void pay();
+    void newBill();
+    void render();
+    void showMessage(const QString& text, int milliseconds = 1000);
+    void focusScanSoon(int milliseconds = 100);
+    QString partyName() const;
+
+private:
+    QWidget* buildHead();
+    QWidget* buildItems();
+    void scan(const QString& code);
+    void increase(int row);
+    void decrease(int row);
+    void remove(int row);
+    void savePdf();
+    void print();
+    BillDocumentSource documentSource() const;
+
+    DBHelper& m_db;
+    BillController m_controller;
+    Texts m_texts;
+    std::function<void()> m_close;
+
+    QLineEdit* m_invoiceNumber = nullptr;
+    DatePickerField* m_date = nullptr;
+    StandardDropdown* m_party = nullptr;
+    StandardTextField* m_comments = nullptr;
+    QLabel* m_billAmount = nullptr;
+    BillLineTable* m_table = nullptr;
+    QLabel* m_entryNumber = nullptr;
+    ProductScanField* m_scan = nullptr;
+    QToolButton* m_showAll = nullptr;
+    QLabel* m_placeholder = nullptr;
+    QList<QToolButton*> m_iconButtons; // close, pdf, print, save
+    BillTotalsPanel* m_panel = nullptr;
+    MessageBar* m_messages = nullptr;
+};
+
+} // namespace orvanta

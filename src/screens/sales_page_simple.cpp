@@ -1,0 +1,119 @@
+#include "screens/sales_page_simple.h"
+
+#include "billing/money.h"
+#include "db/db_error.h"
+#include "db/db_helper.h"
+#include "db/master_data_operations.h"
+#include "db/product_operations.h"
+#include "documents/number_text.h"
+#include "platform/console.h"
+#include "screens/customer.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/product_list_dialog.h"
+
+namespace orvanta {
+
+SalesPageSimple::SalesPageSimple(DBHelper& db, const QString& userName, qint64 userId,
+                                 std::function<void()> close, QWidget* parent)
+    : BillEntryScreen(
+          db, InvoiceKind::Sales, userName, userId, std::move(close),
+          {QStringLiteral("Customer"), QStringLiteral("Select customer first"),
+           QStringLiteral("Please select a customer first"), QStringLiteral("Invoice Items"),
+           QStringLiteral("All Products")},
+          [this](const QVariant& productId) { return availableStock(productId); }, parent) {
+    setObjectName(QStringLiteral("salesPage"));
+    build();
+    loadInitialData();
+}
+
+void SalesPageSimple::loadInitialData() {
+    m_saleable = SaleableProducts(ProductDetailsViewOperations(db()).getAllProductDetails(),
+                                  readStockByProduct(db()));
+    selectDefaultCustomer();
+}
+
+void SalesPageSimple::selectDefaultCustomer() {
+    refreshParties();
+    QVariant defaultCustomer;
+    for (const DbRow& row : std::as_const(m_customers))
+        if (row.value(QStringLiteral("customerName")).toString() ==
+            QLatin1String("Walk-in Customer")) {
+            defaultCustomer = row.value(QStringLiteral("customerId"));
+            break;
+        }
+    if (defaultCustomer.isNull() && !m_customers.isEmpty())
+        defaultCustomer = m_customers.first().value(QStringLiteral("customerId"));
+    chooseParty(defaultCustomer);
+    render();
+}
+
+QList<StandardDropdown::Item> SalesPageSimple::readParties() {
+    m_customers = CustomerOperations(db()).getAllCustomer();
+    QList<StandardDropdown::Item> items;
+    for (const DbRow& row : std::as_const(m_customers))
+        items.append({row.value(QStringLiteral("customerName")).toString(),
+                      row.value(QStringLiteral("customerId"))});
+    return items;
+}
+
+std::optional<double> SalesPageSimple::availableStock(const QVariant& productId) {
+    try {
+        const DbRows records = InventoryOperations(db()).getInventoryByProductId(productId);
+        return records.isEmpty() ? 0.0
+                                 : realOf(records.first().value(QStringLiteral("currentStock")));
+    } catch (const std::exception& e) {
+        console(QStringLiteral("Stock check failed: ") + errorText(e));
+        return std::nullopt;
+    }
+}
+
+void SalesPageSimple::billCleared(const QList<QVariant>& sold) {
+    // Only the products the last bill sold changed their stock.
+    QHash<qint64, double> stock;
+    for (const QVariant& id : sold)
+        if (const std::optional<double> figure = availableStock(id))
+            stock.insert(id.toLongLong(), *figure);
+    m_saleable.updateStock(stock);
+    selectDefaultCustomer();
+}
+
+void SalesPageSimple::showProductList() {
+    auto stockOf = [this](const DbRow& row) -> std::pair<QString, bool> {
+        if (row.value(QStringLiteral("nonStock")).toLongLong() == 1)
+            return {QStringLiteral("Non-Stock"), false};
+        const auto stock = m_saleable.stockOf(row.value(QStringLiteral("productId")));
+        return {stock ? formatFixed(*stock, 0) : QStringLiteral("N/A"), !stock || *stock <= 0};
+    };
+    ProductListDialog::Columns columns{
+        stockOf, [](const DbRow& row) {
+            const QVariant price = row.value(QStringLiteral("sellingPrice"));
+            return price.isNull() ? QStringLiteral("0") : price.toString();
+        }};
+    ProductListDialog::ask(
+        this, QStringLiteral("All Products"), m_saleable, columns,
+        [this, stockOf](const DbRow& row) {
+            const auto [text, low] = stockOf(row);
+            if (low)
+                showMessage(QStringLiteral("Warning: %1 has low/zero stock "
+                                           "(Available: %2)")
+                                .arg(row.value(QStringLiteral("productName")).toString(), text),
+                            2000);
+            addProduct(row);
+        });
+}
+
+void SalesPageSimple::navigateToPartyPage() {
+    openScreenDialog(
+        this, QStringLiteral("Customer"),
+        [this](QDialog* dialog) {
+            auto* page = new CustomerPage(
+                db(), [dialog] { dialog->accept(); }, [this] { refreshParties(); });
+            return new ShortcutWrapper(page, {}, [dialog] { dialog->accept(); });
+        },
+        [this](bool accepted) {
+            if (accepted)
+                refreshParties();
+        });
+}
+
+} // namespace orvanta

@@ -1,0 +1,147 @@
+#include "widgets/bill_totals_panel.h"
+
+#include "billing/bill_controller.h"
+#include "billing/money.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orvanta {
+
+namespace {
+
+QPushButton* panelButton(const QString& text, const QString& name, bool primary, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setToolTip(text);
+    button->setAccessibleName(text);
+    button->setMinimumSize(110, 40);
+    button->setAutoDefault(false);
+    if (primary)
+        button->setStyleSheet(QStringLiteral("QPushButton { background: #1f4e79; color: white; "
+                                             "border-radius: 4px; padding: 0 14px; }"
+                                             "QPushButton:disabled { background: #b0bec5; }"));
+    return button;
+}
+
+} // namespace
+
+BillTotalsPanel::BillTotalsPanel(const QString& title, bool flatDiscount, bool payment,
+                                 QWidget* parent)
+    : QFrame(parent) {
+    setObjectName(QStringLiteral("card"));
+    setStyleSheet(QStringLiteral(
+        "#card { background: white; border: 1px solid #dde3e8; border-radius: 8px; }"));
+    setFixedWidth(320);
+    auto* heading = new QLabel(title, this);
+    heading->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold; color: #1f4e79;"));
+    m_rows = new QFormLayout();
+    m_rows->setLabelAlignment(Qt::AlignLeft);
+    m_rows->setHorizontalSpacing(12);
+    m_rows->setVerticalSpacing(8);
+    addRow(QStringLiteral("Invoice Number"));
+    addRow(QStringLiteral("Date"));
+    addRow(QStringLiteral("Total Items"));
+    addRow(QStringLiteral("Sub Total"));
+    addRow(QStringLiteral("Total Tax (Incl.)"), QStringLiteral("#c62828"));
+    addRow(QStringLiteral("Total Discount"), QStringLiteral("#2e7d32"));
+    if (flatDiscount) {
+        m_flatDiscount = new QLineEdit(QStringLiteral("0.00"), this);
+        m_flatDiscount->setObjectName(QStringLiteral("flatDiscountField"));
+        m_flatDiscount->setAccessibleName(QStringLiteral("Flat Discount"));
+        m_flatDiscount->setPlaceholderText(QStringLiteral("0.00"));
+        m_flatDiscount->setAlignment(Qt::AlignRight);
+        m_flatDiscount->setMaximumWidth(120);
+        m_flatDiscount->installEventFilter(this);
+        m_rows->addRow(QStringLiteral("Flat Discount"), m_flatDiscount);
+        connect(m_flatDiscount, &QLineEdit::textEdited, this, &BillTotalsPanel::flatDiscountEdited);
+    }
+    QLabel* total = addRow(QStringLiteral("Total Amount"), QStringLiteral("#1f4e79"));
+    total->setStyleSheet(QStringLiteral("color: #1f4e79; font-size: 14pt; font-weight: bold;"));
+
+    m_save = panelButton(QStringLiteral("Save"), QStringLiteral("saveButton"), true, this);
+    if (payment)
+        m_pay = panelButton(QStringLiteral("Process Payment"), QStringLiteral("paymentButton"),
+                            true, this);
+    m_pdf = panelButton(QStringLiteral("PDF"), QStringLiteral("pdfButton"), false, this);
+    m_print = panelButton(QStringLiteral("Print"), QStringLiteral("printButton"), false, this);
+    m_new = panelButton(QStringLiteral("New"), QStringLiteral("newButton"), false, this);
+    auto* documents = new QHBoxLayout();
+    documents->addWidget(m_pdf);
+    documents->addWidget(m_print);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 16, 18, 16);
+    layout->setSpacing(10);
+    layout->addWidget(heading);
+    layout->addLayout(m_rows);
+    layout->addStretch();
+    layout->addWidget(m_save);
+    if (m_pay)
+        layout->addWidget(m_pay);
+    layout->addLayout(documents);
+    layout->addWidget(m_new);
+}
+
+QLabel* BillTotalsPanel::addRow(const QString& caption, const QString& colour) {
+    auto* value = new QLabel(this);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setAccessibleName(caption);
+    if (!colour.isEmpty())
+        value->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(colour));
+    m_rows->addRow(caption, value);
+    m_values.append({caption, value});
+    return value;
+}
+
+QString BillTotalsPanel::valueOf(const QString& row) const {
+    for (const auto& [caption, label] : m_values)
+        if (caption == row)
+            return label->text();
+    return {};
+}
+
+void BillTotalsPanel::render(const BillController& bill) {
+    const BillModel& lines = bill.bill();
+    const QString number = bill.invoiceNumber();
+    const QString texts[] = {
+        number.isEmpty() ? QStringLiteral("Not generated") : number,
+        (bill.isSaved() ? bill.billDate().date() : bill.pickedDate())
+            .toString(QStringLiteral("dd-MM-yyyy")),
+        QString::number(lines.lines().size()),
+        formatMoney(lines.subtotal()),
+        formatMoney(lines.tax()),
+        formatMoney(lines.discount()),
+        formatMoney(bill.totalAmount()),
+    };
+    for (int i = 0; i < m_values.size(); ++i) {
+        m_values[i].second->setText(texts[i]);
+        m_values[i].second->setAccessibleDescription(texts[i]);
+    }
+    if (m_flatDiscount && m_flatDiscount->text() != bill.flatDiscountText())
+        m_flatDiscount->setText(bill.flatDiscountText());
+    const bool hasLines = !lines.isEmpty();
+    m_save->setEnabled(hasLines && !bill.isSaved());
+    if (m_pay)
+        m_pay->setEnabled(bill.isSaved());
+    m_pdf->setEnabled(bill.isSaved());
+    m_print->setEnabled(bill.isSaved());
+    m_new->setEnabled(hasLines);
+}
+
+bool BillTotalsPanel::eventFilter(QObject* watched, QEvent* event) {
+    // A tap on the untouched field clears it for typing.
+    if (watched == m_flatDiscount && event->type() == QEvent::MouseButtonPress &&
+        m_flatDiscount->text() == QLatin1String("0.00")) {
+        m_flatDiscount->clear();
+        emit flatDiscountEdited(QString());
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace orvanta
