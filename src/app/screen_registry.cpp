@@ -6,7 +6,9 @@
 #include "screens/customer.h"
 #include "screens/products.h"
 #include "screens/purchase_page_simple.h"
+#include "screens/purchase_return_page_simple.h"
 #include "screens/sales_page_simple.h"
+#include "screens/sales_return_page_simple.h"
 #include "screens/supplier.h"
 #include "widgets/commonwidgets.h"
 
@@ -45,6 +47,19 @@ QWidget* purchaseScreen(const ScreenContext& context) {
         page, [page] { page->savePurchase(); }, [page] { page->close(); });
 }
 
+QWidget* salesReturnScreen(const ScreenContext& context) {
+    auto* page = new SalesReturnPageSimple(context.db, context.user.userName, context.user.userId,
+                                           context.close);
+    return new ShortcutWrapper(page, {}, [page] { page->close(); });
+}
+
+QWidget* purchaseReturnScreen(const ScreenContext& context) {
+    auto* page = new PurchaseReturnPageSimple(context.db, context.user.userName,
+                                              context.user.userId, context.close);
+    return new ShortcutWrapper(
+        page, [page] { page->saveReturn(); }, [page] { page->close(); });
+}
+
 // A screen whose only keyboard action is Escape running its close action.
 template <typename Screen> QWidget* closableScreen(const ScreenContext& context) {
     auto* page = new Screen(context.db, context.close);
@@ -61,6 +76,8 @@ const QMap<QString, Factory>& factories() {
         {QStringLiteral("products"), productScreen},
         {QStringLiteral("sales"), salesScreen},
         {QStringLiteral("purchase"), purchaseScreen},
+        {QStringLiteral("salesReturn"), salesReturnScreen},
+        {QStringLiteral("purchaseReturn"), purchaseReturnScreen},
     };
     return table;
 }
