@@ -1,6 +1,7 @@
 #include "screens/return_entry_screen.h"
 
 #include "db/db_error.h"
+#include "db/db_helper.h"
 #include "documents/number_text.h"
 #include "platform/console.h"
 #include "widgets/product_list_dialog.h"
@@ -15,6 +16,21 @@
 #include <cmath>
 
 namespace orvanta {
+
+std::optional<DbRow> ReturnCatalogue::byBarcode(const QString& code) const {
+    if (std::optional<DbRow> offered = ProductRows::byBarcode(code))
+        return offered;
+    if (!m_db || code.isEmpty())
+        return std::nullopt;
+    try {
+        return m_db->queryFirst(QStringLiteral("SELECT productId, productName FROM products WHERE "
+                                               "barCodeNumber = ? LIMIT 1"),
+                                {code});
+    } catch (const std::exception& e) {
+        console(QStringLiteral("Barcode look-up failed: ") + errorText(e));
+        return std::nullopt;
+    }
+}
 
 ReturnEntryScreen::ReturnEntryScreen(DBHelper& db, InvoiceKind kind, const QString& userName,
                                      qint64 userId, std::function<void()> close, const Texts& texts,
@@ -85,16 +101,16 @@ void ReturnEntryScreen::loadProducts() {
             console(QStringLiteral("Filtered to %1 products%2")
                         .arg(rows.size())
                         .arg(sales ? QString() : QStringLiteral(" after supplier filter")));
-            m_products = ProductRows(rows, {});
+            m_products = ReturnCatalogue(rows, &db());
         } else {
-            m_products =
-                bill().hasParty() ? ProductRows(readProductsWithoutInvoice(), {}) : ProductRows();
+            m_products = bill().hasParty() ? ReturnCatalogue(readProductsWithoutInvoice(), nullptr)
+                                           : ReturnCatalogue();
         }
     } catch (const std::exception& e) {
         console((sales ? QStringLiteral("Error loading products for sales invoice: ")
                        : QStringLiteral("Error loading products for invoice: ")) +
                 errorText(e));
-        m_products = ProductRows();
+        m_products = ReturnCatalogue();
     }
 }
 

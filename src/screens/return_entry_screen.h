@@ -9,6 +9,19 @@ class QStringListModel;
 
 namespace orvanta {
 
+// The products a return offers, and for a barcode not among them while an
+// invoice is chosen, the product it belongs to: adding that one is refused
+// with a message naming the invoice rather than passing in silence.
+class ReturnCatalogue : public ProductRows {
+public:
+    ReturnCatalogue() = default;
+    ReturnCatalogue(DbRows rows, const DBHelper* db) : ProductRows(std::move(rows), {}), m_db(db) {}
+    std::optional<DbRow> byBarcode(const QString& code) const override;
+
+private:
+    const DBHelper* m_db = nullptr; // set while an invoice is chosen
+};
+
 // What the two return screens share: the party's invoice the goods come back
 // against (an auto-complete field that takes a number only when it equals one
 // of the party's invoices), the products offered (that invoice's lines at the
@@ -18,7 +31,7 @@ class ReturnEntryScreen : public BillEntryScreen {
     Q_OBJECT
 public:
     QLineEdit* invoiceField() const { return m_invoice; }
-    const ProductRows& offeredProducts() const { return m_products; }
+    const ReturnCatalogue& offeredProducts() const { return m_products; }
     // "Save", the save icon and, where the screen has it, F2.
     void saveReturn() { save(); }
 
@@ -47,7 +60,7 @@ private:
     QLineEdit* m_invoice = nullptr;
     QStringListModel* m_invoiceNumbers = nullptr;
     QCompleter* m_completer = nullptr;
-    ProductRows m_products;
+    ReturnCatalogue m_products;
 };
 
 } // namespace orvanta
