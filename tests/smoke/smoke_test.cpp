@@ -191,7 +191,7 @@ TEST_F(SmokeTest, RingsUpASaleOfAProductEnteredThroughTheProductScreen) {
                              "1-1"))
         << "the product was not saved from the keyboard";
 
-    click(42, 497); // the "Sales" menu entry of the collapsed sidebar, under "Purchase"
+    click(42, 572); // the "Sales" menu entry of the collapsed sidebar, under "Purchase Return"
     type("8901234500017");
     keys({"Return"});
     click(1182, 525); // "Save"
