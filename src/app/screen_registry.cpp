@@ -7,7 +7,9 @@
 #include "screens/products.h"
 #include "screens/reports.h"
 #include "screens/purchase_page_simple.h"
+#include "screens/purchase_return_page_simple.h"
 #include "screens/sales_page_simple.h"
+#include "screens/sales_return_page_simple.h"
 #include "screens/supplier.h"
 #include "screens/users.h"
 #include "widgets/commonwidgets.h"
@@ -47,6 +49,19 @@ QWidget* purchaseScreen(const ScreenContext& context) {
         page, [page] { page->savePurchase(); }, [page] { page->close(); });
 }
 
+QWidget* salesReturnScreen(const ScreenContext& context) {
+    auto* page = new SalesReturnPageSimple(context.db, context.user.userName, context.user.userId,
+                                           context.close);
+    return new ShortcutWrapper(page, {}, [page] { page->close(); });
+}
+
+QWidget* purchaseReturnScreen(const ScreenContext& context) {
+    auto* page = new PurchaseReturnPageSimple(context.db, context.user.userName,
+                                              context.user.userId, context.close);
+    return new ShortcutWrapper(
+        page, [page] { page->saveReturn(); }, [page] { page->close(); });
+}
+
 QWidget* usersScreen(const ScreenContext& context) {
     auto* page = new UserPage(context.db, context.user, context.close);
     return new ShortcutWrapper(
@@ -77,6 +92,8 @@ const QMap<QString, Factory>& factories() {
         {QStringLiteral("REPORTS"), reportsScreen},
         {QStringLiteral("users"), usersScreen},
         {QStringLiteral("purchase"), purchaseScreen},
+        {QStringLiteral("salesReturn"), salesReturnScreen},
+        {QStringLiteral("purchaseReturn"), purchaseReturnScreen},
     };
     return table;
 }

@@ -125,7 +125,10 @@ QWidget* BillEntryScreen::buildHead() {
     grid->addLayout(invoiceBox, 0, 0);
     grid->addWidget(m_date, 0, 1);
     grid->addWidget(m_party, 0, 2);
-    grid->addWidget(m_comments, 1, 0, 1, 3);
+    QWidget* extra = headExtra(head);
+    grid->addWidget(m_comments, 1, 0, 1, extra ? 2 : 3);
+    if (extra)
+        grid->addWidget(extra, 1, 2);
     grid->addWidget(amountBox, 0, 3, 2, 1);
     grid->setColumnStretch(0, 2);
     grid->setColumnStretch(1, 2);
@@ -280,17 +283,18 @@ void BillEntryScreen::editQuantity(int row) {
         return;
     const InvoiceLine& line = m_controller.bill().lines()[row];
     const QVariant productId = line.productId;
-    QuantityDialog::ask(this, line.quantity, QString(), [this, productId](const QString& text) {
-        const QString refusal =
-            m_controller.bill().setQuantity(m_controller.bill().indexOf(productId), text);
-        if (!refusal.isEmpty()) {
-            showMessage(refusal);
-            return false;
-        }
-        render();
-        focusScanSoon();
-        return true;
-    });
+    QuantityDialog::ask(
+        this, line.quantity, quantityCaption(row), [this, productId](const QString& text) {
+            const QString refusal =
+                m_controller.bill().setQuantity(m_controller.bill().indexOf(productId), text);
+            if (!refusal.isEmpty()) {
+                showMessage(refusal);
+                return false;
+            }
+            render();
+            focusScanSoon();
+            return true;
+        });
 }
 
 // ---- saving, payment, new ----
@@ -406,6 +410,7 @@ void BillEntryScreen::render() {
     m_iconButtons[1]->setEnabled(saved);
     m_iconButtons[2]->setEnabled(saved);
     m_iconButtons[3]->setEnabled(hasLines && !saved);
+    rendered();
 }
 
 void BillEntryScreen::focusScanSoon(int milliseconds) {

@@ -49,7 +49,7 @@ struct TotalsCase {
 
 // The four kinds' arithmetic: tax inside sales prices and on top of purchase
 // prices; a flat discount only where the kind has one; the stored value never
-// less the flat discount, with the tax only on a purchase return.
+// less the flat discount and never with the tax on top.
 TEST(BillModelTotals, TableOfBillsOfEveryKind) {
     const InvoiceKind S = InvoiceKind::Sales, P = InvoiceKind::Purchase,
                       SR = InvoiceKind::SalesReturn, PR = InvoiceKind::PurchaseReturn;
@@ -144,7 +144,7 @@ TEST(BillModelTotals, TableOfBillsOfEveryKind) {
          "18.00",
          "118.00",
          "118.00"},
-        {"purchase return: value adds the tax",
+        {"purchase return: value as shown, like the purchase's",
          PR,
          {{100.0, 2, 10, 18}},
          "50",
@@ -152,7 +152,7 @@ TEST(BillModelTotals, TableOfBillsOfEveryKind) {
          "20.00",
          "32.40",
          "180.00",
-         "212.40"},
+         "180.00"},
     };
     for (const TotalsCase& c : cases) {
         SCOPED_TRACE(c.name);

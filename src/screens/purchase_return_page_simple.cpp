@@ -1,0 +1,47 @@
+#include "screens/purchase_return_page_simple.h"
+
+#include "db/db_helper.h"
+#include "db/master_data_operations.h"
+
+namespace orvanta {
+
+PurchaseReturnPageSimple::PurchaseReturnPageSimple(DBHelper& db, const QString& userName,
+                                                   qint64 userId, std::function<void()> close,
+                                                   QWidget* parent)
+    : ReturnEntryScreen(db, InvoiceKind::PurchaseReturn, userName, userId, std::move(close),
+                        {QStringLiteral("Supplier"), QStringLiteral("Select supplier first"),
+                         QStringLiteral("Please select a supplier first"),
+                         QStringLiteral("Purchase Summary"), QStringLiteral("Select Product")},
+                        QStringLiteral("Purchase Invoice"), parent) {
+    setObjectName(QStringLiteral("purchaseReturnPage"));
+    build();
+    refreshParties();
+    render();
+}
+
+QList<StandardDropdown::Item> PurchaseReturnPageSimple::readParties() {
+    QList<StandardDropdown::Item> items = {{QStringLiteral("Select Supplier"), QVariant()}};
+    for (const DbRow& row : SupplierOperations(db()).getAllSuppliers()) {
+        const QVariant active = row.value(QStringLiteral("activeOrNot"));
+        if (active.isNull() || active.toString() == QLatin1String("Active"))
+            items.append({row.value(QStringLiteral("supplierName")).toString(),
+                          row.value(QStringLiteral("supplierId"))});
+    }
+    return items;
+}
+
+DbRows PurchaseReturnPageSimple::readProductsWithoutInvoice() {
+    return db().query(
+        QStringLiteral("SELECT productId, productName, barCodeNumber, purchasePrice, mrp, "
+                       "taxPercentage, taxId, discountPercentage, discountId, uom, "
+                       "productSupplierId, HSNCode, nonStock FROM productDetails "
+                       "WHERE supplierId = ?"),
+        {bill().partyId()});
+}
+
+void PurchaseReturnPageSimple::billCleared(const QList<QVariant>& returned) {
+    Q_UNUSED(returned);
+    chooseParty(QVariant());
+}
+
+} // namespace orvanta
