@@ -109,10 +109,19 @@ DbRows ReportDataOperations::getViewData(const ViewQuery& q) {
             console(QStringLiteral("Report type: null"));
 
             DbRows rows = m_db.query(sql, values);
+            if (rows.isEmpty())
+                return rows;
+            // Every row has the statement's columns; the date ones are picked once.
+            QStringList dateColumns;
+            for (const QString& column : rows.first().columns())
+                if (isDateColumn(column))
+                    dateColumns.append(column);
             for (DbRow& row : rows) {
-                for (const QString& column : row.columns()) {
+                for (const QString& column : std::as_const(dateColumns)) {
                     const QVariant value = row.value(column);
-                    if (value.isNull() || !isDateColumn(column))
+                    // A date of ten characters is already as short as it gets.
+                    if (value.isNull() ||
+                        (value.typeId() == QMetaType::QString && value.toString().size() == 10))
                         continue;
                     if (const auto date = shortDate(value.toString()))
                         row.set(column, *date);
