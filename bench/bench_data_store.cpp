@@ -10,7 +10,7 @@
 
 #include "billing/invoice_saving.h"
 #include "billing/saleable_products.h"
-#include "billing/sales_bill.h"
+#include "billing/bill_model.h"
 #include "db/db_helper.h"
 #include "db/master_data_operations.h"
 #include "db/partial_payment_operations.h"
@@ -615,7 +615,7 @@ void BM_Counter_Load(benchmark::State& state) {
 void BM_Counter_ScanInto50LineBill(benchmark::State& state) {
     const SaleableProducts& products = counterProducts();
     InventoryOperations inventory(db());
-    SalesBill bill([&inventory](const QVariant& id) -> std::optional<double> {
+    BillModel bill(InvoiceKind::Sales, [&inventory](const QVariant& id) -> std::optional<double> {
         const DbRows records = inventory.getInventoryByProductId(id);
         return records.isEmpty() ? 0.0 : records.first().value(kCurrentStock).toDouble();
     });

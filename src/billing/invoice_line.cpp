@@ -18,12 +18,12 @@ QString rateText(double rate) {
     return text;
 }
 
-InvoiceLine InvoiceLine::fromSalesRow(const DbRow& row) {
+InvoiceLine InvoiceLine::fromRow(const DbRow& row, const BillRules& rules) {
     InvoiceLine line;
     line.productId = row.value(QStringLiteral("productId"));
     line.productName = row.value(QStringLiteral("productName")).toString();
     line.barCodeNumber = row.value(QStringLiteral("barCodeNumber"));
-    line.price = realOf(row.value(QStringLiteral("sellingPrice")));
+    line.price = realOf(row.value(rules.priceColumn));
     line.mrp = row.value(QStringLiteral("mrp"));
     line.taxPercentage = realOf(row.value(QStringLiteral("taxPercentage")));
     line.taxId = row.value(QStringLiteral("taxId"));
@@ -32,7 +32,8 @@ InvoiceLine InvoiceLine::fromSalesRow(const DbRow& row) {
     const QString uom = row.value(QStringLiteral("uom")).toString();
     line.uom = uom.isEmpty() ? QStringLiteral("pcs") : uom;
     line.productSupplierId = row.value(QStringLiteral("productSupplierId"));
-    line.HSNCode = row.value(QStringLiteral("HSNCode"));
+    if (rules.carriesHSNCode)
+        line.HSNCode = row.value(QStringLiteral("HSNCode"));
     line.nonStock = row.value(QStringLiteral("nonStock")).toLongLong() == 1;
     return line;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "billing/bill_rules.h"
 #include "db/db_row.h"
 
 #include <QString>
@@ -25,14 +26,19 @@ struct InvoiceLine {
     QVariant HSNCode;
     bool nonStock = false;
 
-    // A sales line from a row of the product details view.
-    static InvoiceLine fromSalesRow(const DbRow& row);
+    // A line from a row of the product details view, priced and keyed as the
+    // kind's rules say.
+    static InvoiceLine fromRow(const DbRow& row, const BillRules& rules);
 
-    // Prices on the sales screens include the tax.
     double gross() const { return price * quantity; }
     double discountAmount() const { return gross() * discountPercentage / 100.0; }
     double net() const { return gross() - discountAmount(); }
-    double taxIncluded() const { return net() - net() / (1.0 + taxPercentage / 100.0); }
+    // Taken out of a tax-inclusive net (sales, sales return) or computed on
+    // top of it (purchase, purchase return).
+    double tax(bool inclusive) const {
+        return inclusive ? net() - net() / (1.0 + taxPercentage / 100.0)
+                         : net() * taxPercentage / 100.0;
+    }
 };
 
 // A stored value as a real number; null or unreadable gives `fallback`.

@@ -8,6 +8,8 @@
 #include "db/transaction_operations.h"
 #include "platform/console.h"
 
+#include <QLocale>
+
 namespace orvanta {
 
 namespace {
@@ -72,14 +74,16 @@ Record ledgerRecord(const InvoiceDraft& draft, const QString& number, const Savi
     r.insert(QStringLiteral("invoiceDate"), draft.invoiceDate);
     r.insert(QStringLiteral("productSupplierId"), line.productSupplierId);
     r.insert(QStringLiteral("productId"), line.productId);
-    r.insert(QStringLiteral("qty"), QString::number(line.quantity));
+    // In full: the default six significant digits would store 1234.5678 as 1234.57.
+    r.insert(QStringLiteral("qty"),
+             QString::number(line.quantity, 'g', QLocale::FloatingPointShortest));
     r.insert(QStringLiteral("uom"), unitOf(line));
     r.insert(QStringLiteral("stockStatus"), k.stockStatus);
     return r;
 }
 
-// The stock is read from the product's first record and written to the record
-// of the line's product-supplier link.
+// Every kind moves the stock of the line's own product-supplier record (the
+// lowest record of that link), creating the record when the link has none.
 void moveStock(DBHelper& db, const InvoiceDraft& draft, const SavingLine& line) {
     if (draft.kind == InvoiceKind::Sales && line.nonStock) {
         console(QStringLiteral("Skipping inventory check for non-stock item: ") + line.productName);
@@ -88,8 +92,11 @@ void moveStock(DBHelper& db, const InvoiceDraft& draft, const SavingLine& line) 
     const int direction = invoiceKindInfo(draft.kind).stockDirection;
     InventoryOperations inventory(db);
     const QString link = line.productSupplierId.toString();
-    const DbRows records = inventory.getInventoryByProductId(line.productId);
-    if (records.isEmpty()) {
+    const std::optional<DbRow> record = db.queryFirst(
+        QStringLiteral("SELECT currentStock FROM inventory WHERE productSupplierId = ? "
+                       "ORDER BY inventoryId LIMIT 1"),
+        {link});
+    if (!record) {
         InventoryFields created;
         created.productId = line.productId;
         created.productSupplierId = link;
@@ -101,8 +108,8 @@ void moveStock(DBHelper& db, const InvoiceDraft& draft, const SavingLine& line) 
                               line.productName);
         return;
     }
-    const double stock = records.first().value(QStringLiteral("currentStock")).toDouble() +
-                         direction * line.quantity;
+    const double stock =
+        record->value(QStringLiteral("currentStock")).toDouble() + direction * line.quantity;
     if (draft.kind == InvoiceKind::Sales && stock < 0)
         throw SaveRefusal(QStringLiteral("Insufficient stock for ") + line.productName);
     if (!inventory.updateInventoryByProductSupplierId(link, stock, draft.userName,

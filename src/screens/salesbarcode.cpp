@@ -81,7 +81,7 @@ const QStringList SalesPageSimple::kPaymentMethods = {"Cash", "Card", "UPI", "Ba
 SalesPageSimple::SalesPageSimple(DBHelper& db, const QString& userName, qint64 userId,
                                  std::function<void()> close, QWidget* parent)
     : QWidget(parent), m_db(db), m_userName(userName), m_userId(userId), m_close(std::move(close)),
-      m_bill([this](const QVariant& productId) { return availableStock(productId); }) {
+      m_bill(InvoiceKind::Sales, [this](const QVariant& productId) { return availableStock(productId); }) {
     setObjectName(QStringLiteral("salesPage"));
     m_billDate = Clock::now();
     m_pickedDate = m_billDate.date();
@@ -612,7 +612,7 @@ void SalesPageSimple::_showAllProductsDialog() {
 // ---- totals and rendering ----
 
 void SalesPageSimple::_calculateTotal() {
-    m_totalAmount = m_bill.total(SalesBill::flatDiscountOf(m_flatDiscount->text()));
+    m_totalAmount = m_bill.total(BillModel::flatDiscountOf(m_flatDiscount->text()));
     renderLines();
 }
 
@@ -890,7 +890,7 @@ void SalesPageSimple::_clearCart() {
 // ---- documents ----
 
 namespace {
-BillDocumentSource sourceOf(const SalesBill& bill, const QString& customer, const QString& number,
+BillDocumentSource sourceOf(const BillModel& bill, const QString& customer, const QString& number,
                             const QDateTime& date, double flatDiscount) {
     BillDocumentSource source;
     for (const InvoiceLine& line : bill.lines())
@@ -912,7 +912,7 @@ void SalesPageSimple::_saveInvoicePdf() {
     const DocumentActionResult result =
         saveBillPdf(m_db, InvoiceKind::Sales,
                     sourceOf(m_bill, customer, m_savedInvoiceId, m_billDate,
-                             SalesBill::flatDiscountOf(m_flatDiscount->text())),
+                             BillModel::flatDiscountOf(m_flatDiscount->text())),
                     this);
     if (!result.message.isEmpty())
         showMessage(result.message, result.seconds * 1000);
@@ -925,7 +925,7 @@ void SalesPageSimple::_generatePrint() {
             customer = row.value(QStringLiteral("customerName")).toString();
     printBillPdf(m_db, InvoiceKind::Sales,
                  sourceOf(m_bill, customer, m_savedInvoiceId, m_billDate,
-                          SalesBill::flatDiscountOf(m_flatDiscount->text())),
+                          BillModel::flatDiscountOf(m_flatDiscount->text())),
                  this, [this](const DocumentActionResult& result) {
                      if (!result.message.isEmpty())
                          showMessage(result.message, result.seconds * 1000);

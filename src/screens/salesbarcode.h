@@ -1,7 +1,7 @@
 #pragma once
 
 #include "billing/saleable_products.h"
-#include "billing/sales_bill.h"
+#include "billing/bill_model.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -57,7 +57,7 @@ public:
     void _generatePrint();
     void _close();
 
-    const SalesBill& bill() const { return m_bill; }
+    const BillModel& bill() const { return m_bill; }
     const SaleableProducts& saleable() const { return m_saleable; }
     double totalAmount() const { return m_totalAmount; }
     bool isSaved() const { return m_isSaved; }
@@ -88,7 +88,7 @@ private:
     qint64 m_userId;
     std::function<void()> m_close;
 
-    SalesBill m_bill;
+    BillModel m_bill;
     SaleableProducts m_saleable;
     DbRows m_matching;
     DbRows m_customers;

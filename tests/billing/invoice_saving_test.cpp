@@ -164,4 +164,58 @@ TEST_F(InvoiceSavingTest, MasterFailureReportsItsOwnMessage) {
     EXPECT_EQ(stockOf("1-1"), 5.0);
 }
 
+// Stock moves on the record of the line's own link, for every kind; a link
+// without a record gets one inside the same save.
+TEST_F(InvoiceSavingTest, StockMovesOnTheLinesOwnLinkRecord) {
+    m_db.execute("INSERT INTO products (productId, productName, nonStock) VALUES (5, 'Rice', 0)");
+    m_db.execute("INSERT INTO productSupplier (productSupplierId, productId, supplierId) "
+                 "VALUES ('5-1', 5, 1), ('5-2', 5, 2), ('5-3', 5, 3)");
+    m_db.execute("INSERT INTO inventory (productId, productSupplierId, currentStock) VALUES "
+                 "(5, '5-1', 10), (5, '5-2', 0)");
+    auto shopStock = [this] {
+        return m_db.queryFirst("SELECT SUM(currentStock) AS s FROM inventory WHERE productId = 5")
+            ->value("s")
+            .toDouble();
+    };
+    auto rice = [](const char* link, double quantity) {
+        SavingLine l = line(5, "Rice", quantity);
+        l.productSupplierId = link;
+        return l;
+    };
+    ASSERT_TRUE(saveInvoice(m_db, draft(InvoiceKind::Purchase, {rice("5-2", 4)})).saved());
+    EXPECT_EQ(stockOf("5-2"), 4.0);
+    EXPECT_EQ(stockOf("5-1"), 10.0);
+    EXPECT_EQ(shopStock(), 14.0);
+
+    const struct {
+        InvoiceKind kind;
+        const char* link;
+        double quantity;
+        double linkAfter;
+    } moves[] = {
+        {InvoiceKind::Sales, "5-2", 3, 1},
+        {InvoiceKind::SalesReturn, "5-2", 1, 2},
+        {InvoiceKind::PurchaseReturn, "5-2", 2, 0},
+        {InvoiceKind::Purchase, "5-3", 6, 6}, // a link without a record gets one
+    };
+    for (const auto& m : moves) {
+        ASSERT_TRUE(saveInvoice(m_db, draft(m.kind, {rice(m.link, m.quantity)})).saved());
+        EXPECT_EQ(stockOf(m.link), m.linkAfter) << m.link;
+        EXPECT_EQ(stockOf("5-1"), 10.0);
+    }
+    EXPECT_EQ(shopStock(), 16.0);
+
+    // A sale beyond its own link's stock is refused, though another link has plenty.
+    EXPECT_EQ(saveInvoice(m_db, draft(InvoiceKind::Sales, {rice("5-2", 1)})).error,
+              "Exception: Insufficient stock for Rice");
+}
+
+TEST_F(InvoiceSavingTest, LedgerKeepsTheQuantityInFull) {
+    const SaveOutcome outcome =
+        saveInvoice(m_db, draft(InvoiceKind::Purchase, {line(1, "Tea", 1234.5678)}));
+    ASSERT_TRUE(outcome.saved());
+    EXPECT_EQ(m_db.queryFirst("SELECT qty FROM stockLedger")->value("qty").toString(), "1234.5678");
+    EXPECT_DOUBLE_EQ(stockOf("1-1"), 5 + 1234.5678);
+}
+
 } // namespace

@@ -1,4 +1,6 @@
-#include "billing/sales_bill.h"
+#include "billing/bill_model.h"
+
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -8,17 +10,17 @@ QString stockText(double stock) {
     return QString::number(std::round(stock), 'f', 0);
 }
 
-int SalesBill::indexOf(const QVariant& productId) const {
+int BillModel::indexOf(const QVariant& productId) const {
     for (int i = 0; i < m_lines.size(); ++i)
         if (m_lines[i].productId == productId)
             return i;
     return -1;
 }
 
-QString SalesBill::checkStock(const InvoiceLine& line, double wanted, bool adding) const {
-    if (line.nonStock)
+QString BillModel::checkStock(const InvoiceLine& line, double wanted, bool adding) const {
+    if (m_rules->cap != QuantityCap::LiveStock || line.nonStock || !m_cap)
         return {};
-    const std::optional<double> available = m_stock(line.productId);
+    const std::optional<double> available = m_cap(line.productId);
     if (!available)
         return adding ? QStringLiteral("Unable to verify stock for this product. Try again.")
                       : QStringLiteral("Unable to verify stock. Try again.");
@@ -28,8 +30,8 @@ QString SalesBill::checkStock(const InvoiceLine& line, double wanted, bool addin
     return {};
 }
 
-QString SalesBill::add(const DbRow& productRow) {
-    const InvoiceLine candidate = InvoiceLine::fromSalesRow(productRow);
+QString BillModel::add(const DbRow& productRow) {
+    const InvoiceLine candidate = InvoiceLine::fromRow(productRow, *m_rules);
     const int index = indexOf(candidate.productId);
     const double inBill = index >= 0 ? m_lines[index].quantity : 0.0;
     if (QString refusal = checkStock(candidate, inBill + 1, true); !refusal.isEmpty())
@@ -41,7 +43,7 @@ QString SalesBill::add(const DbRow& productRow) {
     return {};
 }
 
-QString SalesBill::increase(int index) {
+QString BillModel::increase(int index) {
     if (index < 0 || index >= m_lines.size())
         return {};
     InvoiceLine& line = m_lines[index];
@@ -51,7 +53,7 @@ QString SalesBill::increase(int index) {
     return {};
 }
 
-void SalesBill::decrease(int index) {
+void BillModel::decrease(int index) {
     if (index < 0 || index >= m_lines.size())
         return;
     if (m_lines[index].quantity > 1)
@@ -60,23 +62,37 @@ void SalesBill::decrease(int index) {
         m_lines.removeAt(index);
 }
 
-void SalesBill::remove(int index) {
+void BillModel::remove(int index) {
     if (index >= 0 && index < m_lines.size())
         m_lines.removeAt(index);
 }
 
-QString SalesBill::setQuantity(int index, const QString& text) {
+QString BillModel::setQuantity(int index, const QString& text) {
     if (index < 0 || index >= m_lines.size())
         return {};
+    const QString typed = text.trimmed();
     bool ok = false;
-    long long quantity = text.trimmed().toLongLong(&ok);
-    if (!ok)
-        quantity = 1;
+    long long quantity = typed.toLongLong(&ok);
+    if (!ok) {
+        // Digits that do not fit are a number too large, not "not a number".
+        static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+        if (wholeNumber.match(typed).hasMatch())
+            quantity = typed.startsWith(QLatin1Char('-')) ? -1 : kMaxQuantity + 1;
+        else
+            quantity = 1;
+    }
+    if (quantity > kMaxQuantity)
+        return QStringLiteral("Quantity must be at most %1").arg(kMaxQuantity);
+    InvoiceLine& line = m_lines[index];
+    if (m_rules->cap == QuantityCap::InvoiceQuantities) {
+        const std::optional<double> limit = m_cap ? m_cap(line.productId) : std::nullopt;
+        if (limit && (quantity < 1 || double(quantity) > *limit))
+            return QStringLiteral("Quantity must be between 1 and ") + rateText(*limit);
+    }
     if (quantity < 1)
         return QStringLiteral("Quantity must be at least 1");
-    InvoiceLine& line = m_lines[index];
-    if (!line.nonStock) {
-        const std::optional<double> available = m_stock(line.productId);
+    if (m_rules->cap == QuantityCap::LiveStock && !line.nonStock && m_cap) {
+        const std::optional<double> available = m_cap(line.productId);
         if (!available)
             return QStringLiteral("Unable to verify stock. Try again.");
         if (*available < double(quantity))
@@ -86,8 +102,9 @@ QString SalesBill::setQuantity(int index, const QString& text) {
     return {};
 }
 
-void SalesBill::setPrice(int index, const QString& text) {
-    if (index < 0 || index >= m_lines.size() || text.trimmed().isEmpty())
+void BillModel::setPrice(int index, const QString& text) {
+    if (!m_rules->editableNonStockRate || index < 0 || index >= m_lines.size() ||
+        !m_lines[index].nonStock || text.trimmed().isEmpty())
         return;
     bool ok = false;
     const double price = text.trimmed().toDouble(&ok);
@@ -95,47 +112,51 @@ void SalesBill::setPrice(int index, const QString& text) {
         m_lines[index].price = price;
 }
 
-double SalesBill::subtotal() const {
+double BillModel::subtotal() const {
     double sum = 0;
     for (const InvoiceLine& line : m_lines)
         sum += line.gross();
     return sum;
 }
 
-double SalesBill::discount() const {
+double BillModel::discount() const {
     double sum = 0;
     for (const InvoiceLine& line : m_lines)
         sum += line.discountAmount();
     return sum;
 }
 
-double SalesBill::tax() const {
+double BillModel::tax() const {
     double sum = 0;
     for (const InvoiceLine& line : m_lines)
-        sum += line.taxIncluded();
+        sum += line.tax(m_rules->taxInclusive);
     return sum;
 }
 
-double SalesBill::total(double flatDiscount) const {
-    return subtotal() - discount() - flatDiscount;
+double BillModel::total(double flatDiscount) const {
+    return subtotal() - discount() - (m_rules->flatDiscount ? flatDiscount : 0.0);
 }
 
-double SalesBill::flatDiscountOf(const QString& text) {
+double BillModel::value() const {
+    return subtotal() - discount() + (m_rules->valueAddsTax ? tax() : 0.0);
+}
+
+double BillModel::flatDiscountOf(const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(value) ? value : 0.0;
 }
 
-InvoiceDraft SalesBill::draft(const QString& invoiceDate, const QVariant& customerId,
+InvoiceDraft BillModel::draft(const QString& invoiceDate, const QVariant& partyId,
                               const QVariant& comments, qint64 userId,
                               const QString& userName) const {
     InvoiceDraft draft;
-    draft.kind = InvoiceKind::Sales;
+    draft.kind = m_rules->kind;
     draft.invoiceDate = invoiceDate;
-    draft.value = subtotal() - discount();
+    draft.value = value();
     draft.totalTax = tax();
     draft.totalDiscount = discount();
-    draft.partyId = customerId;
+    draft.partyId = partyId;
     draft.comments = comments;
     draft.userId = userId;
     draft.userName = userName;
@@ -149,7 +170,7 @@ InvoiceDraft SalesBill::draft(const QString& invoiceDate, const QVariant& custom
         saved.mrp = line.mrp;
         saved.uom = line.uom;
         saved.taxId = line.taxId;
-        saved.taxAmount = line.taxIncluded();
+        saved.taxAmount = line.tax(m_rules->taxInclusive);
         saved.discountId = line.discountId;
         saved.discountAmount = line.discountAmount();
         saved.nonStock = line.nonStock;

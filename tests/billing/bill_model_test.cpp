@@ -1,5 +1,5 @@
+#include "billing/bill_model.h"
 #include "billing/saleable_products.h"
-#include "billing/sales_bill.h"
 #include "documents/number_text.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@ DbRow product(qint64 id, const QString& name, QVariant price, double tax, double
     row.set("productSupplierId", QStringLiteral("%1-%2").arg(id).arg(supplier));
     row.set("nonStock", nonStock);
     row.set("barCodeNumber", barcode.isEmpty() ? QVariant() : QVariant(barcode));
+    row.set("purchasePrice", price);
     return row;
 }
 
@@ -36,57 +37,127 @@ struct Stock {
 
 struct TotalsCase {
     const char* name;
+    InvoiceKind kind;
     QList<std::tuple<double, int, double, double>> lines; // price, quantity, discount %, tax %
     const char* flat;
     const char* subtotal;
     const char* discount;
     const char* tax;
     const char* total;
+    const char* value; // stored with the invoice
 };
 
-TEST(SalesBillTotals, TableOfBills) {
+// The four kinds' arithmetic: tax inside sales prices and on top of purchase
+// prices; a flat discount only where the kind has one; the stored value never
+// less the flat discount, with the tax only on a purchase return.
+TEST(BillModelTotals, TableOfBillsOfEveryKind) {
+    const InvoiceKind S = InvoiceKind::Sales, P = InvoiceKind::Purchase,
+                      SR = InvoiceKind::SalesReturn, PR = InvoiceKind::PurchaseReturn;
     const TotalsCase cases[] = {
-        {"one line with discount and tax",
+        {"sale with discount, tax and flat discount",
+         S,
          {{118.0, 2, 10, 18}},
          "12.40",
          "236.00",
          "23.60",
          "32.40",
-         "200.00"},
-        {"zero tax", {{50.0, 3, 0, 0}}, "0.00", "150.00", "0.00", "0.00", "150.00"},
-        {"five per cent", {{105.0, 1, 0, 5}}, "", "105.00", "0.00", "5.00", "105.00"},
-        {"several lines",
+         "200.00",
+         "212.40"},
+        {"sale, zero tax",
+         S,
+         {{50.0, 3, 0, 0}},
+         "0.00",
+         "150.00",
+         "0.00",
+         "0.00",
+         "150.00",
+         "150.00"},
+        {"sale, five per cent",
+         S,
+         {{105.0, 1, 0, 5}},
+         "",
+         "105.00",
+         "0.00",
+         "5.00",
+         "105.00",
+         "105.00"},
+        {"sale, several lines",
+         S,
          {{118.0, 2, 10, 18}, {105.0, 1, 0, 5}, {20.0, 5, 5, 12}},
          "abc",
          "441.00",
          "28.60",
          "47.58",
+         "412.40",
          "412.40"},
         {"half a paisa rounds away from zero",
+         S,
          {{0.125, 1, 0, 0}},
          "0",
          "0.13",
          "0.00",
          "0.00",
+         "0.13",
          "0.13"},
         {"flat discount beyond the bill",
+         S,
          {{10.0, 1, 0, 0}},
          "25",
          "10.00",
          "0.00",
          "0.00",
-         "-15.00"},
+         "-15.00",
+         "10.00"},
         {"decimal comma counts as nothing",
+         S,
          {{10.0, 1, 0, 0}},
          "1,5",
          "10.00",
          "0.00",
          "0.00",
+         "10.00",
          "10.00"},
+        {"purchase: tax on top, not in the total",
+         P,
+         {{100.0, 2, 10, 18}},
+         "0.00",
+         "200.00",
+         "20.00",
+         "32.40",
+         "180.00",
+         "180.00"},
+        {"purchase with flat discount",
+         P,
+         {{100.0, 2, 10, 18}},
+         "10",
+         "200.00",
+         "20.00",
+         "32.40",
+         "170.00",
+         "180.00"},
+        {"sales return: tax inside, no flat discount",
+         SR,
+         {{118.0, 1, 0, 18}},
+         "50",
+         "118.00",
+         "0.00",
+         "18.00",
+         "118.00",
+         "118.00"},
+        {"purchase return: value adds the tax",
+         PR,
+         {{100.0, 2, 10, 18}},
+         "50",
+         "200.00",
+         "20.00",
+         "32.40",
+         "180.00",
+         "212.40"},
     };
     for (const TotalsCase& c : cases) {
+        SCOPED_TRACE(c.name);
         Stock stock;
-        SalesBill bill(stock.lookup());
+        BillModel bill(c.kind, stock.lookup());
         qint64 id = 1;
         for (const auto& [price, quantity, discount, tax] : c.lines) {
             stock.levels[id] = 100.0;
@@ -94,18 +165,38 @@ TEST(SalesBillTotals, TableOfBills) {
             ASSERT_TRUE(bill.setQuantity(int(id - 1), QString::number(quantity)).isEmpty());
             ++id;
         }
-        SCOPED_TRACE(c.name);
         EXPECT_EQ(formatFixed(bill.subtotal(), 2), c.subtotal);
         EXPECT_EQ(formatFixed(bill.discount(), 2), c.discount);
         EXPECT_EQ(formatFixed(bill.tax(), 2), c.tax);
-        EXPECT_EQ(formatFixed(bill.total(SalesBill::flatDiscountOf(c.flat)), 2), c.total);
+        EXPECT_EQ(formatFixed(bill.total(BillModel::flatDiscountOf(c.flat)), 2), c.total);
+        EXPECT_EQ(formatFixed(bill.value(), 2), c.value);
+        const InvoiceDraft draft = bill.draft("2025-03-15 10:30:00", 4, {}, 1, "Meera");
+        EXPECT_EQ(draft.kind, c.kind);
+        EXPECT_EQ(formatFixed(draft.value, 2), c.value);
+        EXPECT_EQ(formatFixed(draft.lines[0].taxAmount, 2),
+                  formatFixed(bill.lines()[0].tax(bill.rules().taxInclusive), 2));
     }
 }
 
-TEST(SalesBillStock, ScansRaiseTheQuantityUntilTheStockRunsOut) {
+TEST(BillModelKinds, PurchaseLinesTakeThePurchasePriceAndNeverAskForStock) {
+    Stock stock; // every product has 0
+    BillModel bill(InvoiceKind::Purchase, stock.lookup());
+    DbRow row = product(7, "Tea", 130.0, 18, 0);
+    row.set("purchasePrice", 90.0);
+    row.set("HSNCode", "0902");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(bill.add(row).isEmpty());
+    EXPECT_TRUE(bill.increase(0).isEmpty());
+    EXPECT_EQ(bill.setQuantity(0, "40"), "");
+    EXPECT_EQ(bill.lines()[0].price, 90.0);
+    EXPECT_EQ(bill.lines()[0].HSNCode.toString(), "0902");
+    EXPECT_EQ(bill.lines()[0].quantity, 40);
+}
+
+TEST(BillModelStock, ScansRaiseTheQuantityUntilTheStockRunsOut) {
     Stock stock;
     stock.levels[7] = 2.0;
-    SalesBill bill(stock.lookup());
+    BillModel bill(InvoiceKind::Sales, stock.lookup());
     const DbRow tea = product(7, "Tea", 118.0, 18, 0);
     EXPECT_TRUE(bill.add(tea).isEmpty());
     EXPECT_TRUE(bill.add(tea).isEmpty());
@@ -118,17 +209,17 @@ TEST(SalesBillStock, ScansRaiseTheQuantityUntilTheStockRunsOut) {
     EXPECT_EQ(bill.add(tea), "Unable to verify stock for this product. Try again.");
     EXPECT_EQ(bill.increase(0), "Unable to verify stock. Try again.");
 
-    SalesBill service(stock.lookup());
+    BillModel service(InvoiceKind::Sales, stock.lookup());
     const DbRow repair = product(9, "Repair", 500.0, 18, 0, 1, 1);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(service.add(repair).isEmpty()) << "non-stock lines are never tested";
     EXPECT_EQ(service.lines()[0].quantity, 3);
 }
 
-TEST(SalesBillStock, QuantityDialogRules) {
+TEST(BillModelStock, QuantityDialogRules) {
     Stock stock;
     stock.levels[7] = 5.0;
-    SalesBill bill(stock.lookup());
+    BillModel bill(InvoiceKind::Sales, stock.lookup());
     bill.add(product(7, "Tea", 10.0, 0, 0));
     const std::pair<const char*, std::pair<const char*, double>> cases[] = {
         {"abc", {"", 1}},
@@ -138,6 +229,9 @@ TEST(SalesBillStock, QuantityDialogRules) {
         {"0", {"Quantity must be at least 1", 1}},
         {"-3", {"Quantity must be at least 1", 1}},
         {"6", {"Insufficient stock. Available: 5", 1}},
+        {"1234567890123456789012345", {"Quantity must be at most 999999999", 1}},
+        {"1000000000", {"Quantity must be at most 999999999", 1}},
+        {"-99999999999999999999", {"Quantity must be at least 1", 1}},
     };
     for (const auto& [typed, expected] : cases) {
         EXPECT_EQ(bill.setQuantity(0, typed), expected.first) << typed;
@@ -146,9 +240,9 @@ TEST(SalesBillStock, QuantityDialogRules) {
     }
 }
 
-TEST(SalesBillLines, MinusAtOneRemovesAndRateEditsKeepReadablePrices) {
+TEST(BillModelLines, MinusAtOneRemovesAndRateEditsKeepReadablePrices) {
     Stock stock;
-    SalesBill bill(stock.lookup());
+    BillModel bill(InvoiceKind::Sales, stock.lookup());
     bill.add(product(3, "Repair", 100.0, 0, 0, 1, 1));
     bill.setPrice(0, "abc");
     EXPECT_EQ(bill.lines()[0].price, 100.0);

@@ -1,0 +1,156 @@
+#include "billing/bill_controller.h"
+
+#include "db/db_error.h"
+#include "db/db_helper.h"
+#include "db/invoice_rows.h"
+#include "db/transaction.h"
+#include "db/transaction_operations.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+
+namespace orvanta {
+
+namespace {
+
+// The texts in which the kinds' saving and payment differ.
+struct KindTexts {
+    QString saved;       // "Sales saved successfully (%1)"
+    QString saveError;   // "Error saving sales: "
+    QString paymentFlag; // "sales"
+    QString paymentStatus;
+    QString statusFailure;
+};
+
+KindTexts textsOf(InvoiceKind kind) {
+    switch (kind) {
+    case InvoiceKind::Sales:
+        return {QStringLiteral("Sales saved successfully (%1)"),
+                QStringLiteral("Error saving sales: "), QStringLiteral("sales"),
+                QStringLiteral("received"), QStringLiteral("Failed to update sales status")};
+    case InvoiceKind::Purchase:
+        return {QStringLiteral("Purchase saved successfully (%1)"),
+                QStringLiteral("Error saving purchase: "), QStringLiteral("purchase"),
+                QStringLiteral("paid"), QStringLiteral("Failed to update purchase status")};
+    case InvoiceKind::SalesReturn:
+        return {QStringLiteral("Sales return saved successfully (%1)"),
+                QStringLiteral("Error saving sales return: "), QString(), QString(), QString()};
+    case InvoiceKind::PurchaseReturn:
+        return {QStringLiteral("Purchase return saved successfully (%1)"),
+                QStringLiteral("Error saving purchase return: "), QString(), QString(), QString()};
+    }
+    return {};
+}
+
+bool suppliesGoods(InvoiceKind kind) {
+    return kind == InvoiceKind::Purchase || kind == InvoiceKind::PurchaseReturn;
+}
+
+} // namespace
+
+const QStringList BillController::kPaymentMethods = {"Cash", "Card", "UPI", "Bank Transfer"};
+
+BillController::BillController(DBHelper& db, InvoiceKind kind, const QString& userName,
+                               qint64 userId, StockLookup cap)
+    : m_db(db), m_userName(userName), m_userId(userId), m_bill(kind, std::move(cap)) {
+    m_billDate = Clock::now();
+    m_pickedDate = m_billDate.date();
+}
+
+bool BillController::choosePartyId(const QVariant& partyId) {
+    if (!partySelectable())
+        return false;
+    if (partyId != m_partyId && !m_isSaved)
+        m_number.clear();
+    m_partyId = partyId;
+    previewNumber();
+    return true;
+}
+
+void BillController::previewNumber() {
+    if (!m_number.isEmpty() || m_partyId.isNull())
+        return;
+    try {
+        m_number = invoice_rows::nextNumber(m_db, kind());
+    } catch (const std::exception& e) {
+        console(QStringLiteral("Invoice number preview failed: ") + errorText(e));
+    }
+}
+
+QString BillController::refusalBeforeSaving() const {
+    if (kind() != InvoiceKind::Purchase)
+        return {};
+    if (m_partyId.isNull())
+        return QStringLiteral("Please select a supplier");
+    if (m_bill.isEmpty())
+        return QStringLiteral("Please add at least one item to purchase");
+    // The supplier may have been deactivated while the screen was open.
+    const std::optional<DbRow> supplier = m_db.queryFirst(
+        QStringLiteral("SELECT activeOrNot FROM supplier WHERE supplierId = ?"), {m_partyId});
+    const QVariant active = supplier ? supplier->value(QStringLiteral("activeOrNot")) : QVariant();
+    if (!supplier || (!active.isNull() && active.toString() != QLatin1String("Active")))
+        return QStringLiteral("This supplier is no longer active; choose another supplier");
+    return {};
+}
+
+BillController::Outcome BillController::save() {
+    if (m_isSaved)
+        return {};
+    const KindTexts texts = textsOf(kind());
+    try {
+        if (const QString refusal = refusalBeforeSaving(); !refusal.isEmpty())
+            return {false, refusal};
+    } catch (const std::exception& e) {
+        const QString text = texts.saveError + errorText(e);
+        console(text);
+        return {false, text};
+    }
+    if (m_bill.isEmpty())
+        return {};
+    const QDateTime when(m_pickedDate, Clock::now().time());
+    const SaveOutcome outcome =
+        saveInvoice(m_db, m_bill.draft(DBHelper::_formatDateTime(when), m_partyId,
+                                       m_comments.isEmpty() ? QVariant() : QVariant(m_comments),
+                                       m_userId, m_userName));
+    if (!outcome.saved()) {
+        const QString text = texts.saveError + outcome.error;
+        console(text);
+        return {false, text};
+    }
+    m_isSaved = true;
+    m_billDate = when;
+    m_number = outcome.invoiceId;
+    return {true, texts.saved.arg(outcome.invoiceId)};
+}
+
+BillController::Outcome BillController::pay() {
+    if (!m_isSaved)
+        return {};
+    if (suppliesGoods(kind()) && m_partyId.isNull())
+        return {false, QStringLiteral("Please select a supplier first")};
+    const KindTexts texts = textsOf(kind());
+    try {
+        Transaction transaction(m_db);
+        if (PaymentOperations(m_db).insertPayment(texts.paymentFlag, m_number, DBHelper::nowText(),
+                                                  m_paymentMethod, texts.paymentStatus,
+                                                  totalAmount()) == -1)
+            throw DbError(QStringLiteral("Exception: Failed to insert payment record"));
+        if (!InvoiceOperations(m_db, kind()).updateStatus(m_number, QStringLiteral("paid")))
+            throw DbError(QStringLiteral("Exception: ") + texts.statusFailure);
+        transaction.commit();
+    } catch (const std::exception& e) {
+        return {false, QStringLiteral("Payment failed: ") + errorText(e)};
+    }
+    newBill();
+    return {true, QStringLiteral("Payment processed successfully")};
+}
+
+void BillController::newBill() {
+    m_bill.clear();
+    m_partyId = QVariant();
+    m_number.clear();
+    m_isSaved = false;
+    m_comments.clear();
+    m_flatDiscountText = QStringLiteral("0.00");
+}
+
+} // namespace orvanta

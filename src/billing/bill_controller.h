@@ -1,0 +1,93 @@
+#pragma once
+
+#include "billing/bill_model.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace orvanta {
+
+class DBHelper;
+
+// What an entry screen keeps besides its lines: the party and its lock, the
+// previewed and the saved number, the picked date, the saved flag, the flat
+// discount, the comments and the payment method; and the three actions that
+// write (save, pay) or reset (a new bill). No widgets: a screen renders it.
+class BillController {
+public:
+    static const QStringList kPaymentMethods; // "Cash", "Card", "UPI", "Bank Transfer"
+
+    // The answer of an action: whether it went through and the message to show
+    // (empty: nothing to show).
+    struct Outcome {
+        bool done = false;
+        QString message;
+    };
+
+    BillController(DBHelper& db, InvoiceKind kind, const QString& userName, qint64 userId,
+                   StockLookup cap = {});
+
+    InvoiceKind kind() const { return m_bill.rules().kind; }
+    BillModel& bill() { return m_bill; }
+    const BillModel& bill() const { return m_bill; }
+
+    // The party (customer or supplier) may change only while the bill has no
+    // lines, so a bill is never saved under a party its lines were not chosen for.
+    QVariant partyId() const { return m_partyId; }
+    bool hasParty() const { return !m_partyId.isNull(); }
+    bool partySelectable() const { return m_bill.isEmpty(); }
+    // False (and nothing changes) while the bill has lines.
+    bool choosePartyId(const QVariant& partyId);
+
+    // The number shown in the head: the preview until saved, then the saved one.
+    QString invoiceNumber() const { return m_number; }
+    QString savedInvoiceId() const { return m_isSaved ? m_number : QString(); }
+    bool isSaved() const { return m_isSaved; }
+
+    QDate pickedDate() const { return m_pickedDate; }
+    void setPickedDate(QDate date) { m_pickedDate = date; }
+    // The saved invoice's date-time once saved; before that the picked date
+    // with the time of the screen's opening.
+    QDateTime billDate() const { return m_billDate; }
+
+    QString paymentMethod() const { return m_paymentMethod; }
+    void setPaymentMethod(const QString& method) { m_paymentMethod = method; }
+
+    void setFlatDiscountText(const QString& text) { m_flatDiscountText = text; }
+    QString flatDiscountText() const { return m_flatDiscountText; }
+    double flatDiscount() const { return BillModel::flatDiscountOf(m_flatDiscountText); }
+    // The shown total ("Total Amount", "BILL AMOUNT") and the amount paid.
+    double totalAmount() const { return m_bill.total(flatDiscount()); }
+
+    void setComments(const QString& comments) { m_comments = comments; }
+    QString comments() const { return m_comments; }
+
+    // Writes the whole invoice or nothing. Dated with the picked date and the
+    // time of saving.
+    Outcome save();
+    // One payment of the total and the invoice's status "paid", together or
+    // not at all; a paid bill starts a new one.
+    Outcome pay();
+    // Empties the bill; the picked date and the payment method stay.
+    void newBill();
+
+private:
+    QString refusalBeforeSaving() const;
+    void previewNumber();
+
+    DBHelper& m_db;
+    QString m_userName;
+    qint64 m_userId;
+    BillModel m_bill;
+    QVariant m_partyId;
+    QString m_number;
+    bool m_isSaved = false;
+    QDate m_pickedDate;
+    QDateTime m_billDate;
+    QString m_paymentMethod = QStringLiteral("Cash");
+    QString m_flatDiscountText = QStringLiteral("0.00");
+    QString m_comments;
+};
+
+} // namespace orvanta

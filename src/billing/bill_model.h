@@ -1,0 +1,74 @@
+#pragma once
+
+#include "billing/bill_rules.h"
+#include "billing/invoice_line.h"
+#include "billing/invoice_saving.h"
+
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+namespace orvanta {
+
+// The cap a product's quantity is checked against. For the live stock: the
+// first stock record's current stock, 0 when it has none, nothing when the
+// query fails. For the invoice quantities: the invoice's quantity of the
+// product, nothing when there is no limit.
+using StockLookup = std::function<std::optional<double>(const QVariant& productId)>;
+
+// The lines of a bill of any kind, their quantity rules and their totals, as
+// the kind's rules say. Every change that is refused answers the message to show.
+class BillModel {
+public:
+    // Quantities above this are refused rather than stored inexactly.
+    static constexpr long long kMaxQuantity = 999999999;
+
+    explicit BillModel(InvoiceKind kind, StockLookup cap = {})
+        : m_rules(&BillRules::of(kind)), m_cap(std::move(cap)) {}
+
+    const BillRules& rules() const { return *m_rules; }
+    const QList<InvoiceLine>& lines() const { return m_lines; }
+    bool isEmpty() const { return m_lines.isEmpty(); }
+    int indexOf(const QVariant& productId) const;
+
+    // Adds one of the product (a new line or one more on its line).
+    QString add(const DbRow& productRow);
+    QString increase(int index);
+    void decrease(int index);
+    void remove(int index);
+    // The quantity dialog: a text that is not a whole number counts as 1; a
+    // whole number too large to keep is refused.
+    QString setQuantity(int index, const QString& text);
+    // A non-stock sales line's typed rate; unreadable or empty text keeps the price.
+    void setPrice(int index, const QString& text);
+    void clear() { m_lines.clear(); }
+
+    double subtotal() const;
+    double discount() const;
+    double tax() const;
+    // Sub total less line discounts less the flat discount where the kind has
+    // one; tax is never added (it is inside sales prices and kept apart on purchases).
+    double total(double flatDiscount) const;
+    // The value stored with the invoice: never less the flat discount; with
+    // the tax on top where the kind says so.
+    double value() const;
+    // The flat discount field: empty or unreadable text counts as 0.
+    static double flatDiscountOf(const QString& text);
+
+    // The invoice to write.
+    InvoiceDraft draft(const QString& invoiceDate, const QVariant& partyId,
+                       const QVariant& comments, qint64 userId, const QString& userName) const;
+
+private:
+    QString checkStock(const InvoiceLine& line, double wanted, bool adding) const;
+
+    const BillRules* m_rules;
+    StockLookup m_cap;
+    QList<InvoiceLine> m_lines;
+};
+
+// A stock figure as the messages show it: no decimals.
+QString stockText(double stock);
+
+} // namespace orvanta
