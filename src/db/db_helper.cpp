@@ -1,6 +1,7 @@
 #include "db/db_helper.h"
 
 #include "db/db_error.h"
+#include "db/paid_amounts.h"
 #include "db/statement.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -58,6 +59,7 @@ void DBHelper::initialize() {
         }
         m_connection.reset();
         m_connection = std::make_unique<SqliteConnection>(m_path);
+        ensurePaidAmounts(*this);
     } catch (const std::exception& e) {
         console(QStringLiteral("Database initialization error: ") + errorText(e));
         throw DbError(errorText(e));

@@ -800,7 +800,8 @@ void SalesPageSimple::_saveSale() {
     const SaveOutcome outcome =
         saveInvoice(m_db, m_bill.draft(DBHelper::_formatDateTime(when), m_selectedCustomerId,
                                        comments.isEmpty() ? QVariant() : QVariant(comments),
-                                       m_userId, m_userName));
+                                       m_userId, m_userName,
+                                       BillModel::flatDiscountOf(m_flatDiscount->text())));
     if (!outcome.saved()) {
         const QString text = QStringLiteral("Error saving sales: ") + outcome.error;
         showMessage(text);
