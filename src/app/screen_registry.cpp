@@ -4,6 +4,7 @@
 #include "screens/category.h"
 #include "screens/company.h"
 #include "screens/customer.h"
+#include "screens/pending_payments_page.h"
 #include "screens/products.h"
 #include "screens/salesbarcode.h"
 #include "screens/supplier.h"
@@ -37,6 +38,11 @@ QWidget* salesScreen(const ScreenContext& context) {
     return new ShortcutWrapper(page, {}, [page] { page->_close(); });
 }
 
+template <PaymentSide side> QWidget* pendingPaymentsScreen(const ScreenContext& context) {
+    auto* page = new PendingPaymentsPage(context.db, side, context.close);
+    return new ShortcutWrapper(page, {}, context.close);
+}
+
 // A screen whose only keyboard action is Escape running its close action.
 template <typename Screen> QWidget* closableScreen(const ScreenContext& context) {
     auto* page = new Screen(context.db, context.close);
@@ -52,6 +58,8 @@ const QMap<QString, Factory>& factories() {
         {QStringLiteral("supplier"), closableScreen<SupplierPage>},
         {QStringLiteral("products"), productScreen},
         {QStringLiteral("sales"), salesScreen},
+        {QStringLiteral("Receivables"), pendingPaymentsScreen<PaymentSide::Sales>},
+        {QStringLiteral("Payable"), pendingPaymentsScreen<PaymentSide::Purchase>},
     };
     return table;
 }
