@@ -59,10 +59,16 @@ void DBHelper::initialize() {
         }
         m_connection.reset();
         m_connection = std::make_unique<SqliteConnection>(m_path);
-        ensurePaidAmounts(*this);
     } catch (const std::exception& e) {
         console(QStringLiteral("Database initialization error: ") + errorText(e));
         throw DbError(errorText(e));
+    }
+    // Like the admin seeding: a file that cannot take it still starts, and its
+    // operations report their own failures.
+    try {
+        ensurePaidAmounts(*this);
+    } catch (const std::exception& e) {
+        console(QStringLiteral("Error preparing paid amounts: ") + errorText(e));
     }
     _initializeAdminUser();
 }

@@ -148,7 +148,7 @@ TEST_F(SalesPageTest, PaymentOfTheTotalAfterFlatDiscountMarksThePaidInvoice) {
 TEST_F(SalesPageTest, FailedStatusUpdateTakesThePaymentBack) {
     scan("8901");
     m_page->_saveSale();
-    m_db.execute("CREATE TRIGGER no_status BEFORE UPDATE ON salesMasters BEGIN "
+    m_db.execute("CREATE TRIGGER no_status BEFORE UPDATE OF status ON salesMasters BEGIN "
                  "SELECT RAISE(ABORT, 'locked'); END");
     m_page->_confirmPayment("Cash");
     EXPECT_EQ(m_page->lastMessage(), "Payment failed: Exception: Failed to update sales status");
