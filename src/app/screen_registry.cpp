@@ -4,6 +4,7 @@
 #include "screens/category.h"
 #include "screens/company.h"
 #include "screens/customer.h"
+#include "screens/pending_payments_page.h"
 #include "screens/products.h"
 #include "screens/reports.h"
 #include "screens/purchase_page_simple.h"
@@ -40,6 +41,11 @@ QWidget* salesScreen(const ScreenContext& context) {
     auto* page =
         new SalesPageSimple(context.db, context.user.userName, context.user.userId, context.close);
     return new ShortcutWrapper(page, {}, [page] { page->close(); });
+}
+
+template <PaymentSide side> QWidget* pendingPaymentsScreen(const ScreenContext& context) {
+    auto* page = new PendingPaymentsPage(context.db, side, context.close);
+    return new ShortcutWrapper(page, {}, context.close);
 }
 
 QWidget* purchaseScreen(const ScreenContext& context) {
@@ -94,6 +100,8 @@ const QMap<QString, Factory>& factories() {
         {QStringLiteral("purchase"), purchaseScreen},
         {QStringLiteral("salesReturn"), salesReturnScreen},
         {QStringLiteral("purchaseReturn"), purchaseReturnScreen},
+        {QStringLiteral("Receivables"), pendingPaymentsScreen<PaymentSide::Sales>},
+        {QStringLiteral("Payable"), pendingPaymentsScreen<PaymentSide::Purchase>},
     };
     return table;
 }

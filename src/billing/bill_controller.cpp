@@ -170,7 +170,7 @@ BillController::Outcome BillController::save() {
     const QDateTime when(m_pickedDate, Clock::now().time());
     InvoiceDraft draft = m_bill.draft(DBHelper::_formatDateTime(when), m_partyId,
                                       m_comments.isEmpty() ? QVariant() : QVariant(m_comments),
-                                      m_userId, m_userName);
+                                      m_userId, m_userName, flatDiscount());
     if (m_returnable.hasInvoice())
         draft.originInvoiceId = m_returnable.invoiceId();
     const SaveOutcome outcome = saveInvoice(m_db, draft);
@@ -189,6 +189,7 @@ BillController::Outcome BillController::save() {
         return {false, text};
     }
     m_isSaved = true;
+    m_savedAmount = totalAmount();
     m_billDate = when;
     m_number = outcome.invoiceId;
     return {true, texts.saved.arg(outcome.invoiceId)};
@@ -204,7 +205,7 @@ BillController::Outcome BillController::pay() {
         Transaction transaction(m_db);
         if (PaymentOperations(m_db).insertPayment(texts.paymentFlag, m_number, DBHelper::nowText(),
                                                   m_paymentMethod, texts.paymentStatus,
-                                                  totalAmount()) == -1)
+                                                  m_savedAmount) == -1)
             throw DbError(QStringLiteral("Exception: Failed to insert payment record"));
         if (!InvoiceOperations(m_db, kind()).updateStatus(m_number, QStringLiteral("paid")))
             throw DbError(QStringLiteral("Exception: ") + texts.statusFailure);

@@ -80,8 +80,9 @@ public:
     // Writes the whole invoice or nothing. Dated with the picked date and the
     // time of saving.
     Outcome save();
-    // One payment of the total and the invoice's status "paid", together or
-    // not at all; a paid bill starts a new one.
+    // One payment of the saved invoice's worth (a flat discount typed after
+    // saving changes nothing) and the invoice's status "paid", together or not
+    // at all; a paid bill starts a new one.
     Outcome pay();
     // Empties the bill; the picked date and the payment method stay.
     void newBill();
@@ -105,6 +106,7 @@ private:
     QString m_paymentMethod = QStringLiteral("Cash");
     QString m_flatDiscountText = QStringLiteral("0.00");
     QString m_comments;
+    double m_savedAmount = 0.0; // what the saved invoice is worth, paid by pay()
 };
 
 } // namespace orvanta

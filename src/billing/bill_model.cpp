@@ -169,14 +169,15 @@ double BillModel::flatDiscountOf(const QString& text) {
 }
 
 InvoiceDraft BillModel::draft(const QString& invoiceDate, const QVariant& partyId,
-                              const QVariant& comments, qint64 userId,
-                              const QString& userName) const {
+                              const QVariant& comments, qint64 userId, const QString& userName,
+                              double flatDiscount) const {
+    const double flat = m_rules->flatDiscount ? flatDiscount : 0.0;
     InvoiceDraft draft;
     draft.kind = m_rules->kind;
     draft.invoiceDate = invoiceDate;
-    draft.value = value();
+    draft.value = value() - flat;
     draft.totalTax = tax();
-    draft.totalDiscount = discount();
+    draft.totalDiscount = discount() + flat;
     draft.partyId = partyId;
     draft.comments = comments;
     draft.userId = userId;

@@ -61,9 +61,12 @@ public:
     // The flat discount field: empty or unreadable text counts as 0.
     static double flatDiscountOf(const QString& text);
 
-    // The invoice to write.
+    // The invoice to write. Where the kind has a flat discount the stored value
+    // is net of it and the discount total counts it, so the invoice is worth
+    // exactly what is paid for it.
     InvoiceDraft draft(const QString& invoiceDate, const QVariant& partyId,
-                       const QVariant& comments, qint64 userId, const QString& userName) const;
+                       const QVariant& comments, qint64 userId, const QString& userName,
+                       double flatDiscount = 0.0) const;
 
 private:
     QString checkStock(const InvoiceLine& line, double wanted, bool adding) const;

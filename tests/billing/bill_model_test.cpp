@@ -170,9 +170,15 @@ TEST(BillModelTotals, TableOfBillsOfEveryKind) {
         EXPECT_EQ(formatFixed(bill.tax(), 2), c.tax);
         EXPECT_EQ(formatFixed(bill.total(BillModel::flatDiscountOf(c.flat)), 2), c.total);
         EXPECT_EQ(formatFixed(bill.value(), 2), c.value);
-        const InvoiceDraft draft = bill.draft("2025-03-15 10:30:00", 4, {}, 1, "Meera");
+        const double flat = BillModel::flatDiscountOf(c.flat);
+        const InvoiceDraft draft = bill.draft("2025-03-15 10:30:00", 4, {}, 1, "Meera", flat);
         EXPECT_EQ(draft.kind, c.kind);
-        EXPECT_EQ(formatFixed(draft.value, 2), c.value);
+        // Stored net of the flat discount, which the discount total counts, so a
+        // bill paid its total owes nothing.
+        const bool hasFlat = bill.rules().flatDiscount;
+        EXPECT_EQ(formatFixed(draft.value, 2), hasFlat ? c.total : c.value);
+        EXPECT_EQ(formatFixed(draft.totalDiscount, 2),
+                  formatFixed(bill.discount() + (hasFlat ? flat : 0.0), 2));
         EXPECT_EQ(formatFixed(draft.lines[0].taxAmount, 2),
                   formatFixed(bill.lines()[0].tax(bill.rules().taxInclusive), 2));
     }
