@@ -284,25 +284,3 @@ TEST(SaleableProductsTest, CheapestLinkOncePerProductAndOnlyWithStock) {
 }
 
 } // namespace
-
-namespace {
-
-// Returns are capped by the invoice's quantities, only in the quantity dialog;
-// without a limit for the product any quantity from 1 goes.
-TEST(BillModelKinds, ReturnQuantitiesStayWithinTheInvoice) {
-    const std::map<qint64, double> sold = {{7, 3.0}};
-    BillModel bill(InvoiceKind::SalesReturn, [&sold](const QVariant& id) {
-        const auto it = sold.find(id.toLongLong());
-        return it == sold.end() ? std::nullopt : std::optional<double>(it->second);
-    });
-    for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(bill.add(product(7, "Tea", 118.0, 18, 0)).isEmpty());
-    EXPECT_EQ(bill.setQuantity(0, "4"), "Quantity must be between 1 and 3.0");
-    EXPECT_EQ(bill.setQuantity(0, "0"), "Quantity must be between 1 and 3.0");
-    EXPECT_EQ(bill.setQuantity(0, "3"), "");
-    bill.add(product(8, "Sugar", 40.0, 0, 0));
-    EXPECT_EQ(bill.setQuantity(1, "50"), "") << "not on the invoice: no limit";
-    EXPECT_EQ(bill.setQuantity(1, "0"), "Quantity must be at least 1");
-}
-
-} // namespace

@@ -239,7 +239,7 @@ TEST_F(SmokeTest, RingsUpASaleOfAProductEnteredThroughTheProductScreen) {
 
     keys({"Escape"}); // closes the product window, uncovering the quick-access icons
     QThread::msleep(500);
-    click(1164, 150); // the "Sales" quick-access icon
+    click(1019, 150); // the "Sales" quick-access icon, beside the collapsed menu
     type("8901234500017");
     keys({"Return"});
     click(1182, 525); // "Save"
@@ -346,7 +346,10 @@ TEST_F(SmokeTest, ReportsForTheAdministratorAndForAStaffUser) {
     }
 
     ASSERT_NO_FATAL_FAILURE(startAndSignIn());
-    click(1274, 150); // the "Reports" quick-access icon: the GST Summary opens first
+    // The quick-access strip's right arrow, until the strip shows its end.
+    xdotool({"mousemove", "1358", "209", "click", "--repeat", "25", "--delay", "50", "1"});
+    QThread::msleep(500);
+    click(1302, 150); // the "Reports" quick-access icon, the last: the GST Summary opens first
     ASSERT_TRUE(waitForLine([](const QString& line) {
         return line.startsWith("Executing SQL: SELECT * FROM \"view_GSTSummary\"");
     })) << m_output.toStdString();
