@@ -346,6 +346,7 @@ BillDocumentSource BillEntryScreen::documentSource() const {
         source.lines.append({line.productId, line.productName, line.quantity, line.price,
                              line.taxPercentage, line.discountPercentage});
     source.partyName = partyName();
+    source.partyId = m_controller.partyId();
     source.invoiceNumber = m_controller.savedInvoiceId();
     source.billDate = m_controller.billDate();
     source.flatDiscount = m_controller.flatDiscount();

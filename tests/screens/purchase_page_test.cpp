@@ -209,6 +209,8 @@ TEST_F(PurchasePageTest, ProductListOffersTheSuppliersProductsAtPurchasePrices) 
 TEST_F(PurchasePageTest, PurchaseInvoicePdfReadsBack) {
     m_db.execute("INSERT INTO company (companyName, companyAddress) VALUES ('Anand Stores', "
                  "'MG Road')");
+    m_db.execute("UPDATE supplier SET GSTNumber = '33AABCN1234F1Z5', supplierAddress = 'Ooty' "
+                 "WHERE supplierId = 2");
     QString savedAt;
     SaveFileDialog::setImplementation([&](QWidget*, const SaveFileRequest& request) {
         savedAt = documentsPath() + "/" + request.proposedName;
@@ -226,6 +228,9 @@ TEST_F(PurchasePageTest, PurchaseInvoicePdfReadsBack) {
     EXPECT_TRUE(text.contains("Nilgiri Estates"));
     EXPECT_TRUE(text.contains("PINV-2025-0001"));
     EXPECT_TRUE(text.contains("Rice"));
+    EXPECT_TRUE(text.contains("GSTIN: 33AABCN1234F1Z5"))
+        << "the supplier's block carries its GSTIN";
+    EXPECT_TRUE(text.contains("Code: 33"));
 }
 
 } // namespace
