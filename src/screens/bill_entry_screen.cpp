@@ -1,5 +1,7 @@
 #include "screens/bill_entry_screen.h"
 
+#include "db/master_data_operations.h"
+
 #include "billing/money.h"
 #include "billing/product_catalogue.h"
 #include "documents/invoice_output.h"
@@ -336,6 +338,17 @@ void BillEntryScreen::newBill() {
     m_comments->setText(QString());
     billCleared(moved);
     render();
+}
+
+QList<StandardDropdown::Item> BillEntryScreen::activeSupplierItems(DBHelper& db) {
+    QList<StandardDropdown::Item> items = {{QStringLiteral("Select Supplier"), QVariant()}};
+    for (const DbRow& row : SupplierOperations(db).getAllSuppliers()) {
+        const QVariant active = row.value(QStringLiteral("activeOrNot"));
+        if (active.isNull() || active.toString() == QLatin1String("Active"))
+            items.append({row.value(QStringLiteral("supplierName")).toString(),
+                          row.value(QStringLiteral("supplierId"))});
+    }
+    return items;
 }
 
 // ---- documents ----

@@ -56,6 +56,9 @@ protected:
 
     // The parties of the drop-down, read afresh.
     virtual QList<StandardDropdown::Item> readParties() = 0;
+    // "Select Supplier" followed by the suppliers still active: purchases and
+    // purchase returns offer the same choice.
+    static QList<StandardDropdown::Item> activeSupplierItems(DBHelper& db);
     virtual const ProductCatalogue* catalogue() const = 0;
     // The product list: the kind's columns and what a chosen row does first.
     virtual void showProductList() = 0;

@@ -20,14 +20,7 @@ PurchaseReturnPageSimple::PurchaseReturnPageSimple(DBHelper& db, const QString& 
 }
 
 QList<StandardDropdown::Item> PurchaseReturnPageSimple::readParties() {
-    QList<StandardDropdown::Item> items = {{QStringLiteral("Select Supplier"), QVariant()}};
-    for (const DbRow& row : SupplierOperations(db()).getAllSuppliers()) {
-        const QVariant active = row.value(QStringLiteral("activeOrNot"));
-        if (active.isNull() || active.toString() == QLatin1String("Active"))
-            items.append({row.value(QStringLiteral("supplierName")).toString(),
-                          row.value(QStringLiteral("supplierId"))});
-    }
-    return items;
+    return activeSupplierItems(db());
 }
 
 DbRows PurchaseReturnPageSimple::readProductsWithoutInvoice() {
