@@ -23,17 +23,17 @@ struct ListTexts {
 };
 
 const ListTexts& textsOf(PaymentSide side) {
-    static const ListTexts sales{QStringLiteral("salesMasters"),
-                                 QStringLiteral("salesInvoiceId"),
-                                 QStringLiteral("salesInvoiceDate"),
-                                 QStringLiteral("salesValue"),
-                                 QStringLiteral("customer"),
-                                 QStringLiteral("customerId"),
-                                 QStringLiteral("customerName"),
-                                 {QStringLiteral("pending"), QStringLiteral("completed"),
-                                  QStringLiteral("failed")},
-                                 // Paid at the counter: nothing more to do with it here.
-                                 {QStringLiteral("paid")}};
+    static const ListTexts sales{
+        QStringLiteral("salesMasters"),
+        QStringLiteral("salesInvoiceId"),
+        QStringLiteral("salesInvoiceDate"),
+        QStringLiteral("salesValue"),
+        QStringLiteral("customer"),
+        QStringLiteral("customerId"),
+        QStringLiteral("customerName"),
+        {QStringLiteral("pending"), QStringLiteral("completed"), QStringLiteral("failed")},
+        // Paid at the counter: nothing more to do with it here.
+        {QStringLiteral("paid")}};
     static const ListTexts purchase{QStringLiteral("purchaseMasters"),
                                     QStringLiteral("purchaseInvoiceId"),
                                     QStringLiteral("purchaseInvoiceDate"),
@@ -123,8 +123,8 @@ DbRows InvoiceList::page(const QDate& start, const QDate& end, const QString& gr
                        "m.%4 AS value, m.totalTaxAmount AS tax, m.totalDiscountAmount AS "
                        "discount, m.status AS status FROM %5 m LEFT JOIN %6 p ON m.%7 = p.%7 "
                        "WHERE %8 AND %9 = ?")
-            .arg(t.id, t.date, t.partyName, t.value, t.table, t.partyTable, t.partyId,
-                 rangeSql(t), groupKeySql());
+            .arg(t.id, t.date, t.partyName, t.value, t.table, t.partyTable, t.partyId, rangeSql(t),
+                 groupKeySql());
     if (after) {
         sql += QStringLiteral(" AND m.%1 < ?").arg(t.id);
         values.append(*after);

@@ -58,8 +58,8 @@ QString quantityText(double quantity) {
 
 InvoiceDetailPage::InvoiceDetailPage(DBHelper& db, PaymentSide side, const QString& invoiceNumber,
                                      const QString& userName, qint64 userId, QWidget* parent)
-    : QWidget(parent), m_db(db), m_side(side), m_invoiceNumber(invoiceNumber),
-      m_userName(userName), m_userId(userId), m_navigation(new QStackedWidget(this)) {
+    : QWidget(parent), m_db(db), m_side(side), m_invoiceNumber(invoiceNumber), m_userName(userName),
+      m_userId(userId), m_navigation(new QStackedWidget(this)) {
     auto* details = new QWidget;
     auto* row = new QHBoxLayout(details);
     row->addWidget(buildLines(), 1);
@@ -77,8 +77,8 @@ InvoiceDetailPage::InvoiceDetailPage(DBHelper& db, PaymentSide side, const QStri
 
 QWidget* InvoiceDetailPage::buildLines() {
     const bool sales = m_side == PaymentSide::Sales;
-    auto* box = new QGroupBox(sales ? QStringLiteral("Sales Details")
-                                    : QStringLiteral("Purchase Details"));
+    auto* box =
+        new QGroupBox(sales ? QStringLiteral("Sales Details") : QStringLiteral("Purchase Details"));
     const QString price = invoiceKindInfo(kindOf(m_side)).priceColumn;
     auto* model = new RowTableModel(
         {{QStringLiteral("No"), 1, [](const DbRow&, int i) { return QString::number(i + 1); }},
@@ -154,11 +154,11 @@ QWidget* InvoiceDetailPage::buildSummary() {
     auto* pdf = actionButton(QStringLiteral("PDF"), QStringLiteral("Generate PDF invoice"), box);
     auto* print = actionButton(QStringLiteral("Print"), QStringLiteral("Print invoice"), box);
     m_pay = actionButton(QStringLiteral("Make Payment"), QString(), box);
-    auto* newBillButton =
-        sales ? actionButton(QStringLiteral("New Sale"), QStringLiteral("Create a new sales invoice"),
-                             box)
-              : actionButton(QStringLiteral("New Purchase"),
-                             QStringLiteral("Create a new purchase invoice"), box);
+    auto* newBillButton = sales
+                              ? actionButton(QStringLiteral("New Sale"),
+                                             QStringLiteral("Create a new sales invoice"), box)
+                              : actionButton(QStringLiteral("New Purchase"),
+                                             QStringLiteral("Create a new purchase invoice"), box);
     auto* documents = new QHBoxLayout;
     documents->addWidget(pdf);
     documents->addWidget(print);
@@ -182,12 +182,14 @@ QWidget* InvoiceDetailPage::buildSummary() {
 
 void InvoiceDetailPage::loadLines() {
     try {
-        const DbRows rows = InvoiceOperations(m_db, kindOf(m_side)).getDetailsByInvoiceId(m_invoiceNumber);
+        const DbRows rows =
+            InvoiceOperations(m_db, kindOf(m_side)).getDetailsByInvoiceId(m_invoiceNumber);
         m_lines->rowModel()->setRows(rows);
         double subTotal = 0;
         const QString price = invoiceKindInfo(kindOf(m_side)).priceColumn;
         for (const DbRow& row : rows)
-            subTotal += numberOf(row.value(QStringLiteral("quantity"))) * numberOf(row.value(price));
+            subTotal +=
+                numberOf(row.value(QStringLiteral("quantity"))) * numberOf(row.value(price));
         m_subTotal->setText(QStringLiteral("Sub Total:  ") + formatMoney(subTotal));
     } catch (const std::exception& e) {
         m_lines->hide();
@@ -292,7 +294,8 @@ void InvoiceDetailPage::payCash(const QString& amountText) {
     // The position is read again inside the payment's transaction: a payment
     // made meanwhile from another window is counted, never paid twice.
     const InvoicePayments::Outcome outcome =
-        InvoicePayments(m_db, m_side).payAtDetail(m_invoiceNumber, amountText, QStringLiteral("Cash"));
+        InvoicePayments(m_db, m_side)
+            .payAtDetail(m_invoiceNumber, amountText, QStringLiteral("Cash"));
     refreshInvoice();
     if (!outcome.done) {
         showMessage(outcome.message, 3000, true);
@@ -313,13 +316,12 @@ void InvoiceDetailPage::generatePdf() {
 }
 
 void InvoiceDetailPage::generatePrint() {
-    printSavedInvoicePdf(m_db, kindOf(m_side), m_invoiceRow, this,
-                         [this](const DocumentActionResult& result) {
-                             if (!result.message.isEmpty())
-                                 showMessage(result.message, result.seconds * 1000,
-                                             result.outcome ==
-                                                 DocumentActionResult::Outcome::Failed);
-                         });
+    printSavedInvoicePdf(
+        m_db, kindOf(m_side), m_invoiceRow, this, [this](const DocumentActionResult& result) {
+            if (!result.message.isEmpty())
+                showMessage(result.message, result.seconds * 1000,
+                            result.outcome == DocumentActionResult::Outcome::Failed);
+        });
 }
 
 void InvoiceDetailPage::newBill() {
@@ -328,9 +330,10 @@ void InvoiceDetailPage::newBill() {
         return;
     }
     auto back = [this] { closeNewBill(); };
-    QWidget* page = m_side == PaymentSide::Sales
-                        ? static_cast<QWidget*>(new SalesPageSimple(m_db, m_userName, m_userId, back))
-                        : new PurchasePageSimple(m_db, m_userName, m_userId, back);
+    QWidget* page =
+        m_side == PaymentSide::Sales
+            ? static_cast<QWidget*>(new SalesPageSimple(m_db, m_userName, m_userId, back))
+            : new PurchasePageSimple(m_db, m_userName, m_userId, back);
     m_navigation->addWidget(page);
     m_navigation->setCurrentWidget(page);
 }

@@ -61,6 +61,8 @@ InvoiceListPage::InvoiceListPage(DBHelper& db, PaymentSide side, OpenInvoice ope
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(m_groups);
+    scroll->setAccessibleName(side == PaymentSide::Sales ? QStringLiteral("Sales invoices")
+                                                         : QStringLiteral("Purchase invoices"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_rangeButton);
@@ -81,8 +83,9 @@ QString InvoiceListPage::rangeText() const {
 }
 
 void InvoiceListPage::selectDateRange() {
-    DateRangeDialog::ask(this, m_start.date(), m_end.date(),
-                         [this](const QDate& start, const QDate& end) { setDateRange(start, end); });
+    DateRangeDialog::ask(
+        this, m_start.date(), m_end.date(),
+        [this](const QDate& start, const QDate& end) { setDateRange(start, end); });
 }
 
 void InvoiceListPage::setDateRange(const QDate& start, const QDate& end) {
@@ -105,9 +108,10 @@ void InvoiceListPage::loadInvoices() {
         console((m_side == PaymentSide::Sales ? QStringLiteral("Error loading sales: ")
                                               : QStringLiteral("Error loading purchases: ")) +
                 errorText(e));
-        m_messages->showMessage(m_side == PaymentSide::Sales
-                                    ? QStringLiteral("Failed to load sales. Please try again.")
-                                    : QStringLiteral("Failed to load purchases. Please try again."));
+        m_messages->showMessage(
+            m_side == PaymentSide::Sales
+                ? QStringLiteral("Failed to load sales. Please try again.")
+                : QStringLiteral("Failed to load purchases. Please try again."));
         return; // the previous rows stay
     }
     while (m_groupsLayout->count() > 1) {
@@ -139,7 +143,9 @@ QWidget* InvoiceListPage::groupView(const QString& key, qint64 count) {
           [](const DbRow& r, int) { return r.value(QStringLiteral("invoiceNumber")).toString(); }},
          {QStringLiteral("Date"), 2,
           [](const DbRow& r, int) {
-              return r.value(QStringLiteral("invoiceDate")).toString().section(QLatin1Char(' '), 0, 0);
+              return r.value(QStringLiteral("invoiceDate"))
+                  .toString()
+                  .section(QLatin1Char(' '), 0, 0);
           }},
          {sales ? QStringLiteral("Customer") : QStringLiteral("Supplier"), 3,
           [](const DbRow& r, int) {

@@ -3,6 +3,7 @@
 #include "billing/invoice_payments.h"
 #include "billing/money.h"
 #include "billing/upi_payment.h"
+#include "platform/clock.h"
 #include "platform/settings.h"
 #include "widgets/styles.h"
 #include "widgets/upi_qr_code.h"
@@ -64,7 +65,7 @@ DateRangeDialog::DateRangeDialog(QWidget* parent, const QDate& start, const QDat
         edit->setAccessibleName(label);
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        edit->setDateRange(QDate(2020, 1, 1), QDate::currentDate());
+        edit->setDateRange(QDate(2020, 1, 1), Clock::now().date());
         return edit;
     };
     m_start = makeDay(QStringLiteral("Start Date"), start);
@@ -78,8 +79,7 @@ DateRangeDialog::DateRangeDialog(QWidget* parent, const QDate& start, const QDat
     layout->addLayout(form);
     layout->addLayout(buttonRow(cancel, apply));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(apply, &QPushButton::clicked, this,
-            [this] { choose(m_start->date(), m_end->date()); });
+    connect(apply, &QPushButton::clicked, this, [this] { choose(m_start->date(), m_end->date()); });
 }
 
 void DateRangeDialog::choose(const QDate& start, const QDate& end) {
@@ -95,8 +95,8 @@ DateRangeDialog* DateRangeDialog::ask(QWidget* parent, const QDate& start, const
 
 // ---- PaymentMethodDialog ----
 
-PaymentMethodDialog::PaymentMethodDialog(QWidget* parent, double remaining,
-                                         const QString& method, Continued continued)
+PaymentMethodDialog::PaymentMethodDialog(QWidget* parent, double remaining, const QString& method,
+                                         Continued continued)
     : QDialog(parent), m_choices(new QButtonGroup(this)), m_details(new QStackedWidget(this)),
       m_continued(std::move(continued)) {
     setWindowTitle(QStringLiteral("Select Payment Method"));
@@ -238,8 +238,9 @@ void CashPaymentDialog::update() {
     const double difference = roundMoney(received - m_remaining);
     m_negative = difference < 0;
     m_difference->setText(differenceText());
-    m_difference->setStyleSheet(QStringLiteral("font-weight: bold; color: %1")
-                                    .arg((m_negative ? Styles::error() : Styles::success()).name()));
+    m_difference->setStyleSheet(
+        QStringLiteral("font-weight: bold; color: %1")
+            .arg((m_negative ? Styles::error() : Styles::success()).name()));
 }
 
 QString CashPaymentDialog::differenceText() const {
