@@ -140,12 +140,11 @@ void HomePage::openEntry(const QString& key) {
         _bringToFront(key);
         return;
     }
-    ScreenContext context{m_db, m_user, [this, key] { _closePage(key); },
-                          [this] { reloadCompany(); },
-                          [this](const QString& k, const QString& title,
-                                 const ScreenContext::BuildWindow& build) {
-                              openWindow(k, title, build);
-                          }};
+    ScreenContext context{
+        m_db, m_user, [this, key] { _closePage(key); }, [this] { reloadCompany(); },
+        [this](const QString& k, const QString& title, const ScreenContext::BuildWindow& build) {
+            openWindow(k, title, build);
+        }};
     _openPage(makePageContent(createScreen(key, context), key, entry->title, appSize()));
 }
 

@@ -62,19 +62,19 @@ template <PaymentSide side> QWidget* invoiceListScreen(const ScreenContext& cont
         [&db, user, openWindow, sales](const QString& number) {
             if (!openWindow)
                 return;
-            openWindow((sales ? QStringLiteral("sales_details_")
-                              : QStringLiteral("purchase_details_")) +
-                           number,
-                       (sales ? QStringLiteral("Sales ") : QStringLiteral("Purchase ")) + number,
-                       [&db, user, number](std::function<void()> close) {
-                           auto* detail = new InvoiceDetailPage(db, side, number, user.userName,
-                                                                user.userId);
-                           // Escape leaves a new bill first, then closes the window.
-                           return new ShortcutWrapper(detail, {}, [detail, close] {
-                               if (!detail->closeNewBill() && close)
-                                   close();
-                           });
-                       });
+            openWindow(
+                (sales ? QStringLiteral("sales_details_") : QStringLiteral("purchase_details_")) +
+                    number,
+                (sales ? QStringLiteral("Sales ") : QStringLiteral("Purchase ")) + number,
+                [&db, user, number](std::function<void()> close) {
+                    auto* detail =
+                        new InvoiceDetailPage(db, side, number, user.userName, user.userId);
+                    // Escape leaves a new bill first, then closes the window.
+                    return new ShortcutWrapper(detail, {}, [detail, close] {
+                        if (!detail->closeNewBill() && close)
+                            close();
+                    });
+                });
         },
         context.close);
     return new ShortcutWrapper(page, {}, context.close);
