@@ -1,3 +1,4 @@
+#include "app/homepage.h"
 #include "app/screen_registry.h"
 #include "billing/bill_controller.h"
 #include "db/transaction_operations.h"
@@ -12,12 +13,15 @@
 #include "support/test_database.h"
 #include "widgets/invoice_payment_dialogs.h"
 #include "widgets/message_bar.h"
+#include "widgets/page_window_frame.h"
+#include "widgets/product_scan_field.h"
 #include "widgets/row_table.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -198,6 +202,48 @@ TEST_F(InvoiceListTest, PurchasesShowThePaidGroupAndOpenAnInvoiceInPlaceOfTheLis
     EXPECT_EQ(detail->invoiceRow().value("supplierName"), "Kerala Traders");
     EXPECT_EQ(m_closed, 0);
     QTRY_COMPARE(m_closed, 1); // the list closes 100 ms later
+}
+
+TEST_F(InvoiceListTest, TheWorkspaceOpensTheDetailWindowInPlaceOfTheListAndEscapeLeavesANewSale) {
+    m_db.execute("INSERT INTO company (companyName) VALUES ('Anand Stores')");
+    addSale("S-1", "2025-03-10 09:00:00", "pending");
+    HomePage home(m_db, {1, "Meera", "admin"});
+    home.resize(1400, 900);
+    home.show();
+    home.openEntry("salespending");
+    auto* list = home.findChild<InvoiceListPage*>();
+    ASSERT_TRUE(list);
+    RowTableView* table = list->findChild<RowTableView*>("pending");
+    ASSERT_TRUE(table);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(0, 0)).center());
+    ASSERT_TRUE(home.windows().find("sales_details_S-1"));
+    EXPECT_EQ(home.windows().find("sales_details_S-1")->title, "Sales S-1");
+    QTRY_VERIFY(!home.windows().find("salespending"));
+
+    // Opening it again brings the same window forward.
+    home.openEntry("salespending");
+    list = home.frameFor("salespending")->findChild<InvoiceListPage*>();
+    table = list->findChild<RowTableView*>("pending");
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(0, 0)).center());
+    EXPECT_EQ(home.windows().windows().size(), 2) << "the list closes 100 ms later";
+    auto* detail = home.frameFor("sales_details_S-1")->findChild<InvoiceDetailPage*>();
+    ASSERT_TRUE(detail);
+
+    click(detail, "New Sale");
+    QPointer<SalesPageSimple> sale = detail->findChild<SalesPageSimple*>();
+    ASSERT_TRUE(sale);
+    QApplication::setActiveWindow(&home);
+    sale->scanField()->setFocus();
+    QTest::keyClick(sale->scanField(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(!sale || !sale->isVisible());
+    bool balanceShown = false;
+    for (QLabel* l : detail->findChildren<QLabel*>())
+        balanceShown = balanceShown || (l->accessibleName() == "Balance:" && l->isVisible());
+    EXPECT_TRUE(balanceShown);
+    EXPECT_TRUE(home.windows().find("sales_details_S-1")) << "Escape left the sale only";
 }
 
 // ---- detail ----
