@@ -1,6 +1,8 @@
 #include "billing/invoice_list.h"
 
+#include "db/db_error.h"
 #include "db/db_helper.h"
+#include "platform/console.h"
 
 #include <QHash>
 
@@ -47,16 +49,25 @@ const ListTexts& textsOf(PaymentSide side) {
     return side == PaymentSide::Sales ? sales : purchase;
 }
 
-// The group key in SQL, the same rule as groupKeyOf.
-QString groupKeySql() {
-    return QStringLiteral("CASE WHEN m.status IS NULL OR trim(m.status) = '' THEN 'unknown' "
-                          "WHEN lower(m.status) = 'partial' THEN 'pending' "
-                          "ELSE lower(m.status) END");
+// The group key in SQL, the same rule as groupKeyOf; `prefix` is the table's
+// alias. The list index holds the same expression.
+QString groupKeySql(const QString& prefix = QStringLiteral("m.")) {
+    return QStringLiteral("CASE WHEN %1status IS NULL OR trim(%1status) = '' THEN 'unknown' "
+                          "WHEN lower(%1status) = 'partial' THEN 'pending' "
+                          "ELSE lower(%1status) END")
+        .arg(prefix);
 }
 
-// Whole days through the index on the day of the invoice date.
-QString rangeSql(const ListTexts& t) {
-    return QStringLiteral("date(m.%1) >= date(?) AND date(m.%1) <= date(?)").arg(t.date);
+// Beyond this many days, counting the groups walks the list index whole
+// rather than the invoices of each day through the day index.
+constexpr qint64 kLongRangeDays = 90;
+
+// Whole days. A short range goes through the index on the day of the invoice
+// date; a long one is tested on the list index's entries ("+" keeps the day
+// index out of the plan).
+QString rangeSql(const ListTexts& t, bool longRange = false) {
+    return QStringLiteral("%2date(m.%1) >= date(?) AND %2date(m.%1) <= date(?)")
+        .arg(t.date, longRange ? QStringLiteral("+") : QString());
 }
 
 QString dayText(const QDate& day) {
@@ -66,6 +77,22 @@ QString dayText(const QDate& day) {
 } // namespace
 
 InvoiceList::InvoiceList(DBHelper& db, PaymentSide side) : m_db(db), m_side(side) {}
+
+void InvoiceList::ensureIndexes(DBHelper& db) {
+    for (const PaymentSide side : {PaymentSide::Sales, PaymentSide::Purchase}) {
+        const ListTexts& t = textsOf(side);
+        try {
+            // Group, then number: a page walks one group newest first and tests
+            // the day on the entry; the groups of a long range are counted from
+            // the index alone.
+            db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_list ON %1(%2, %3, "
+                                      "date(%4))")
+                           .arg(t.table, groupKeySql(QString()), t.id, t.date));
+        } catch (const std::exception& e) {
+            console(QStringLiteral("Invoice list index unavailable: ") + errorText(e));
+        }
+    }
+}
 
 std::optional<QString> InvoiceList::rangeProblem(const QDate& start, const QDate& end) {
     if (!start.isValid() || !end.isValid())
@@ -85,7 +112,7 @@ InvoiceGroups InvoiceList::groups(const QDate& start, const QDate& end) const {
     const DbRows rows = m_db.query(
         QStringLiteral("SELECT %1 AS groupKey, COUNT(*) AS invoices, MAX(m.%2) AS newest "
                        "FROM %3 m WHERE %4 GROUP BY groupKey")
-            .arg(groupKeySql(), t.id, t.table, rangeSql(t)),
+            .arg(groupKeySql(), t.id, t.table, rangeSql(t, start.daysTo(end) > kLongRangeDays)),
         {dayText(start), dayText(end)});
     struct Found {
         InvoiceGroup group;
