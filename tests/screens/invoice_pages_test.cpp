@@ -204,6 +204,23 @@ TEST_F(InvoiceListTest, PurchasesShowThePaidGroupAndOpenAnInvoiceInPlaceOfTheLis
     QTRY_COMPARE(m_closed, 1); // the list closes 100 ms later
 }
 
+TEST_F(InvoiceListTest, ALongGroupIsReadAPageAtATimeAsItIsScrolled) {
+    for (int i = 1; i <= 230; ++i)
+        addSale(QStringLiteral("S-%1").arg(i, 4, 10, QLatin1Char('0')),
+                QStringLiteral("2025-03-%1 09:00:00").arg(1 + i % 9, 2, 10, QLatin1Char('0')),
+                i % 3 ? "pending" : "Partial");
+    open("salespending");
+    RowTableView* pending = m_list->findChild<RowTableView*>("pending");
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->model()->rowCount(), 100);
+    EXPECT_EQ(pending->cellText(99, 0), "S-0131");
+    while (pending->model()->canFetchMore({}))
+        pending->model()->fetchMore({});
+    ASSERT_EQ(pending->model()->rowCount(), 230);
+    EXPECT_EQ(pending->cellText(100, 0), "S-0130") << "the next page continues below the last";
+    EXPECT_EQ(pending->cellText(229, 0), "S-0001");
+}
+
 TEST_F(InvoiceListTest, TheWorkspaceOpensTheDetailWindowInPlaceOfTheListAndEscapeLeavesANewSale) {
     m_db.execute("INSERT INTO company (companyName) VALUES ('Anand Stores')");
     addSale("S-1", "2025-03-10 09:00:00", "pending");
@@ -399,6 +416,38 @@ TEST_F(InvoiceDetailTest, CashPaymentRecordsWhatSettlesAndShowsTheChange) {
     EXPECT_EQ(label("Balance:"), "₹0.00");
     EXPECT_EQ(payButton()->text(), "Payment Completed");
     EXPECT_FALSE(payButton()->isEnabled());
+}
+
+TEST_F(InvoiceDetailTest, APurchaseIsPaidInPartsUntilItIsPaid) {
+    m_db.execute("INSERT INTO purchaseMasters (purchaseInvoiceId, purchaseInvoiceDate, "
+                 "purchaseValue, supplierId, status) VALUES "
+                 "('P-1', '2025-03-10 10:00:00', 100, 1, 'pending')");
+    open(PaymentSide::Purchase, "P-1");
+    EXPECT_EQ(payButton()->toolTip(), "Make payment for this purchase");
+    startPayment("Cash");
+    CashPaymentDialog* cash = cashDialog();
+    ASSERT_TRUE(cash);
+    QLineEdit* field = named<QLineEdit>(cash, "Amount to Pay");
+    field->setText("40");
+    EXPECT_EQ(cash->differenceText(), "Remaining: -60.00");
+    click(cash, "Confirm");
+    EXPECT_EQ(lastMessage(m_page.get()), "Payment successful");
+    auto master = m_db.queryFirst("SELECT status, TotalPaid FROM purchaseMasters");
+    EXPECT_EQ(master->value("status"), "partial");
+    EXPECT_DOUBLE_EQ(master->value("TotalPaid").toDouble(), 40);
+    EXPECT_EQ(label("Balance:"), "₹60.00");
+
+    startPayment("Cash");
+    cash = cashDialog();
+    ASSERT_TRUE(cash);
+    click(cash, "Confirm"); // the remaining 60, as offered
+    master = m_db.queryFirst("SELECT status, TotalPaid FROM purchaseMasters");
+    EXPECT_EQ(master->value("status"), "paid");
+    EXPECT_EQ(m_db.queryFirst("SELECT paymentStatus, flag FROM payment WHERE paymentAmount = 60")
+                  ->value("flag"),
+              "purchase");
+    EXPECT_EQ(payButton()->text(), "Payment Completed");
+    EXPECT_EQ(payButton()->toolTip(), "Payment already completed");
 }
 
 TEST_F(InvoiceDetailTest, AnInvoicePaidFromAnotherWindowIsNotPaidTwice) {
