@@ -177,6 +177,12 @@ TEST_F(InvoiceListTest, SalesOfTheLast30DaysGroupedByStatusWithoutTheCounterPaid
     EXPECT_FALSE(none->isVisible()) << "and no message";
     pickRange(QDate(2025, 2, 1), QDate(2025, 2, 28));
     EXPECT_TRUE(none->isVisible());
+
+    // A long range counts its groups another way, with the same result.
+    pickRange(QDate(2024, 10, 1), QDate(2025, 3, 15));
+    EXPECT_FALSE(none->isVisible());
+    EXPECT_EQ(groups().first(), "PENDING invoices: S-05 PARTIAL, S-03 PENDING, S-01 PENDING");
+    EXPECT_EQ(groups().size(), 5);
 }
 
 TEST_F(InvoiceListTest, PurchasesShowThePaidGroupAndOpenAnInvoiceInPlaceOfTheList) {
