@@ -453,6 +453,10 @@ JOIN salesDetails sd ON sd.salesInvoiceId = sm.salesInvoiceId
 LEFT JOIN products p ON p.productId = sd.productId
 LEFT JOIN tax t ON t.taxId = sd.taxId;
 
+-- view_SalesByProduct, view_SalesByCategory and view_HSNSummary below give the
+-- meaning; on opening, the program replaces them by views with the same rows over
+-- `salesMonthFigures`, lines summed per month and product as they are saved
+-- (src/db/sales_month_figures.cpp).
 -- The month's lines are summed per product before the products are read: one
 -- look-up per product in productId order instead of one per line. The outer
 -- query does not group, so a month filter reaches the inner one and its index.
