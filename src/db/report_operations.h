@@ -36,12 +36,25 @@ struct ViewQuery {
     std::optional<int> year = std::nullopt;
 };
 
+// A stretch of a report's rows: in the view's order, or by one of its columns
+// (numbers as numbers, text ignoring case, empty values first).
+struct ViewPage {
+    int offset = 0;
+    int limit = 0;
+    QString sortColumn; // empty: the view's order
+    bool descending = false;
+};
+
 class ReportDataOperations {
 public:
     explicit ReportDataOperations(DBHelper& db) : m_db(db) {}
     // The view's rows, limited to the period when the report asks for one, with
     // values of date columns shortened to "yyyy-MM-dd"; empty on failure.
     DbRows getViewData(const ViewQuery& query);
+    // How many rows getViewData would give, with the same console lines; 0 on failure.
+    qint64 countViewRows(const ViewQuery& query);
+    // One stretch of those rows, dates shortened alike; empty on failure.
+    DbRows getViewPage(const ViewQuery& query, const ViewPage& page);
 
 private:
     DBHelper& m_db;
