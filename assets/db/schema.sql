@@ -565,14 +565,16 @@ WHERE COALESCE(nonStock, 0) = 0
   AND COALESCE(currentStock, 0) <= reorderLevel
 ORDER BY productName, supplierName;
 
+-- The product's name is read only for rows shown, so counting a period's rows
+-- reads the day index alone.
 CREATE VIEW view_StockLedger AS
-SELECT sl.invoiceDate, sl.invoiceNumber, sl.invoiceType, sl.productId, p.productName,
+SELECT sl.invoiceDate, sl.invoiceNumber, sl.invoiceType, sl.productId,
+       (SELECT p.productName FROM products p WHERE p.productId = sl.productId) AS productName,
        sl.productSupplierId, sl.stockStatus,
        CASE WHEN sl.stockStatus = 'In' THEN sl.qty ELSE 0 END AS qtyIn,
        CASE WHEN sl.stockStatus = 'Out' THEN sl.qty ELSE 0 END AS qtyOut,
        sl.uom
-FROM stockLedger sl
-LEFT JOIN products p ON p.productId = sl.productId;
+FROM stockLedger sl;
 
 CREATE VIEW view_ReceiptsByMethod AS
 SELECT date(paymentDate) AS paymentDate, COALESCE(paymentMethod, 'Unknown') AS paymentMethod,

@@ -185,14 +185,24 @@ DbRows ReportDataOperations::getViewData(const ViewQuery& q) {
     });
 }
 
-qint64 ReportDataOperations::countViewRows(const ViewQuery& q) {
-    return attempt<qint64>(errorPrefix(q), 0, [&] {
+ReportDataOperations::Start ReportDataOperations::getViewStart(const ViewQuery& q, int pageSize) {
+    return attempt<Start>(errorPrefix(q), {}, [&] {
         const ViewStatement statement = viewStatement(q);
         printStatement(statement);
-        const auto row = m_db.queryFirst(QStringLiteral("SELECT COUNT(*) AS n FROM (") +
-                                             statement.sql + QLatin1Char(')'),
-                                         statement.values);
-        return row ? row->value(QStringLiteral("n")).toLongLong() : 0;
+        Start start;
+        // One row more than a page tells whether counting is needed at all.
+        start.firstPage = m_db.query(statement.sql + QStringLiteral(" LIMIT ?"),
+                                     QVariantList(statement.values) << pageSize + 1);
+        start.rowCount = start.firstPage.size();
+        if (start.firstPage.size() > pageSize) {
+            start.firstPage.removeLast();
+            const auto row = m_db.queryFirst(QStringLiteral("SELECT COUNT(*) AS n FROM (") +
+                                                 statement.sql + QLatin1Char(')'),
+                                             statement.values);
+            start.rowCount = row ? row->value(QStringLiteral("n")).toLongLong() : 0;
+        }
+        shortenDates(start.firstPage);
+        return start;
     });
 }
 

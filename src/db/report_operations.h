@@ -51,8 +51,14 @@ public:
     // The view's rows, limited to the period when the report asks for one, with
     // values of date columns shortened to "yyyy-MM-dd"; empty on failure.
     DbRows getViewData(const ViewQuery& query);
-    // How many rows getViewData would give, with the same console lines; 0 on failure.
-    qint64 countViewRows(const ViewQuery& query);
+    // The first `pageSize` rows getViewData would give and how many it would give
+    // in all, with the same console lines; nothing on failure. Counted only when
+    // there is more than a page.
+    struct Start {
+        DbRows firstPage;
+        qint64 rowCount = 0;
+    };
+    Start getViewStart(const ViewQuery& query, int pageSize);
     // One stretch of those rows, dates shortened alike; empty on failure.
     DbRows getViewPage(const ViewQuery& query, const ViewPage& page);
 

@@ -96,9 +96,9 @@ QString ReportSession::loadData() {
         query.month = m_filters.month;
         query.year = m_filters.year;
         m_loaded = query;
-        ReportDataOperations reports(m_db);
-        m_rowCount = reports.countViewRows(query);
-        m_rows = m_rowCount > 0 ? reports.getViewPage(query, {0, kPageSize, {}, false}) : DbRows();
+        auto start = ReportDataOperations(m_db).getViewStart(query, kPageSize);
+        m_rows = std::move(start.firstPage);
+        m_rowCount = start.rowCount;
         return {};
     } catch (const std::exception& e) {
         m_rows.clear();

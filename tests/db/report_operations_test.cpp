@@ -151,18 +151,24 @@ TEST_F(ReportDataTest, CountAndPagesOfTheSameRows) {
                  "'2025-03-03', 2.5), ('date', '2025-02-01', 7)");
     const ViewQuery march{"visits", "invoiceDate", "m/y", "yes", std::nullopt,
                           3,        std::nullopt,  2025};
-    EXPECT_EQ(m_reports.countViewRows(march), 5);
+    const auto start = m_reports.getViewStart(march, 2);
+    EXPECT_EQ(start.rowCount, 5);
     EXPECT_EQ(m_console->lines(),
               QStringList({"Executing SQL: SELECT * FROM \"visits\" WHERE \"invoiceDate\" >= "
                            "date(?2 || '-' || ?1 || '-01') AND \"invoiceDate\" < date(?2 || '-' "
                            "|| ?1 || '-01', '+1 month')",
                            "With args: [03, 2025]", "Report type: null"}));
     const QStringList all = notes(m_reports.getViewData(march));
+    EXPECT_EQ(notes(start.firstPage), all.mid(0, 2));
+    const auto whole = m_reports.getViewStart(march, 5);
+    EXPECT_EQ(whole.rowCount, 5) << "a page that holds every row is its own count";
+    EXPECT_EQ(notes(whole.firstPage), all);
     EXPECT_EQ(notes(m_reports.getViewPage(march, {0, 2, {}, false})), all.mid(0, 2));
     EXPECT_EQ(notes(m_reports.getViewPage(march, {2, 2, {}, false})), all.mid(2, 2));
     EXPECT_EQ(notes(m_reports.getViewPage(march, {4, 2, {}, false})), all.mid(4));
     EXPECT_EQ(m_reports.getViewPage(march, {0, 1, {}, false})[0].value("invoiceDate"),
               "2025-03-07");
+    EXPECT_EQ(start.firstPage[0].value("invoiceDate"), "2025-03-07");
 
     const struct {
         const char* column;
@@ -182,7 +188,7 @@ TEST_F(ReportDataTest, CountAndPagesOfTheSameRows) {
               QStringList({"march", "today"}));
 
     m_console->clear();
-    EXPECT_EQ(m_reports.countViewRows({"visits", "noSuchColumn", "date", "yes"}), 0);
+    EXPECT_EQ(m_reports.getViewStart({"visits", "noSuchColumn", "date", "yes"}, 2).rowCount, 0);
     EXPECT_TRUE(m_console->hasLineStartingWith("Error fetching view data from visits: "));
     m_console->clear();
     EXPECT_TRUE(m_reports.getViewPage(march, {0, 10, "no\"such", false}).isEmpty());

@@ -201,6 +201,21 @@ TEST_F(ReportViewsTest, PaymentReportsByMethod) {
                {{{"paymentDate", "2025-03-06"}, {"paymentMethod", "UPI"}, {"amount", 500.0}}});
 }
 
+TEST_F(ReportViewsTest, StockLedgerSplitsInAndOutAndNamesTheProduct) {
+    m_db.execute("INSERT INTO stockLedger (invoiceNumber, invoiceType, invoiceDate, productId, "
+                 "qty, uom, stockStatus) VALUES ('PINV-2025-0001', 'Purchase', "
+                 "'2025-03-05 10:00:00', 1, 10, 'kg', 'In'), ('SINV-2025-0001', 'Sales', "
+                 "'2025-03-07 11:00:00', 99, 2, 'kg', 'Out')");
+    expectRows(
+        march("Stock Ledger"),
+        {{{"invoiceDate", "2025-03-05"}, {"productName", "Rice"}, {"qtyIn", 10.0}, {"qtyOut", 0.0}},
+         {{"invoiceNumber", "SINV-2025-0001"},
+          {"productName", ""},
+          {"qtyIn", 0.0},
+          {"qtyOut", 2.0}}});
+    EXPECT_TRUE(march("Stock Ledger")[1].value("productName").isNull()) << "unknown product";
+}
+
 // Every GST figure of a month agrees between the registers and the summaries.
 TEST_F(ReportViewsTest, RegistersAndSummariesAgree) {
     for (int month : {3, 4}) {
