@@ -103,6 +103,8 @@ QString argsText(const QVariantList& values) {
 
 namespace {
 
+constexpr int kRowsCountedByStepping = 1000;
+
 struct ViewStatement {
     QString sql;
     QVariantList values;
@@ -190,12 +192,27 @@ ReportDataOperations::Start ReportDataOperations::getViewStart(const ViewQuery& 
         const ViewStatement statement = viewStatement(q);
         printStatement(statement);
         Start start;
-        // One row more than a page tells whether counting is needed at all.
-        start.firstPage = m_db.query(statement.sql + QStringLiteral(" LIMIT ?"),
-                                     QVariantList(statement.values) << pageSize + 1);
-        start.rowCount = start.firstPage.size();
-        if (start.firstPage.size() > pageSize) {
-            start.firstPage.removeLast();
+        bool done = false;
+        {
+            Statement rows(m_db.connection(), statement.sql);
+            rows.bind(statement.values);
+            while (start.rowCount < pageSize && !done) {
+                done = !rows.step();
+                if (!done) {
+                    start.firstPage.append(rows.row());
+                    ++start.rowCount;
+                }
+            }
+            // A short result is counted by stepping on, without building rows: a
+            // grouped view is not worked out twice.
+            while (start.rowCount < pageSize + kRowsCountedByStepping && !done) {
+                done = !rows.step();
+                if (!done)
+                    ++start.rowCount;
+            }
+        }
+        // A long one is counted by the database, often from an index alone.
+        if (!done) {
             const auto row = m_db.queryFirst(QStringLiteral("SELECT COUNT(*) AS n FROM (") +
                                                  statement.sql + QLatin1Char(')'),
                                              statement.values);

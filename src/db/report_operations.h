@@ -52,8 +52,7 @@ public:
     // values of date columns shortened to "yyyy-MM-dd"; empty on failure.
     DbRows getViewData(const ViewQuery& query);
     // The first `pageSize` rows getViewData would give and how many it would give
-    // in all, with the same console lines; nothing on failure. Counted only when
-    // there is more than a page.
+    // in all, with the same console lines; nothing on failure.
     struct Start {
         DbRows firstPage;
         qint64 rowCount = 0;

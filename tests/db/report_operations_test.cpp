@@ -161,8 +161,17 @@ TEST_F(ReportDataTest, CountAndPagesOfTheSameRows) {
     const QStringList all = notes(m_reports.getViewData(march));
     EXPECT_EQ(notes(start.firstPage), all.mid(0, 2));
     const auto whole = m_reports.getViewStart(march, 5);
-    EXPECT_EQ(whole.rowCount, 5) << "a page that holds every row is its own count";
+    EXPECT_EQ(whole.rowCount, 5);
     EXPECT_EQ(notes(whole.firstPage), all);
+    // Past the rows counted by stepping, the database counts.
+    m_db.execute("CREATE TABLE many (n INTEGER, entryDate TEXT)");
+    m_db.execute("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 2500) "
+                 "INSERT INTO many SELECT n, '2025-03-01 10:00:00' FROM k");
+    const auto many = m_reports.getViewStart({"many", "entryDate", "", "no"}, 100);
+    EXPECT_EQ(many.rowCount, 2500);
+    ASSERT_EQ(many.firstPage.size(), 100);
+    EXPECT_EQ(many.firstPage.last().value("n"), 100);
+    EXPECT_EQ(many.firstPage.last().value("entryDate"), "2025-03-01");
     EXPECT_EQ(notes(m_reports.getViewPage(march, {0, 2, {}, false})), all.mid(0, 2));
     EXPECT_EQ(notes(m_reports.getViewPage(march, {2, 2, {}, false})), all.mid(2, 2));
     EXPECT_EQ(notes(m_reports.getViewPage(march, {4, 2, {}, false})), all.mid(4));
