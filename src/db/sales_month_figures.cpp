@@ -47,12 +47,10 @@ QString matching(const QString& table) {
 }
 
 // Adds (sign +) or takes away (sign -) the figures of `lines`; a key whose last
-// line is gone is removed, so the reports show what the lines show.
+// line is gone is removed, so the reports show what the lines show. Kept short:
+// the trigger is compiled into every statement that writes a line.
 QString apply(const QString& lines, const char* sign) {
     const bool adding = QLatin1String(sign) == QLatin1String("+");
-    const QString keyed = QStringLiteral("rowid IN (SELECT f.rowid FROM salesMonthFigures f, (%1) "
-                                         "s WHERE %2)")
-                              .arg(lines, matching(QStringLiteral("f")));
     QString sql;
     if (adding)
         sql += QStringLiteral("INSERT INTO salesMonthFigures (monthDate, productId, taxId, uom) "
@@ -60,16 +58,20 @@ QString apply(const QString& lines, const char* sign) {
                               "s WHERE NOT EXISTS (SELECT 1 FROM salesMonthFigures f WHERE %2);")
                    .arg(lines, matching(QStringLiteral("f")));
     QStringList sets;
-    sets << QStringLiteral("lines = lines %1 (SELECT COUNT(*) FROM (%2) s WHERE %3)")
-                .arg(QLatin1String(sign), lines, matching(QStringLiteral("salesMonthFigures")));
-    for (const char* column : {"quantity", "lineValue", "taxableValue", "taxAmount"})
-        sets << QStringLiteral("%1 = %1 %2 (SELECT TOTAL(s.%1) FROM (%3) s WHERE %4)")
-                    .arg(QLatin1String(column), QLatin1String(sign), lines,
-                         matching(QStringLiteral("salesMonthFigures")));
-    sql += QStringLiteral("UPDATE salesMonthFigures SET %1 WHERE %2;")
-               .arg(sets.join(QStringLiteral(", ")), keyed);
+    for (const char* column : {"lines", "quantity", "lineValue", "taxableValue", "taxAmount"})
+        sets << QStringLiteral("%1 = salesMonthFigures.%1 %2 s.%1")
+                    .arg(QLatin1String(column), QLatin1String(sign));
+    sql += QStringLiteral("UPDATE salesMonthFigures SET %1 FROM (SELECT monthDate, productId, "
+                          "taxId, uom, COUNT(*) AS lines, TOTAL(quantity) AS quantity, "
+                          "TOTAL(lineValue) AS lineValue, TOTAL(taxableValue) AS taxableValue, "
+                          "TOTAL(taxAmount) AS taxAmount FROM (%2) GROUP BY monthDate, productId, "
+                          "taxId, uom) s WHERE %3;")
+               .arg(sets.join(QStringLiteral(", ")), lines,
+                    matching(QStringLiteral("salesMonthFigures")));
     if (!adding)
-        sql += QStringLiteral("DELETE FROM salesMonthFigures WHERE lines <= 0 AND %1;").arg(keyed);
+        sql += QStringLiteral("DELETE FROM salesMonthFigures WHERE lines <= 0 AND rowid IN "
+                              "(SELECT f.rowid FROM salesMonthFigures f, (%1) s WHERE %2);")
+                   .arg(lines, matching(QStringLiteral("f")));
     return sql;
 }
 
