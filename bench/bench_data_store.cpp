@@ -17,6 +17,7 @@
 #include "db/partial_payment_operations.h"
 #include "db/product_operations.h"
 #include "db/report_operations.h"
+#include "db/report_session.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "db/transaction_operations.h"
@@ -617,8 +618,21 @@ void BM_InvoiceList(benchmark::State& state, PaymentSide side, QDate start, QDat
 
 // ---- Reports ----
 
-// A catalogue report for June 2025: month and year, or the whole month as a date range.
-void BM_Report(benchmark::State& state, const ViewQuery& query) {
+// A catalogue report for June 2025 (month and year, or the whole month as a date
+// range) as the reports screen loads it: the count for the pager and the first page.
+void BM_Report(benchmark::State& state, const DbRow& report) {
+    ReportSession session(db(), SignedInUser{1, QStringLiteral("Admin"), QStringLiteral("admin")});
+    session.select(report);
+    session.filters() = {QDate(2025, 6, 1), QDate(2025, 6, 30), 6, 2025};
+    for (auto _ : state) {
+        session.loadData();
+        benchmark::DoNotOptimize(session.rows());
+    }
+    state.counters["rows"] = static_cast<double>(session.rowCount());
+}
+
+// Every row of the same report, as printing reads them.
+void BM_ReportAllRows(benchmark::State& state, const ViewQuery& query) {
     ReportDataOperations reports(db());
     qsizetype rows = 0;
     for (auto _ : state) {
@@ -774,7 +788,13 @@ void registerAll() {
             QStringLiteral("Report/%1 (%2)")
                 .arg(report.value(QStringLiteral("reportName")).toString(),
                      q.parameterField.isEmpty() ? QStringLiteral("all") : q.parameterField);
-        msUnit(benchmark::RegisterBenchmark(name.toStdString().c_str(), BM_Report, q));
+        msUnit(benchmark::RegisterBenchmark(name.toStdString().c_str(), BM_Report, report));
+        msUnit(benchmark::RegisterBenchmark(
+            QString(name)
+                .replace(QStringLiteral("Report/"), QStringLiteral("ReportAllRows/"))
+                .toStdString()
+                .c_str(),
+            BM_ReportAllRows, q));
         if (q.parameterField != QLatin1String("m/y"))
             continue;
         const QString select = QStringLiteral("SELECT * FROM ") + quoteIdentifier(q.viewName);

@@ -457,6 +457,10 @@ JOIN salesDetails sd ON sd.salesInvoiceId = sm.salesInvoiceId
 LEFT JOIN products p ON p.productId = sd.productId
 LEFT JOIN tax t ON t.taxId = sd.taxId;
 
+-- view_SalesByProduct, view_SalesByCategory and view_HSNSummary below give the
+-- meaning; on opening, the program replaces them by views with the same rows over
+-- `salesMonthFigures`, lines summed per month and product as they are saved
+-- (src/db/sales_month_figures.cpp).
 -- The month's lines are summed per product before the products are read: one
 -- look-up per product in productId order instead of one per line. The outer
 -- query does not group, so a month filter reaches the inner one and its index.
@@ -565,14 +569,16 @@ WHERE COALESCE(nonStock, 0) = 0
   AND COALESCE(currentStock, 0) <= reorderLevel
 ORDER BY productName, supplierName;
 
+-- The product's name is read only for rows shown, so counting a period's rows
+-- reads the day index alone.
 CREATE VIEW view_StockLedger AS
-SELECT sl.invoiceDate, sl.invoiceNumber, sl.invoiceType, sl.productId, p.productName,
+SELECT sl.invoiceDate, sl.invoiceNumber, sl.invoiceType, sl.productId,
+       (SELECT p.productName FROM products p WHERE p.productId = sl.productId) AS productName,
        sl.productSupplierId, sl.stockStatus,
        CASE WHEN sl.stockStatus = 'In' THEN sl.qty ELSE 0 END AS qtyIn,
        CASE WHEN sl.stockStatus = 'Out' THEN sl.qty ELSE 0 END AS qtyOut,
        sl.uom
-FROM stockLedger sl
-LEFT JOIN products p ON p.productId = sl.productId;
+FROM stockLedger sl;
 
 CREATE VIEW view_ReceiptsByMethod AS
 SELECT date(paymentDate) AS paymentDate, COALESCE(paymentMethod, 'Unknown') AS paymentMethod,

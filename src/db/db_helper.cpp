@@ -2,8 +2,9 @@
 
 #include "db/database_file.h"
 #include "db/db_error.h"
-#include "db/password_hash.h"
 #include "db/paid_amounts.h"
+#include "db/password_hash.h"
+#include "db/sales_month_figures.h"
 #include "db/statement.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -90,6 +91,11 @@ void DBHelper::initialize() {
         ensurePaidAmounts(*this);
     } catch (const std::exception& e) {
         console(QStringLiteral("Error preparing paid amounts: ") + errorText(e));
+    }
+    try {
+        ensureSalesMonthFigures(*this);
+    } catch (const std::exception& e) {
+        console(QStringLiteral("Error preparing sales figures: ") + errorText(e));
     }
     _initializeAdminUser();
 }

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <algorithm>
+
 namespace orvanta {
 
 QString quoteIdentifier(const QString& name) {
@@ -99,64 +101,143 @@ QString argsText(const QVariantList& values) {
 
 } // namespace
 
+namespace {
+
+constexpr int kRowsCountedByStepping = 1000;
+
+struct ViewStatement {
+    QString sql;
+    QVariantList values;
+};
+
+// "SELECT * FROM" the view, limited to the period when the report asks for one.
+ViewStatement viewStatement(const ViewQuery& q) {
+    ViewStatement statement{QStringLiteral("SELECT * FROM ") + quoteIdentifier(q.viewName), {}};
+    QStringList conditions;
+    if (q.parameter.toLower() == QLatin1String("yes")) {
+        const QString column = quoteIdentifier(q.dateParameter);
+        const QString kind = q.parameterField.toLower();
+        const QDate today = Clock::now().date();
+        if (kind == QLatin1String("m/y")) {
+            const bool given = q.month && q.year;
+            // The month as a half-open range of the stored text, so an index on
+            // the column serves it; the bound values stay the month and the year.
+            conditions.append(QStringLiteral("%1 >= date(?2 || '-' || ?1 || '-01') AND "
+                                             "%1 < date(?2 || '-' || ?1 || '-01', "
+                                             "'+1 month')")
+                                  .arg(column));
+            statement.values.append(QString::number(given ? *q.month : today.month())
+                                        .rightJustified(2, QLatin1Char('0')));
+            statement.values.append(QString::number(given ? *q.year : today.year()));
+        } else if (kind == QLatin1String("date")) {
+            const bool given = q.fromDate && q.toDate;
+            conditions.append(QStringLiteral("DATE(%1) BETWEEN ? AND ?").arg(column));
+            statement.values.append(
+                (given ? *q.fromDate : today).toString(QStringLiteral("yyyy-MM-dd")));
+            statement.values.append(
+                (given ? *q.toDate : today).toString(QStringLiteral("yyyy-MM-dd")));
+        }
+    }
+    if (!conditions.isEmpty())
+        statement.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return statement;
+}
+
+void printStatement(const ViewStatement& statement) {
+    console(QStringLiteral("Executing SQL: ") + statement.sql);
+    console(QStringLiteral("With args: ") + argsText(statement.values));
+    console(QStringLiteral("Report type: null"));
+}
+
+QString errorPrefix(const ViewQuery& q) {
+    return QStringLiteral("Error fetching view data from %1: ").arg(q.viewName);
+}
+
+// Values of date columns shortened to "yyyy-MM-dd" where they parse.
+void shortenDates(DbRows& rows) {
+    if (rows.isEmpty())
+        return;
+    // Every row has the statement's columns; the date ones are picked once.
+    QStringList dateColumns;
+    for (const QString& column : rows.first().columns())
+        if (isDateColumn(column))
+            dateColumns.append(column);
+    for (DbRow& row : rows) {
+        for (const QString& column : std::as_const(dateColumns)) {
+            const QVariant value = row.value(column);
+            // A date of ten characters is already as short as it gets.
+            if (value.isNull() ||
+                (value.typeId() == QMetaType::QString && value.toString().size() == 10))
+                continue;
+            if (const auto date = shortDate(value.toString()))
+                row.set(column, *date);
+        }
+    }
+}
+
+} // namespace
+
 DbRows ReportDataOperations::getViewData(const ViewQuery& q) {
-    return attempt<DbRows>(
-        QStringLiteral("Error fetching view data from %1: ").arg(q.viewName), {}, [&] {
-            QString sql = QStringLiteral("SELECT * FROM ") + quoteIdentifier(q.viewName);
-            QVariantList values;
-            QStringList conditions;
-            if (q.parameter.toLower() == QLatin1String("yes")) {
-                const QString column = quoteIdentifier(q.dateParameter);
-                const QString kind = q.parameterField.toLower();
-                const QDate today = Clock::now().date();
-                if (kind == QLatin1String("m/y")) {
-                    const bool given = q.month && q.year;
-                    // The month as a half-open range of the stored text, so an index on
-                    // the column serves it; the bound values stay the month and the year.
-                    conditions.append(QStringLiteral("%1 >= date(?2 || '-' || ?1 || '-01') AND "
-                                                     "%1 < date(?2 || '-' || ?1 || '-01', "
-                                                     "'+1 month')")
-                                          .arg(column));
-                    values.append(QString::number(given ? *q.month : today.month())
-                                      .rightJustified(2, QLatin1Char('0')));
-                    values.append(QString::number(given ? *q.year : today.year()));
-                } else if (kind == QLatin1String("date")) {
-                    const bool given = q.fromDate && q.toDate;
-                    conditions.append(QStringLiteral("DATE(%1) BETWEEN ? AND ?").arg(column));
-                    values.append(
-                        (given ? *q.fromDate : today).toString(QStringLiteral("yyyy-MM-dd")));
-                    values.append(
-                        (given ? *q.toDate : today).toString(QStringLiteral("yyyy-MM-dd")));
+    return attempt<DbRows>(errorPrefix(q), {}, [&] {
+        const ViewStatement statement = viewStatement(q);
+        printStatement(statement);
+        DbRows rows = m_db.query(statement.sql, statement.values);
+        shortenDates(rows);
+        return rows;
+    });
+}
+
+ReportDataOperations::Start ReportDataOperations::getViewStart(const ViewQuery& q, int pageSize) {
+    return attempt<Start>(errorPrefix(q), {}, [&] {
+        const ViewStatement statement = viewStatement(q);
+        printStatement(statement);
+        Start start;
+        bool done = false;
+        {
+            Statement rows(m_db.connection(), statement.sql);
+            rows.bind(statement.values);
+            while (start.rowCount < pageSize && !done) {
+                done = !rows.step();
+                if (!done) {
+                    start.firstPage.append(rows.row());
+                    ++start.rowCount;
                 }
             }
-            if (!conditions.isEmpty())
-                sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-
-            console(QStringLiteral("Executing SQL: ") + sql);
-            console(QStringLiteral("With args: ") + argsText(values));
-            console(QStringLiteral("Report type: null"));
-
-            DbRows rows = m_db.query(sql, values);
-            if (rows.isEmpty())
-                return rows;
-            // Every row has the statement's columns; the date ones are picked once.
-            QStringList dateColumns;
-            for (const QString& column : rows.first().columns())
-                if (isDateColumn(column))
-                    dateColumns.append(column);
-            for (DbRow& row : rows) {
-                for (const QString& column : std::as_const(dateColumns)) {
-                    const QVariant value = row.value(column);
-                    // A date of ten characters is already as short as it gets.
-                    if (value.isNull() ||
-                        (value.typeId() == QMetaType::QString && value.toString().size() == 10))
-                        continue;
-                    if (const auto date = shortDate(value.toString()))
-                        row.set(column, *date);
-                }
+            // A short result is counted by stepping on, without building rows: a
+            // grouped view is not worked out twice.
+            while (start.rowCount < pageSize + kRowsCountedByStepping && !done) {
+                done = !rows.step();
+                if (!done)
+                    ++start.rowCount;
             }
-            return rows;
-        });
+        }
+        // A long one is counted by the database, often from an index alone.
+        if (!done) {
+            const auto row = m_db.queryFirst(QStringLiteral("SELECT COUNT(*) AS n FROM (") +
+                                                 statement.sql + QLatin1Char(')'),
+                                             statement.values);
+            start.rowCount = row ? row->value(QStringLiteral("n")).toLongLong() : 0;
+        }
+        shortenDates(start.firstPage);
+        return start;
+    });
+}
+
+DbRows ReportDataOperations::getViewPage(const ViewQuery& q, const ViewPage& page) {
+    return attempt<DbRows>(errorPrefix(q), {}, [&] {
+        ViewStatement statement = viewStatement(q);
+        // Unsorted, the view's own statement lets SQLite stop after the page.
+        if (!page.sortColumn.isEmpty())
+            statement.sql =
+                QStringLiteral("SELECT * FROM (%1) ORDER BY %2 COLLATE NOCASE %3")
+                    .arg(statement.sql, quoteIdentifier(page.sortColumn),
+                         page.descending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+        statement.sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        statement.values << std::max(0, page.limit) << std::max(0, page.offset);
+        DbRows rows = m_db.query(statement.sql, statement.values);
+        shortenDates(rows);
+        return rows;
+    });
 }
 
 } // namespace orvanta

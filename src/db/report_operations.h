@@ -36,12 +36,30 @@ struct ViewQuery {
     std::optional<int> year = std::nullopt;
 };
 
+// A stretch of a report's rows: in the view's order, or by one of its columns
+// (numbers as numbers, text ignoring case, empty values first).
+struct ViewPage {
+    int offset = 0;
+    int limit = 0;
+    QString sortColumn; // empty: the view's order
+    bool descending = false;
+};
+
 class ReportDataOperations {
 public:
     explicit ReportDataOperations(DBHelper& db) : m_db(db) {}
     // The view's rows, limited to the period when the report asks for one, with
     // values of date columns shortened to "yyyy-MM-dd"; empty on failure.
     DbRows getViewData(const ViewQuery& query);
+    // The first `pageSize` rows getViewData would give and how many it would give
+    // in all, with the same console lines; nothing on failure.
+    struct Start {
+        DbRows firstPage;
+        qint64 rowCount = 0;
+    };
+    Start getViewStart(const ViewQuery& query, int pageSize);
+    // One stretch of those rows, dates shortened alike; empty on failure.
+    DbRows getViewPage(const ViewQuery& query, const ViewPage& page);
 
 private:
     DBHelper& m_db;

@@ -53,6 +53,8 @@ QString ReportSession::open() {
     m_reports.clear();
     m_selected.reset();
     m_rows.clear();
+    m_rowCount = 0;
+    m_loaded.reset();
     m_mayPrint = false;
     DbRows catalogue;
     try {
@@ -93,12 +95,29 @@ QString ReportSession::loadData() {
         query.toDate = m_filters.toDate;
         query.month = m_filters.month;
         query.year = m_filters.year;
-        m_rows = ReportDataOperations(m_db).getViewData(query);
+        m_loaded = query;
+        auto start = ReportDataOperations(m_db).getViewStart(query, kPageSize);
+        m_rows = std::move(start.firstPage);
+        m_rowCount = start.rowCount;
         return {};
     } catch (const std::exception& e) {
         m_rows.clear();
+        m_rowCount = 0;
+        m_loaded.reset();
         return QStringLiteral("Failed to load report data: ") + errorText(e);
     }
+}
+
+DbRows ReportSession::readRows(const ViewPage& page) const {
+    if (!m_loaded)
+        return {};
+    return ReportDataOperations(m_db).getViewPage(*m_loaded, page);
+}
+
+DbRows ReportSession::allRows() const {
+    if (!m_loaded || m_rowCount == 0)
+        return {};
+    return ReportDataOperations(m_db).getViewData(*m_loaded);
 }
 
 QString ReportSession::selectedText(const QString& column) const {
@@ -222,13 +241,13 @@ QString ReportSession::filterInfo() const {
 QString ReportSession::printRefusal() const {
     if (!checkPrintPrivilege())
         return QStringLiteral("You do not have permission to print reports");
-    if (m_rows.isEmpty())
+    if (m_rowCount == 0)
         return QStringLiteral("No data to print");
     return {};
 }
 
-QStringList ReportSession::consoleCopy() const {
-    if (m_rows.isEmpty())
+QStringList ReportSession::consoleCopy(const DbRows& rows) const {
+    if (rows.isEmpty())
         return {QStringLiteral("No data to print to console")};
     QStringList lines;
     if (m_company) {
@@ -246,13 +265,13 @@ QStringList ReportSession::consoleCopy() const {
     lines << QStringLiteral("=== REPORT: ") +
                  reportName(m_selected, QStringLiteral("Unknown Report")) + QStringLiteral(" ===");
     lines << QStringLiteral("Filter: ") + filterInfo() << QString();
-    const QStringList columns = m_rows.first().columns();
+    const QStringList columns = rows.first().columns();
     QStringList header;
     for (const QString& column : columns)
         header.append(padded(column));
     const QString headerLine = header.join(QStringLiteral(" | "));
     lines << headerLine << QString(headerLine.size(), QLatin1Char('-'));
-    for (const DbRow& row : m_rows) {
+    for (const DbRow& row : rows) {
         QStringList cells;
         for (const QString& column : columns)
             cells.append(padded(textOf(row.value(column))));
@@ -264,20 +283,20 @@ QStringList ReportSession::consoleCopy() const {
     return lines;
 }
 
-void ReportSession::printReportDataToConsole() const {
-    for (const QString& line : consoleCopy())
+void ReportSession::printReportDataToConsole(const DbRows& rows) const {
+    for (const QString& line : consoleCopy(rows))
         console(line);
 }
 
-ReportPrintout ReportSession::printout() const {
+ReportPrintout ReportSession::printout(const DbRows& rows) const {
     ReportPrintout printout;
     printout.company = m_company;
     printout.reportName = reportName(m_selected, QStringLiteral("Report"));
     if (m_filters.any())
         printout.filterInfo = filterInfo();
-    if (!m_rows.isEmpty())
-        printout.columns = m_rows.first().columns();
-    for (const DbRow& row : m_rows) {
+    if (!rows.isEmpty())
+        printout.columns = rows.first().columns();
+    for (const DbRow& row : rows) {
         QStringList cells;
         for (const QString& column : printout.columns)
             cells.append(textOf(row.value(column)));

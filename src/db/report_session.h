@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/db_row.h"
+#include "db/report_operations.h"
 #include "db/signed_in_user.h"
 
 #include <QDate>
@@ -56,13 +57,20 @@ public:
     // A catalogue value of the selected report, "" when missing.
     QString selectedText(const QString& column) const;
     bool mayPrint() const { return m_mayPrint; }
+    // The first page of the last load; rowCount() tells how many rows it has in all.
     const DbRows& rows() const { return m_rows; }
+    qint64 rowCount() const { return m_rowCount; }
+    // A stretch of the last load's rows (its period, not filters chosen since).
+    DbRows readRows(const ViewPage& page) const;
+    // Every row of the last load, as printing needs them.
+    DbRows allRows() const;
+    static constexpr int kPageSize = 100;
 
     // Makes the report the selected one and checks its print privilege; the
     // rows are loaded by loadData.
     void select(const DbRow& report);
-    // Runs the selected report with the current period. Answers the message to
-    // show, or "" on success.
+    // Runs the selected report with the current period: counts its rows and
+    // reads the first page. Answers the message to show, or "" on success.
     QString loadData();
 
     ReportFilters& filters() { return m_filters; }
@@ -86,9 +94,11 @@ public:
     QString filterInfo() const;
     // Printing: checks the privilege again and the rows; answers the refusal or "".
     QString printRefusal() const;
-    QStringList consoleCopy() const;
-    void printReportDataToConsole() const;
-    ReportPrintout printout() const;
+    QStringList consoleCopy() const { return consoleCopy(allRows()); }
+    QStringList consoleCopy(const DbRows& rows) const;
+    void printReportDataToConsole(const DbRows& rows) const;
+    ReportPrintout printout() const { return printout(allRows()); }
+    ReportPrintout printout(const DbRows& rows) const;
 
     static QList<ReportGroup> groupReports(const DbRows& reports);
     static QString reportName(const std::optional<DbRow>& report, const QString& missing);
@@ -102,7 +112,9 @@ private:
     std::optional<DbRow> m_company;
     std::optional<DbRow> m_selected;
     bool m_mayPrint = false;
+    std::optional<ViewQuery> m_loaded;
     DbRows m_rows;
+    qint64 m_rowCount = 0;
     ReportFilters m_filters;
 };
 

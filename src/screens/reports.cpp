@@ -320,21 +320,24 @@ void ReportsPage::_loadReportData() {
 }
 
 void ReportsPage::showRows() {
-    m_model->setRows(m_session.rows());
+    static_assert(ReportGridModel::kPageSize == ReportSession::kPageSize);
+    // Later pages and other orders are read from the database as they are shown.
+    m_model->setRows(m_session.rowCount(), m_session.rows(),
+                     [this](const ViewPage& page) { return m_session.readRows(page); });
     m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     for (int column = 0; column < m_model->columnCount(); ++column)
         m_grid->setColumnWidth(column, 150);
-    m_dataView->setCurrentIndex(m_session.rows().isEmpty() ? 1 : 2);
+    m_dataView->setCurrentIndex(m_session.rowCount() == 0 ? 1 : 2);
     refreshPager();
     fillVisibleHeight();
 }
 
 void ReportsPage::fillVisibleHeight() {
-    if (m_session.rows().isEmpty())
+    if (m_session.rowCount() == 0)
         return;
     const int rowHeight = m_grid->verticalHeader()->defaultSectionSize();
     const int visible = rowHeight > 0 ? m_grid->viewport()->height() / rowHeight : 0;
-    m_model->setFillerRows(visible - m_model->resultRowCount());
+    m_model->setFillerRows(int(std::min<qint64>(visible, visible - m_model->resultRowCount())));
 }
 
 void ReportsPage::resizeEvent(QResizeEvent* event) {
@@ -371,9 +374,11 @@ void ReportsPage::_printReport() {
         m_messages->showMessage(refusal, 2000, MessageBar::Tone::Error);
         return;
     }
-    m_session.printReportDataToConsole();
+    // Every row, not only the page on screen; read once for both copies.
+    const DbRows rows = m_session.allRows();
+    m_session.printReportDataToConsole(rows);
     try {
-        const ReportPrintout printout = m_session.printout();
+        const ReportPrintout printout = m_session.printout(rows);
         ReportPrinter::print(
             this, [&printout](QPagedPaintDevice& device) { paintReport(device, printout); });
     } catch (const std::exception& e) {

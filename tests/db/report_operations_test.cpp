@@ -143,4 +143,65 @@ TEST_F(ReportDataTest, CatalogueAndCurrentUser) {
     EXPECT_EQ(reports.getCurrentUserName(), "System");
 }
 
+// The screen's reading: the count prints the report's statement; pages follow the
+// view's order or a column's, with the period and the date shortening kept.
+TEST_F(ReportDataTest, CountAndPagesOfTheSameRows) {
+    m_db.execute("INSERT INTO visits (note, invoiceDate, amount) VALUES ('Apple', "
+                 "'2025-03-01 08:00:00', 10), ('banana', '2025-03-02', NULL), ('cherry', "
+                 "'2025-03-03', 2.5), ('date', '2025-02-01', 7)");
+    const ViewQuery march{"visits", "invoiceDate", "m/y", "yes", std::nullopt,
+                          3,        std::nullopt,  2025};
+    const auto start = m_reports.getViewStart(march, 2);
+    EXPECT_EQ(start.rowCount, 5);
+    EXPECT_EQ(m_console->lines(),
+              QStringList({"Executing SQL: SELECT * FROM \"visits\" WHERE \"invoiceDate\" >= "
+                           "date(?2 || '-' || ?1 || '-01') AND \"invoiceDate\" < date(?2 || '-' "
+                           "|| ?1 || '-01', '+1 month')",
+                           "With args: [03, 2025]", "Report type: null"}));
+    const QStringList all = notes(m_reports.getViewData(march));
+    EXPECT_EQ(notes(start.firstPage), all.mid(0, 2));
+    const auto whole = m_reports.getViewStart(march, 5);
+    EXPECT_EQ(whole.rowCount, 5);
+    EXPECT_EQ(notes(whole.firstPage), all);
+    // Past the rows counted by stepping, the database counts.
+    m_db.execute("CREATE TABLE many (n INTEGER, entryDate TEXT)");
+    m_db.execute("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 2500) "
+                 "INSERT INTO many SELECT n, '2025-03-01 10:00:00' FROM k");
+    const auto many = m_reports.getViewStart({"many", "entryDate", "", "no"}, 100);
+    EXPECT_EQ(many.rowCount, 2500);
+    ASSERT_EQ(many.firstPage.size(), 100);
+    EXPECT_EQ(many.firstPage.last().value("n"), 100);
+    EXPECT_EQ(many.firstPage.last().value("entryDate"), "2025-03-01");
+    EXPECT_EQ(notes(m_reports.getViewPage(march, {0, 2, {}, false})), all.mid(0, 2));
+    EXPECT_EQ(notes(m_reports.getViewPage(march, {2, 2, {}, false})), all.mid(2, 2));
+    EXPECT_EQ(notes(m_reports.getViewPage(march, {4, 2, {}, false})), all.mid(4));
+    EXPECT_EQ(m_reports.getViewPage(march, {0, 1, {}, false})[0].value("invoiceDate"),
+              "2025-03-07");
+    EXPECT_EQ(start.firstPage[0].value("invoiceDate"), "2025-03-07");
+
+    const struct {
+        const char* column;
+        bool descending;
+        QStringList notes;
+    } orders[] = {
+        {"note", false, {"Apple", "banana", "cherry", "march", "today"}},
+        {"note", true, {"today", "march", "cherry", "banana", "Apple"}},
+        // Numbers as numbers, an empty value first.
+        {"amount", false, {"banana", "march", "today", "cherry", "Apple"}},
+    };
+    for (const auto& order : orders) {
+        const ViewPage page{0, 10, order.column, order.descending};
+        EXPECT_EQ(notes(m_reports.getViewPage(march, page)), order.notes) << order.column;
+    }
+    EXPECT_EQ(notes(m_reports.getViewPage(march, {3, 10, "note", false})),
+              QStringList({"march", "today"}));
+
+    m_console->clear();
+    EXPECT_EQ(m_reports.getViewStart({"visits", "noSuchColumn", "date", "yes"}, 2).rowCount, 0);
+    EXPECT_TRUE(m_console->hasLineStartingWith("Error fetching view data from visits: "));
+    m_console->clear();
+    EXPECT_TRUE(m_reports.getViewPage(march, {0, 10, "no\"such", false}).isEmpty());
+    EXPECT_TRUE(m_console->hasLineStartingWith("Error fetching view data from visits: "));
+}
+
 } // namespace

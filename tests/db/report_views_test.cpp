@@ -1,4 +1,5 @@
 #include "db/report_operations.h"
+#include "db/sales_month_figures.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +201,21 @@ TEST_F(ReportViewsTest, PaymentReportsByMethod) {
                {{{"paymentDate", "2025-03-06"}, {"paymentMethod", "UPI"}, {"amount", 500.0}}});
 }
 
+TEST_F(ReportViewsTest, StockLedgerSplitsInAndOutAndNamesTheProduct) {
+    m_db.execute("INSERT INTO stockLedger (invoiceNumber, invoiceType, invoiceDate, productId, "
+                 "qty, uom, stockStatus) VALUES ('PINV-2025-0001', 'Purchase', "
+                 "'2025-03-05 10:00:00', 1, 10, 'kg', 'In'), ('SINV-2025-0001', 'Sales', "
+                 "'2025-03-07 11:00:00', 99, 2, 'kg', 'Out')");
+    expectRows(
+        march("Stock Ledger"),
+        {{{"invoiceDate", "2025-03-05"}, {"productName", "Rice"}, {"qtyIn", 10.0}, {"qtyOut", 0.0}},
+         {{"invoiceNumber", "SINV-2025-0001"},
+          {"productName", ""},
+          {"qtyIn", 0.0},
+          {"qtyOut", 2.0}}});
+    EXPECT_TRUE(march("Stock Ledger")[1].value("productName").isNull()) << "unknown product";
+}
+
 // Every GST figure of a month agrees between the registers and the summaries.
 TEST_F(ReportViewsTest, RegistersAndSummariesAgree) {
     for (int month : {3, 4}) {
@@ -218,6 +234,94 @@ TEST_F(ReportViewsTest, RegistersAndSummariesAgree) {
     EXPECT_NEAR(sum(inward, "taxableValue"), sum(purchases, "taxableValue"), 1e-9);
     EXPECT_NEAR(sum(inward, "totalTax"), sum(purchases, "totalTaxAmount"), 1e-9);
     EXPECT_NEAR(sum(inward, "invoiceValue"), sum(purchases, "invoiceValue"), 1e-9);
+}
+
+// The month figures the three reports read follow every change of the lines and
+// invoices they sum: each report gives what grouping the lines themselves gives.
+TEST_F(ReportViewsTest, MonthFiguresFollowEveryChangeOfTheLines) {
+    // Each report's meaning: the lines themselves grouped (without the saved figures).
+    const QString byLines[][2] = {
+        {"view_HSNSummary",
+         "SELECT monthDate, COALESCE(HSNCode, '') AS HSNCode, uom, taxPercentage AS gstRate, "
+         "SUM(quantity) AS quantity, SUM(taxableValue) AS taxableValue, SUM(taxAmount) AS "
+         "totalTax, SUM(lineValue) AS totalValue FROM view_SalesLines GROUP BY monthDate, "
+         "COALESCE(HSNCode, ''), uom, taxPercentage"},
+        {"view_SalesByCategory",
+         "SELECT l.monthDate, COALESCE(cat.categoryName, 'Uncategorised') AS categoryName, "
+         "SUM(l.quantity) AS quantity, SUM(l.taxableValue) AS taxableValue, SUM(l.taxAmount) AS "
+         "taxAmount, SUM(l.lineValue) AS salesValue FROM view_SalesLines l LEFT JOIN category cat "
+         "ON cat.categoryId = l.categoryId GROUP BY l.monthDate, l.categoryId"},
+        {"view_SalesByProduct",
+         "SELECT date(sm.salesInvoiceDate, 'start of month') AS monthDate, sd.productId, "
+         "p.productName, p.HSNCode, COALESCE(MAX(sd.uom), p.uom) AS uom, SUM(sd.quantity) AS "
+         "quantity, SUM(sd.quantity * sd.sellingPrice - COALESCE(sd.discountAmount, 0) - "
+         "COALESCE(sd.taxAmount, 0)) AS taxableValue, SUM(COALESCE(sd.taxAmount, 0)) AS "
+         "taxAmount, SUM(sd.quantity * sd.sellingPrice - COALESCE(sd.discountAmount, 0)) AS "
+         "salesValue FROM salesMasters sm JOIN salesDetails sd ON sd.salesInvoiceId = "
+         "sm.salesInvoiceId LEFT JOIN products p ON p.productId = sd.productId GROUP BY 1, 2"},
+    };
+    const auto expectSameFigures = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (const auto& pair : byLines) {
+            const QString& view = pair[0];
+            SCOPED_TRACE(view.toStdString());
+            const DbRows expected =
+                m_db.query("SELECT * FROM (" + pair[1] + ") ORDER BY 1, 2, 3, 4");
+            const DbRows actual = m_db.query("SELECT * FROM " + view + " ORDER BY 1, 2, 3, 4");
+            ASSERT_EQ(actual.size(), expected.size());
+            for (qsizetype i = 0; i < expected.size(); ++i)
+                for (const QString& column : expected[i].columns()) {
+                    const QVariant want = expected[i].value(column);
+                    const QVariant got = actual[i].value(column);
+                    if (want.typeId() == QMetaType::Double)
+                        EXPECT_NEAR(got.toDouble(), want.toDouble(), 1e-9) << column.toStdString();
+                    else
+                        EXPECT_EQ(got.toString(), want.toString()) << column.toStdString();
+                }
+        }
+    };
+    expectSameFigures("as saved");
+    // A second sale of Rice in March at another tax, one line without a unit and one
+    // whose product is unknown.
+    m_db.execute("INSERT INTO salesMasters (salesInvoiceId, salesInvoiceDate, salesValue) VALUES "
+                 "('SINV-2025-0003', '2025-03-30 18:00:00', 0)");
+    m_db.execute("INSERT INTO salesDetails (salesInvoiceId, productId, quantity, sellingPrice, "
+                 "uom, taxId, taxAmount, discountAmount) VALUES "
+                 "('SINV-2025-0003', 1, 3, 50, 'kg', 2, 7.14, 0), "
+                 "('SINV-2025-0003', 1, 1, 50, NULL, 1, 7.63, 1.5), "
+                 "('SINV-2025-0003', 99, 1, 20, NULL, NULL, NULL, NULL)");
+    expectSameFigures("a second sale");
+    m_db.execute("UPDATE salesDetails SET quantity = 5, productId = 2 WHERE salesInvoiceId = "
+                 "'SINV-2025-0003' AND taxId = 2");
+    expectSameFigures("a line changed");
+    m_db.execute("DELETE FROM salesDetails WHERE salesInvoiceId = 'SINV-2025-0003' AND "
+                 "productId = 99");
+    expectSameFigures("a line deleted");
+    m_db.execute("UPDATE salesMasters SET salesInvoiceDate = '2025-04-01 08:00:00' WHERE "
+                 "salesInvoiceId = 'SINV-2025-0003'");
+    expectSameFigures("an invoice moved to the next month");
+    // Lines written before their invoice count from the moment it exists.
+    m_db.execute("INSERT INTO salesDetails (salesInvoiceId, productId, quantity, sellingPrice, "
+                 "taxId, taxAmount) VALUES ('SINV-2025-0004', 2, 2, 105, 2, 10)");
+    expectSameFigures("lines without their invoice");
+    m_db.execute("INSERT INTO salesMasters (salesInvoiceId, salesInvoiceDate) VALUES "
+                 "('SINV-2025-0004', '2025-03-09 10:00:00')");
+    expectSameFigures("their invoice written");
+    // A shop's file from before the figures gets them filled in when it is opened.
+    for (const char* name : {"tr_salesDetails_figures_insert", "tr_salesDetails_figures_delete",
+                             "tr_salesDetails_figures_update", "tr_salesMasters_figures_insert",
+                             "tr_salesMasters_figures_delete", "tr_salesMasters_figures_update"})
+        m_db.execute(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(name)));
+    m_db.execute("DROP TABLE salesMonthFigures");
+    ensureSalesMonthFigures(m_db);
+    expectSameFigures("filled in on opening");
+    m_db.execute("DELETE FROM salesMasters WHERE salesInvoiceId IN ('SINV-2025-0001', "
+                 "'SINV-2025-0004')");
+    expectSameFigures("invoices deleted");
+    EXPECT_EQ(count("SELECT * FROM view_SalesByProduct WHERE monthDate = '2025-03-01'"), 0)
+        << "no figure outlives its last line";
+    m_db.execute("DELETE FROM salesDetails");
+    EXPECT_EQ(count("SELECT * FROM salesMonthFigures"), 0);
 }
 
 } // namespace

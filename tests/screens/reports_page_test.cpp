@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPdfWriter>
@@ -255,6 +256,21 @@ TEST_F(ReportsPageTest, LongReportsArePagedOnScreenAndOnPaper) {
     child<QPushButton>(page.get(), "nextPage")->click();
     EXPECT_EQ(grid(page.get())->rowCount(), 50);
     EXPECT_FALSE(child<QPushButton>(page.get(), "nextPage")->isEnabled());
+    EXPECT_EQ(page->session().rows().size(), ReportGridModel::kPageSize)
+        << "only the first page is read when the report loads";
+
+    // A header click orders every row, not the page on screen.
+    auto* header = page->findChild<QTableView*>("grid")->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
+    EXPECT_EQ(pageLabel->text(), "Page 1 of 3");
+    const QString first = cell(page.get(), 0, "n");
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
+    EXPECT_EQ(QStringList({first, cell(page.get(), 0, "n")}), QStringList({"1", "250"}))
+        << "ascending, then descending";
+    child<QPushButton>(page.get(), "nextPage")->click();
+    EXPECT_EQ(cell(page.get(), 0, "n"), "150");
 
     child<QToolButton>(page.get(), "printButton")->click();
     const auto pdf = orvanta::test::readPdf(m_printed);
