@@ -136,16 +136,22 @@ const QString kIndexed = QStringLiteral(
     "AND p.productId IN (SELECT rowid FROM productSearch WHERE productSearch MATCH ?) ");
 
 // The filter for a needle and its bound values.
-std::pair<QString, QVariantList> containing(const QString& needle) {
-    if (needle.toUcs4().size() >= 3) {
+std::pair<QString, QVariantList> containing(const QString& needle, bool trigrams) {
+    if (trigrams && needle.toUcs4().size() >= 3) {
         QString phrase = needle;
         phrase.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        return {kIndexed, {QLatin1Char('"') + phrase + QLatin1Char('"')}};
+        return {kIndexed, {QVariant(QStringLiteral("\"%1\"").arg(phrase))}};
     }
     return {kContains, {needle, needle}};
 }
 
 } // namespace
+
+SaleableProducts::SaleableProducts(DBHelper& db)
+    : m_db(&db),
+      m_trigrams(db.queryFirst(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' "
+                                              "AND name = 'productSearch'"))
+                     .has_value()) {}
 
 std::optional<DbRow> SaleableProducts::byBarcode(const QString& code) const {
     if (code.isEmpty())
@@ -158,7 +164,7 @@ DbRows SaleableProducts::suggestions(const QString& text, int limit) const {
     const QString needle = text.trimmed().toLower();
     if (needle.isEmpty() || limit <= 0)
         return {};
-    auto [filter, values] = containing(needle);
+    auto [filter, values] = containing(needle, m_trigrams);
     values.append(limit);
     return m_db->query(kSaleable + filter +
                            QStringLiteral("ORDER BY lower(p.productName), p.productId LIMIT ?"),
@@ -170,7 +176,7 @@ DbRows SaleableProducts::listed(const QString& text) const {
     if (needle.isEmpty())
         return m_db->query(kSaleable + QStringLiteral("ORDER BY p.productId LIMIT ?"),
                            {kListLimit});
-    auto [filter, values] = containing(needle);
+    auto [filter, values] = containing(needle, m_trigrams);
     values.append(kListLimit);
     return m_db->query(kSaleable + filter + QStringLiteral("ORDER BY p.productId LIMIT ?"), values);
 }

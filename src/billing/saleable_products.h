@@ -60,7 +60,7 @@ public:
     // Rows the product list shows at most; the search narrows them.
     static constexpr int kListLimit = 500;
 
-    explicit SaleableProducts(DBHelper& db) : m_db(&db) {}
+    explicit SaleableProducts(DBHelper& db);
 
     std::optional<DbRow> byBarcode(const QString& code) const override;
     DbRows suggestions(const QString& text, int limit = 50) const override;
@@ -71,6 +71,7 @@ public:
 
 private:
     DBHelper* m_db;
+    bool m_trigrams; // the database has the trigram search table
 };
 
 } // namespace orvanta

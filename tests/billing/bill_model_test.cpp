@@ -333,6 +333,9 @@ TEST_F(SaleableProductsTest, SearchIndexFollowsProductChanges) {
     m_db.execute("DELETE FROM products WHERE productId = 2");
     EXPECT_TRUE(names("bread").isEmpty());
     EXPECT_EQ(saleable.listed("777").size(), 1);
+    m_db.execute("DROP TABLE productSearch");
+    EXPECT_EQ(SaleableProducts(m_db).listed("RICE").size(), 1)
+        << "a database made before the index: searched row by row";
 }
 
 } // namespace
