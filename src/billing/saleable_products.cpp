@@ -1,7 +1,9 @@
 #include "billing/saleable_products.h"
 
 #include "billing/invoice_line.h"
+#include "db/db_error.h"
 #include "db/db_helper.h"
+#include "platform/console.h"
 
 #include <algorithm>
 #include <limits>
@@ -135,6 +137,16 @@ const QString kContains = QStringLiteral(
 const QString kIndexed = QStringLiteral(
     "AND p.productId IN (SELECT rowid FROM productSearch WHERE productSearch MATCH ?) ");
 
+// A failed look-up answers nothing rather than taking the counter down.
+template <typename Read> auto orNothing(Read read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const std::exception& e) {
+        console(QStringLiteral("Product look-up failed: ") + errorText(e));
+        return {};
+    }
+}
+
 // The filter for a needle and its bound values.
 std::pair<QString, QVariantList> containing(const QString& needle, bool trigrams) {
     if (trigrams && needle.toUcs4().size() >= 3) {
@@ -164,21 +176,26 @@ DbRows SaleableProducts::suggestions(const QString& text, int limit) const {
     const QString needle = text.trimmed().toLower();
     if (needle.isEmpty() || limit <= 0)
         return {};
-    auto [filter, values] = containing(needle, m_trigrams);
+    const auto filter = containing(needle, m_trigrams);
+    QVariantList values = filter.second;
     values.append(limit);
-    return m_db->query(kSaleable + filter +
-                           QStringLiteral("ORDER BY lower(p.productName), p.productId LIMIT ?"),
-                       values);
+    const QString sql = kSaleable + filter.first +
+                        QStringLiteral("ORDER BY lower(p.productName), p.productId LIMIT ?");
+    return orNothing([&] { return m_db->query(sql, values); });
 }
 
 DbRows SaleableProducts::listed(const QString& text) const {
     const QString needle = text.toLower();
     if (needle.isEmpty())
-        return m_db->query(kSaleable + QStringLiteral("ORDER BY p.productId LIMIT ?"),
-                           {kListLimit});
-    auto [filter, values] = containing(needle, m_trigrams);
+        return orNothing([&] {
+            return m_db->query(kSaleable + QStringLiteral("ORDER BY p.productId LIMIT ?"),
+                               {kListLimit});
+        });
+    const auto filter = containing(needle, m_trigrams);
+    QVariantList values = filter.second;
     values.append(kListLimit);
-    return m_db->query(kSaleable + filter + QStringLiteral("ORDER BY p.productId LIMIT ?"), values);
+    const QString sql = kSaleable + filter.first + QStringLiteral("ORDER BY p.productId LIMIT ?");
+    return orNothing([&] { return m_db->query(sql, values); });
 }
 
 std::optional<double> SaleableProducts::stockOf(const QVariant& productId) const {
