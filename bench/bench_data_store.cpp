@@ -555,6 +555,35 @@ void BM_SalesPendingInvoices(benchmark::State& state, std::optional<qint64> cust
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+void BM_PurchasePendingInvoices(benchmark::State& state) {
+    PartialPaymentOperations partials(db());
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        DbRows pending = partials.getPurchasePendingInvoices();
+        rows = pending.size();
+        benchmark::DoNotOptimize(pending);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+// The payment history of the sales invoice with the most payments, as the
+// Receivables screen reads it when the invoice is chosen.
+void BM_SalesPaymentHistory(benchmark::State& state) {
+    const std::optional<DbRow> busiest = db().queryFirst(
+        QStringLiteral("SELECT invoiceId FROM payment WHERE flag = 'sales' GROUP BY invoiceId "
+                       "ORDER BY COUNT(*) DESC LIMIT 1"));
+    const QString number =
+        busiest ? busiest->value(QStringLiteral("invoiceId")).toString() : QString();
+    PartialPaymentOperations partials(db());
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        DbRows history = partials.getSalesPaymentHistory(number);
+        rows = history.size();
+        benchmark::DoNotOptimize(history);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
 void BM_SalesMasters30Days(benchmark::State& state) {
     SalesOperations sales(db());
     const DateRange range{QStringLiteral("2025-06-01"), QStringLiteral("2025-06-30")};
@@ -692,6 +721,8 @@ void registerAll() {
                                         BM_SalesPendingCandidate,
                                         std::optional<qint64>(g_shop->samples.accountCustomerId)));
     msUnit(benchmark::RegisterBenchmark("SalesMasters30Days", BM_SalesMasters30Days));
+    msUnit(benchmark::RegisterBenchmark("PurchasePendingInvoices/All", BM_PurchasePendingInvoices));
+    msUnit(benchmark::RegisterBenchmark("SalesPaymentHistory", BM_SalesPaymentHistory));
 
     for (const DbRow& report : ReportOperations(db()).getAllReports()) {
         ViewQuery q;

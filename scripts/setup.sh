@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2 poppler-utils
     fonts-noto-core
+    libqrencode-dev zbar-tools
     xvfb xauth xdotool
     libsodium-dev
 )

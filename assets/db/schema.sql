@@ -473,12 +473,22 @@ JOIN salesDetails sd ON sd.salesInvoiceId = sm.salesInvoiceId
 LEFT JOIN products p ON p.productId = sd.productId
 LEFT JOIN tax t ON t.taxId = sd.taxId;
 
+-- The month's lines are summed per product before the products are read: one
+-- look-up per product in productId order instead of one per line. The outer
+-- query does not group, so a month filter reaches the inner one and its index.
 CREATE VIEW view_SalesByProduct AS
-SELECT monthDate, productId, productName, HSNCode, uom,
-       SUM(quantity) AS quantity, SUM(taxableValue) AS taxableValue,
-       SUM(taxAmount) AS taxAmount, SUM(lineValue) AS salesValue
-FROM view_SalesLines
-GROUP BY monthDate, productId;
+SELECT l.monthDate, l.productId, p.productName, p.HSNCode, COALESCE(l.uom, p.uom) AS uom,
+       l.quantity, l.taxableValue, l.taxAmount, l.salesValue
+FROM (SELECT date(sm.salesInvoiceDate, 'start of month') AS monthDate, sd.productId,
+             MAX(sd.uom) AS uom, SUM(sd.quantity) AS quantity,
+             SUM(sd.quantity * sd.sellingPrice - COALESCE(sd.discountAmount, 0)
+                 - COALESCE(sd.taxAmount, 0)) AS taxableValue,
+             SUM(COALESCE(sd.taxAmount, 0)) AS taxAmount,
+             SUM(sd.quantity * sd.sellingPrice - COALESCE(sd.discountAmount, 0)) AS salesValue
+      FROM salesMasters sm
+      JOIN salesDetails sd ON sd.salesInvoiceId = sm.salesInvoiceId
+      GROUP BY date(sm.salesInvoiceDate, 'start of month'), sd.productId) l
+LEFT JOIN products p ON p.productId = l.productId;
 
 CREATE VIEW view_SalesByCategory AS
 SELECT l.monthDate, COALESCE(cat.categoryName, 'Uncategorised') AS categoryName,

@@ -4,10 +4,13 @@
 #include "screens/category.h"
 #include "screens/company.h"
 #include "screens/customer.h"
+#include "screens/pending_payments_page.h"
 #include "screens/products.h"
 #include "screens/reports.h"
 #include "screens/purchase_page_simple.h"
+#include "screens/purchase_return_page_simple.h"
 #include "screens/sales_page_simple.h"
+#include "screens/sales_return_page_simple.h"
 #include "screens/supplier.h"
 #include "screens/users.h"
 #include "widgets/commonwidgets.h"
@@ -31,7 +34,7 @@ QWidget* companyScreen(const ScreenContext& context) {
 QWidget* productScreen(const ScreenContext& context) {
     auto* page = new ProductPage(context.db, context.close, context.user.userName);
     return new ShortcutWrapper(
-        page, [page] { page->_saveProducts(); }, context.close);
+        page, [page] { page->save(); }, context.close);
 }
 
 QWidget* salesScreen(const ScreenContext& context) {
@@ -40,11 +43,29 @@ QWidget* salesScreen(const ScreenContext& context) {
     return new ShortcutWrapper(page, {}, [page] { page->close(); });
 }
 
+template <PaymentSide side> QWidget* pendingPaymentsScreen(const ScreenContext& context) {
+    auto* page = new PendingPaymentsPage(context.db, side, context.close);
+    return new ShortcutWrapper(page, {}, context.close);
+}
+
 QWidget* purchaseScreen(const ScreenContext& context) {
     auto* page = new PurchasePageSimple(context.db, context.user.userName, context.user.userId,
                                         context.close);
     return new ShortcutWrapper(
         page, [page] { page->savePurchase(); }, [page] { page->close(); });
+}
+
+QWidget* salesReturnScreen(const ScreenContext& context) {
+    auto* page = new SalesReturnPageSimple(context.db, context.user.userName, context.user.userId,
+                                           context.close);
+    return new ShortcutWrapper(page, {}, [page] { page->close(); });
+}
+
+QWidget* purchaseReturnScreen(const ScreenContext& context) {
+    auto* page = new PurchaseReturnPageSimple(context.db, context.user.userName,
+                                              context.user.userId, context.close);
+    return new ShortcutWrapper(
+        page, [page] { page->saveReturn(); }, [page] { page->close(); });
 }
 
 QWidget* usersScreen(const ScreenContext& context) {
@@ -77,6 +98,10 @@ const QMap<QString, Factory>& factories() {
         {QStringLiteral("REPORTS"), reportsScreen},
         {QStringLiteral("users"), usersScreen},
         {QStringLiteral("purchase"), purchaseScreen},
+        {QStringLiteral("salesReturn"), salesReturnScreen},
+        {QStringLiteral("purchaseReturn"), purchaseReturnScreen},
+        {QStringLiteral("Receivables"), pendingPaymentsScreen<PaymentSide::Sales>},
+        {QStringLiteral("Payable"), pendingPaymentsScreen<PaymentSide::Purchase>},
     };
     return table;
 }
@@ -85,6 +110,10 @@ const QMap<QString, Factory>& factories() {
 
 bool hasScreen(const QString& key) {
     return factories().contains(key);
+}
+
+QStringList screenKeys() {
+    return factories().keys();
 }
 
 QWidget* createScreen(const QString& key, const ScreenContext& context) {

@@ -42,6 +42,7 @@ Sidebar::Sidebar(const QString& userName, const QList<MenuEntry>& entries, QWidg
 
     m_toggle->setObjectName(QStringLiteral("sidebarToggle"));
     m_toggle->setToolTip(QStringLiteral("Collapse menu"));
+    m_toggle->setAccessibleName(QStringLiteral("Collapse menu"));
     m_userLabel->setObjectName(QStringLiteral("loggedInAs"));
     m_changePassword->setObjectName(QStringLiteral("changePassword"));
     m_logout->setObjectName(QStringLiteral("sidebarLogout"));
@@ -67,6 +68,7 @@ Sidebar::Sidebar(const QString& userName, const QList<MenuEntry>& entries, QWidg
     }
     listLayout->addStretch();
     auto* scroll = new QScrollArea(this);
+    scroll->setAccessibleName(QStringLiteral("Menu"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -101,6 +103,7 @@ void Sidebar::setExpanded(bool expanded) {
     m_toggle->setArrowType(expanded ? Qt::LeftArrow : Qt::RightArrow);
     m_toggle->setToolTip(expanded ? QStringLiteral("Collapse menu")
                                   : QStringLiteral("Expand menu"));
+    m_toggle->setAccessibleName(m_toggle->toolTip());
     m_userLabel->setVisible(expanded);
     // Collapsed, a label sits under its icon on at most two short lines.
     auto twoLines = [expanded](const QString& label) {

@@ -50,6 +50,7 @@ WorkArea::WorkArea(const QList<MenuEntry>& quickEntries, QWidget* parent)
     m_quickPanel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_quickPanel->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_quickPanel->viewport()->setAutoFillBackground(false);
+    m_quickPanel->setAccessibleName(QStringLiteral("Quick access"));
     m_quickPanel->setFixedHeight(120);
 
     m_notice->setObjectName(QStringLiteral("companyNotice"));
@@ -96,6 +97,7 @@ WorkArea::WorkArea(const QList<MenuEntry>& quickEntries, QWidget* parent)
     auto* tabScroll = new QScrollArea(m_minimisedBar);
     tabScroll->setWidget(tabsHost);
     tabScroll->setWidgetResizable(true);
+    tabScroll->setAccessibleName(QStringLiteral("Minimised windows"));
     tabScroll->setFrameShape(QFrame::NoFrame);
     tabScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabScroll->setStyleSheet(QStringLiteral("background: transparent;"));

@@ -1,6 +1,8 @@
 #include "app/workspace_header.h"
 
+#include "widgets/elided_label.h"
 #include "widgets/entry_icon.h"
+#include "widgets/styles.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,13 +14,14 @@
 namespace orvanta {
 
 WorkspaceHeader::WorkspaceHeader(const QString& userName, QWidget* parent)
-    : QWidget(parent), m_companyName(new QLabel(this)), m_companyGst(new QLabel(this)),
+    : QWidget(parent), m_companyName(new ElidedLabel(this)), m_companyGst(new QLabel(this)),
       m_clock(new QLabel(this)), m_menu(new QToolButton(this)) {
     setObjectName(QStringLiteral("workspaceHeader"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral(
-        "#workspaceHeader { background: #1f4e79; } #workspaceHeader QLabel { color: white; }"
-        "#workspaceHeader QToolButton { color: white; border: none; }"));
+    setStyleSheet(QStringLiteral("#workspaceHeader { background: %1; } #workspaceHeader QLabel { "
+                                 "color: white; } #workspaceHeader QToolButton { color: white; "
+                                 "border: none; }")
+                      .arg(Styles::primary().name()));
 
     m_companyName->setObjectName(QStringLiteral("companyName"));
     m_companyName->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
@@ -78,7 +81,7 @@ QString WorkspaceHeader::formatClock(const QDateTime& now) {
 }
 
 void WorkspaceHeader::setCompany(const QString& name, const QString& gst) {
-    m_companyName->setText(name);
+    m_companyName->setFullText(name);
     m_companyGst->setText(gst.isEmpty() ? QString() : QStringLiteral("GST: ") + gst);
     m_companyGst->setVisible(!gst.isEmpty());
 }
@@ -94,8 +97,8 @@ void WorkspaceHeader::setCompact(bool compact) {
 
 QString WorkspaceHeader::companyText() const {
     return m_companyGst->isHidden()
-               ? m_companyName->text()
-               : m_companyName->text() + QLatin1Char('\n') + m_companyGst->text();
+               ? m_companyName->fullText()
+               : m_companyName->fullText() + QLatin1Char('\n') + m_companyGst->text();
 }
 
 QString WorkspaceHeader::clockText() const {

@@ -8,6 +8,8 @@ class QToolButton;
 
 namespace orvanta {
 
+class ElidedLabel;
+
 // The workspace's top bar: the shop's name and GST number, the clock, the
 // signed-in user and logout.
 class WorkspaceHeader : public QWidget {
@@ -28,7 +30,7 @@ signals:
     void menuRequested();
 
 private:
-    QLabel* m_companyName;
+    ElidedLabel* m_companyName;
     QLabel* m_companyGst;
     QLabel* m_clock;
     QToolButton* m_menu;

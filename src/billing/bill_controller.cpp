@@ -32,11 +32,11 @@ KindTexts textsOf(InvoiceKind kind) {
                 QStringLiteral("Error saving purchase: "), QStringLiteral("purchase"),
                 QStringLiteral("paid"), QStringLiteral("Failed to update purchase status")};
     case InvoiceKind::SalesReturn:
-        return {QStringLiteral("Sales return saved successfully (%1)"),
-                QStringLiteral("Error saving sales return: "), QString(), QString(), QString()};
+        return {QStringLiteral("SalesReturn saved successfully (%1)"),
+                QStringLiteral("Error saving salesReturn: "), QString(), QString(), QString()};
     case InvoiceKind::PurchaseReturn:
-        return {QStringLiteral("Purchase return saved successfully (%1)"),
-                QStringLiteral("Error saving purchase return: "), QString(), QString(), QString()};
+        return {QStringLiteral("PurchaseReturn saved successfully (%1)"),
+                QStringLiteral("Error saving purchaseReturn: "), QString(), QString(), QString()};
     }
     return {};
 }
@@ -54,6 +54,7 @@ BillController::BillController(DBHelper& db, InvoiceKind kind, const QString& us
     : m_db(db), m_userName(userName), m_userId(userId), m_bill(kind, std::move(cap)) {
     m_billDate = Clock::now();
     m_pickedDate = m_billDate.date();
+    m_bill.setReturnable(&m_returnable);
 }
 
 bool BillController::choosePartyId(const QVariant& partyId) {
@@ -61,9 +62,43 @@ bool BillController::choosePartyId(const QVariant& partyId) {
         return false;
     if (partyId != m_partyId && !m_isSaved)
         m_number.clear();
+    if (partyId != m_partyId) {
+        m_returnable = ReturnableLines();
+        m_originTyped.clear();
+    }
     m_partyId = partyId;
     previewNumber();
     return true;
+}
+
+bool BillController::chooseOriginInvoice(const QString& typed) {
+    if (!partySelectable() || m_bill.rules().cap != QuantityCap::InvoiceQuantities)
+        return false;
+    m_originTyped = typed.trimmed();
+    m_returnable = ReturnableLines();
+    try {
+        if (ReturnableLines::isInvoiceOf(m_db, kind(), m_originTyped, m_partyId)) {
+            const bool sales = kind() == InvoiceKind::SalesReturn;
+            console((sales ? QStringLiteral("Loading products for invoice: ")
+                           : QStringLiteral("Loading products for purchase invoice: ")) +
+                    m_originTyped);
+            if (!sales)
+                console(QStringLiteral("Selected supplier ID: ") + m_partyId.toString());
+            m_returnable = ReturnableLines::load(m_db, kind(), m_originTyped);
+            console(
+                QStringLiteral("Found %1 product IDs in invoice").arg(m_returnable.lines().size()));
+        }
+    } catch (const std::exception& e) {
+        console((kind() == InvoiceKind::SalesReturn
+                     ? QStringLiteral("Error loading products for sales invoice: ")
+                     : QStringLiteral("Error loading products for invoice: ")) +
+                errorText(e));
+    }
+    return true;
+}
+
+QStringList BillController::partyInvoiceNumbers() const {
+    return ReturnableLines::invoiceNumbersOf(m_db, kind(), m_partyId);
 }
 
 void BillController::previewNumber() {
@@ -76,7 +111,33 @@ void BillController::previewNumber() {
     }
 }
 
+// Stock goods go back only against one of the party's invoices, so every
+// returned unit is bounded by what that invoice holds.
+QString BillController::returnRefusal() const {
+    const bool sales = kind() == InvoiceKind::SalesReturn;
+    if (m_partyId.isNull())
+        return sales ? QStringLiteral("Please select a customer first")
+                     : QStringLiteral("Please select a supplier first");
+    if (m_bill.isEmpty())
+        return sales ? QString() : QStringLiteral("Please add at least one item to purchaseReturn");
+    if (m_returnable.hasInvoice())
+        return {};
+    for (const InvoiceLine& line : m_bill.lines()) {
+        if (line.nonStock)
+            continue;
+        const QString which = sales ? QStringLiteral("sales invoices of this customer")
+                                    : QStringLiteral("purchase invoices of this supplier");
+        if (!m_originTyped.isEmpty())
+            return QStringLiteral("Invoice %1 is not one of the %2; choose one to return %3")
+                .arg(m_originTyped, which, line.productName);
+        return QStringLiteral("Choose one of the %1 to return %2").arg(which, line.productName);
+    }
+    return {};
+}
+
 QString BillController::refusalBeforeSaving() const {
+    if (m_bill.rules().cap == QuantityCap::InvoiceQuantities)
+        return returnRefusal();
     if (kind() != InvoiceKind::Purchase)
         return {};
     if (m_partyId.isNull())
@@ -107,16 +168,28 @@ BillController::Outcome BillController::save() {
     if (m_bill.isEmpty())
         return {};
     const QDateTime when(m_pickedDate, Clock::now().time());
-    const SaveOutcome outcome =
-        saveInvoice(m_db, m_bill.draft(DBHelper::_formatDateTime(when), m_partyId,
-                                       m_comments.isEmpty() ? QVariant() : QVariant(m_comments),
-                                       m_userId, m_userName));
+    InvoiceDraft draft = m_bill.draft(DBHelper::_formatDateTime(when), m_partyId,
+                                      m_comments.isEmpty() ? QVariant() : QVariant(m_comments),
+                                      m_userId, m_userName, flatDiscount());
+    if (m_returnable.hasInvoice())
+        draft.originInvoiceId = m_returnable.invoiceId();
+    const SaveOutcome outcome = saveInvoice(m_db, draft);
+    if (outcome.refused) {
+        // Another return may have taken some back meanwhile: show the fresh limits.
+        try {
+            if (m_returnable.hasInvoice())
+                m_returnable = ReturnableLines::load(m_db, kind(), m_returnable.invoiceId());
+        } catch (const std::exception&) {
+        }
+        return {false, outcome.error};
+    }
     if (!outcome.saved()) {
         const QString text = texts.saveError + outcome.error;
         console(text);
         return {false, text};
     }
     m_isSaved = true;
+    m_savedAmount = totalAmount();
     m_billDate = when;
     m_number = outcome.invoiceId;
     return {true, texts.saved.arg(outcome.invoiceId)};
@@ -132,7 +205,7 @@ BillController::Outcome BillController::pay() {
         Transaction transaction(m_db);
         if (PaymentOperations(m_db).insertPayment(texts.paymentFlag, m_number, DBHelper::nowText(),
                                                   m_paymentMethod, texts.paymentStatus,
-                                                  totalAmount()) == -1)
+                                                  m_savedAmount) == -1)
             throw DbError(QStringLiteral("Exception: Failed to insert payment record"));
         if (!InvoiceOperations(m_db, kind()).updateStatus(m_number, QStringLiteral("paid")))
             throw DbError(QStringLiteral("Exception: ") + texts.statusFailure);
@@ -147,6 +220,8 @@ BillController::Outcome BillController::pay() {
 void BillController::newBill() {
     m_bill.clear();
     m_partyId = QVariant();
+    m_returnable = ReturnableLines();
+    m_originTyped.clear();
     m_number.clear();
     m_isSaved = false;
     m_comments.clear();

@@ -27,6 +27,9 @@ public:
 
     BillController(DBHelper& db, InvoiceKind kind, const QString& userName, qint64 userId,
                    StockLookup cap = {});
+    // The bill model points at this controller's returnable lines.
+    BillController(const BillController&) = delete;
+    BillController& operator=(const BillController&) = delete;
 
     InvoiceKind kind() const { return m_bill.rules().kind; }
     BillModel& bill() { return m_bill; }
@@ -39,6 +42,17 @@ public:
     bool partySelectable() const { return m_bill.isEmpty(); }
     // False (and nothing changes) while the bill has lines.
     bool choosePartyId(const QVariant& partyId);
+
+    // Returns: the party's invoice the goods come back against. The typed text
+    // counts only when it equals one of the party's invoice numbers; empty text
+    // chooses none. Like the party, it changes only while the bill is empty
+    // (false, nothing changed, otherwise). Choosing another party clears it.
+    bool chooseOriginInvoice(const QString& typed);
+    QString originInvoiceId() const { return m_returnable.invoiceId(); }
+    // The chosen invoice's lines and what is left to return of each.
+    const ReturnableLines& returnable() const { return m_returnable; }
+    // The party's invoice numbers that goods can be returned against.
+    QStringList partyInvoiceNumbers() const;
 
     // The number shown in the head: the preview until saved, then the saved one.
     QString invoiceNumber() const { return m_number; }
@@ -66,14 +80,16 @@ public:
     // Writes the whole invoice or nothing. Dated with the picked date and the
     // time of saving.
     Outcome save();
-    // One payment of the total and the invoice's status "paid", together or
-    // not at all; a paid bill starts a new one.
+    // One payment of the saved invoice's worth (a flat discount typed after
+    // saving changes nothing) and the invoice's status "paid", together or not
+    // at all; a paid bill starts a new one.
     Outcome pay();
     // Empties the bill; the picked date and the payment method stay.
     void newBill();
 
 private:
     QString refusalBeforeSaving() const;
+    QString returnRefusal() const;
     void previewNumber();
 
     DBHelper& m_db;
@@ -81,6 +97,8 @@ private:
     qint64 m_userId;
     BillModel m_bill;
     QVariant m_partyId;
+    ReturnableLines m_returnable;
+    QString m_originTyped; // the invoice text as typed, chosen or not
     QString m_number;
     bool m_isSaved = false;
     QDate m_pickedDate;
@@ -88,6 +106,7 @@ private:
     QString m_paymentMethod = QStringLiteral("Cash");
     QString m_flatDiscountText = QStringLiteral("0.00");
     QString m_comments;
+    double m_savedAmount = 0.0; // what the saved invoice is worth, paid by pay()
 };
 
 } // namespace orvanta

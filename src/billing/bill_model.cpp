@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvanta {
@@ -30,10 +31,30 @@ QString BillModel::checkStock(const InvoiceLine& line, double wanted, bool addin
     return {};
 }
 
+bool BillModel::limitedByInvoice() const {
+    return m_rules->cap == QuantityCap::InvoiceQuantities && m_returnable &&
+           m_returnable->hasInvoice();
+}
+
+const ReturnableLine* BillModel::returnableOf(const QVariant& productId) const {
+    return limitedByInvoice() ? m_returnable->find(productId) : nullptr;
+}
+
 QString BillModel::add(const DbRow& productRow) {
-    const InvoiceLine candidate = InvoiceLine::fromRow(productRow, *m_rules);
+    DbRow row = productRow;
+    const ReturnableLine* returnable = nullptr;
+    if (limitedByInvoice()) {
+        returnable = m_returnable->find(productRow.value(QStringLiteral("productId")));
+        if (!returnable)
+            return m_returnable->notOnInvoice(
+                productRow.value(QStringLiteral("productName")).toString());
+        row = returnable->row;
+    }
+    const InvoiceLine candidate = InvoiceLine::fromRow(row, *m_rules);
     const int index = indexOf(candidate.productId);
     const double inBill = index >= 0 ? m_lines[index].quantity : 0.0;
+    if (returnable && returnable->left() < inBill + 1)
+        return m_returnable->addRefusal(*returnable, inBill);
     if (QString refusal = checkStock(candidate, inBill + 1, true); !refusal.isEmpty())
         return refusal;
     if (index >= 0)
@@ -84,10 +105,10 @@ QString BillModel::setQuantity(int index, const QString& text) {
     if (quantity > kMaxQuantity)
         return QStringLiteral("Quantity must be at most %1").arg(kMaxQuantity);
     InvoiceLine& line = m_lines[index];
-    if (m_rules->cap == QuantityCap::InvoiceQuantities) {
-        const std::optional<double> limit = m_cap ? m_cap(line.productId) : std::nullopt;
-        if (limit && (quantity < 1 || double(quantity) > *limit))
-            return QStringLiteral("Quantity must be between 1 and ") + rateText(*limit);
+    if (const ReturnableLine* returnable = returnableOf(line.productId)) {
+        const double limit = std::max(0.0, returnable->left());
+        if (quantity < 1 || double(quantity) > limit)
+            return QStringLiteral("Quantity must be between 1 and ") + rateText(limit);
     }
     if (quantity < 1)
         return QStringLiteral("Quantity must be at least 1");
@@ -148,14 +169,15 @@ double BillModel::flatDiscountOf(const QString& text) {
 }
 
 InvoiceDraft BillModel::draft(const QString& invoiceDate, const QVariant& partyId,
-                              const QVariant& comments, qint64 userId,
-                              const QString& userName) const {
+                              const QVariant& comments, qint64 userId, const QString& userName,
+                              double flatDiscount) const {
+    const double flat = m_rules->flatDiscount ? flatDiscount : 0.0;
     InvoiceDraft draft;
     draft.kind = m_rules->kind;
     draft.invoiceDate = invoiceDate;
-    draft.value = value();
+    draft.value = value() - flat;
     draft.totalTax = tax();
-    draft.totalDiscount = discount();
+    draft.totalDiscount = discount() + flat;
     draft.partyId = partyId;
     draft.comments = comments;
     draft.userId = userId;

@@ -3,6 +3,7 @@
 #include "billing/bill_rules.h"
 #include "billing/invoice_line.h"
 #include "billing/invoice_saving.h"
+#include "billing/returnable_lines.h"
 
 #include <QList>
 
@@ -28,6 +29,10 @@ public:
         : m_rules(&BillRules::of(kind)), m_cap(std::move(cap)) {}
 
     const BillRules& rules() const { return *m_rules; }
+    // Returns: the invoice the goods come back against caps each product at
+    // what is left to return and prices it as it was billed. Without one (or
+    // none set) there is no limit.
+    void setReturnable(const ReturnableLines* returnable) { m_returnable = returnable; }
     const QList<InvoiceLine>& lines() const { return m_lines; }
     bool isEmpty() const { return m_lines.isEmpty(); }
     int indexOf(const QVariant& productId) const;
@@ -56,15 +61,22 @@ public:
     // The flat discount field: empty or unreadable text counts as 0.
     static double flatDiscountOf(const QString& text);
 
-    // The invoice to write.
+    // The invoice to write. Where the kind has a flat discount the stored value
+    // is net of it and the discount total counts it, so the invoice is worth
+    // exactly what is paid for it.
     InvoiceDraft draft(const QString& invoiceDate, const QVariant& partyId,
-                       const QVariant& comments, qint64 userId, const QString& userName) const;
+                       const QVariant& comments, qint64 userId, const QString& userName,
+                       double flatDiscount = 0.0) const;
 
 private:
     QString checkStock(const InvoiceLine& line, double wanted, bool adding) const;
+    // The invoice's line of a product while a return is made against an invoice.
+    const ReturnableLine* returnableOf(const QVariant& productId) const;
+    bool limitedByInvoice() const;
 
     const BillRules* m_rules;
     StockLookup m_cap;
+    const ReturnableLines* m_returnable = nullptr;
     QList<InvoiceLine> m_lines;
 };
 

@@ -1,5 +1,8 @@
 #include "billing/invoice_saving.h"
 
+#include "billing/bill_model.h"
+#include "billing/returnable_lines.h"
+
 #include "db/db_error.h"
 #include "db/db_helper.h"
 #include "db/invoice_rows.h"
@@ -8,6 +11,7 @@
 #include "db/transaction_operations.h"
 #include "platform/console.h"
 
+#include <QHash>
 #include <QLocale>
 
 namespace orvanta {
@@ -16,6 +20,12 @@ namespace {
 
 // A refusal of the saving sequence itself, shown as "Exception: " and its message.
 class SaveRefusal : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// A bill the rules refuse; its message is shown as it stands.
+class RuleRefusal : public DbError {
 public:
     using DbError::DbError;
 };
@@ -85,6 +95,7 @@ Record ledgerRecord(const InvoiceDraft& draft, const QString& number, const Savi
 // Every kind moves the stock of the line's own product-supplier record (the
 // lowest record of that link), creating the record when the link has none.
 void moveStock(DBHelper& db, const InvoiceDraft& draft, const SavingLine& line) {
+    const bool guarded = draft.kind == InvoiceKind::PurchaseReturn && !line.nonStock;
     if (draft.kind == InvoiceKind::Sales && line.nonStock) {
         console(QStringLiteral("Skipping inventory check for non-stock item: ") + line.productName);
         return;
@@ -96,6 +107,9 @@ void moveStock(DBHelper& db, const InvoiceDraft& draft, const SavingLine& line) 
         QStringLiteral("SELECT currentStock FROM inventory WHERE productSupplierId = ? "
                        "ORDER BY inventoryId LIMIT 1"),
         {link});
+    if (!record && guarded)
+        throw RuleRefusal(
+            QStringLiteral("Insufficient stock for %1. Available: 0").arg(line.productName));
     if (!record) {
         InventoryFields created;
         created.productId = line.productId;
@@ -112,12 +126,34 @@ void moveStock(DBHelper& db, const InvoiceDraft& draft, const SavingLine& line) 
         record->value(QStringLiteral("currentStock")).toDouble() + direction * line.quantity;
     if (draft.kind == InvoiceKind::Sales && stock < 0)
         throw SaveRefusal(QStringLiteral("Insufficient stock for ") + line.productName);
+    if (guarded && stock < 0)
+        throw RuleRefusal(
+            QStringLiteral("Insufficient stock for %1. Available: %2")
+                .arg(line.productName,
+                     stockText(record->value(QStringLiteral("currentStock")).toDouble())));
     if (!inventory.updateInventoryByProductSupplierId(link, stock, draft.userName,
                                                       DBHelper::nowText()))
         throw SaveRefusal(QStringLiteral("Failed to update the stock of ") + line.productName);
 }
 
+// What the origin invoice has left to return, read inside the saving
+// transaction so two screens cannot both return the last unit.
+void checkReturnLimits(DBHelper& db, const InvoiceDraft& draft) {
+    const QString origin = draft.originInvoiceId.toString();
+    if (invoiceKindInfo(draft.kind).originColumn.isEmpty() || origin.isEmpty())
+        return;
+    const ReturnableLines returnable = ReturnableLines::load(db, draft.kind, origin);
+    QHash<QString, double> returning; // several lines of one product count together
+    for (const SavingLine& line : draft.lines) {
+        const ReturnableLine* own = returnable.find(line.productId);
+        const double total = returning[line.productId.toString()] += line.quantity;
+        if (!own || own->left() < total)
+            throw RuleRefusal(returnable.saveRefusal(line.productName, own, total));
+    }
+}
+
 QString writeInvoice(DBHelper& db, const InvoiceDraft& draft) {
+    checkReturnLimits(db, draft);
     const QString number = invoice_rows::nextNumber(db, draft.kind);
     const qint64 master =
         InvoiceOperations(db, draft.kind).insertMasters(masterRecord(draft, number));
@@ -139,6 +175,8 @@ SaveOutcome saveInvoice(DBHelper& db, const InvoiceDraft& draft) {
         const QString number = writeInvoice(db, draft);
         transaction.commit();
         return {number, QString()};
+    } catch (const RuleRefusal& e) {
+        return {QString(), e.message(), true};
     } catch (const SaveRefusal& e) {
         return {QString(), QStringLiteral("Exception: ") + e.message()};
     } catch (const std::exception& e) {

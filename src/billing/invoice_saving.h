@@ -41,14 +41,17 @@ struct InvoiceDraft {
 };
 
 struct SaveOutcome {
-    QString invoiceId; // the number written, when saved
-    QString error;     // the text to show after "Error saving ...: ", when not
+    QString invoiceId;    // the number written, when saved
+    QString error;        // the text to show after "Error saving ...: ", when not
+    bool refused = false; // the bill broke a rule (a return limit, stock); `error` says which
     bool saved() const { return error.isEmpty(); }
 };
 
 // Writes a whole invoice or nothing: the number is generated inside one
 // transaction, then the master and, per line, the detail, the ledger row and
-// the stock change. Any failure rolls everything back.
+// the stock change. Any failure rolls everything back. A return against an
+// invoice is checked, inside the same transaction, against what that invoice
+// still has to return; a purchase return may not take stock below zero.
 SaveOutcome saveInvoice(DBHelper& db, const InvoiceDraft& draft);
 
 } // namespace orvanta

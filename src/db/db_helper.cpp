@@ -3,6 +3,7 @@
 #include "db/database_file.h"
 #include "db/db_error.h"
 #include "db/password_hash.h"
+#include "db/paid_amounts.h"
 #include "db/statement.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -82,6 +83,13 @@ void DBHelper::initialize() {
     } catch (const std::exception& e) {
         console(QStringLiteral("Database initialization error: ") + errorText(e));
         throw DbError(errorText(e));
+    }
+    // Like the admin seeding: a file that cannot take it still starts, and its
+    // operations report their own failures.
+    try {
+        ensurePaidAmounts(*this);
+    } catch (const std::exception& e) {
+        console(QStringLiteral("Error preparing paid amounts: ") + errorText(e));
     }
     _initializeAdminUser();
 }

@@ -13,34 +13,30 @@ struct PendingQuery {
     QString tail;
 };
 
+// What is owed is the value less the invoice's paidAmount (the sum of its
+// payment rows, see paid_amounts.h). Within half a paisa counts as settled, so
+// an invoice of 9.4905 paid 9.49 leaves the list. The filter is the partial
+// index's own condition, so only the owing invoices are read.
 const PendingQuery kSalesPending = {
     QStringLiteral(
         "SELECT sm.salesInvoiceId as invoiceNumber, sm.salesInvoiceDate as date, c.customerName, "
-        "sm.salesValue as invoiceTotal, (sm.salesValue - COALESCE(SUM(pay.paymentAmount), 0)) as "
-        "pending, (sm.salesValue - COALESCE(SUM(pay.paymentAmount), 0)) as balance, CASE WHEN "
-        "(sm.salesValue - COALESCE(SUM(pay.paymentAmount), 0)) = 0 THEN 'Paid' WHEN "
-        "(sm.salesValue - COALESCE(SUM(pay.paymentAmount), 0)) < sm.salesValue THEN 'Partial' "
-        "ELSE 'Pending' END as status FROM SalesMasters sm LEFT JOIN Customer c ON sm.customerId "
-        "= c.customerId LEFT JOIN payment pay ON sm.salesInvoiceId = pay.invoiceId AND pay.flag = "
-        "'sales' WHERE 1=1"),
-    QStringLiteral(" AND sm.customerId = ?"),
-    QStringLiteral(" GROUP BY sm.salesInvoiceId HAVING pending > 0 ORDER BY sm.salesInvoiceDate "
-                   "DESC")};
+        "sm.salesValue as invoiceTotal, sm.salesValue - sm.paidAmount as pending, sm.salesValue "
+        "- sm.paidAmount as balance, CASE WHEN sm.salesValue - sm.paidAmount < 0.005 THEN 'Paid' "
+        "WHEN sm.paidAmount > 0 THEN 'Partial' ELSE 'Pending' END as status FROM SalesMasters sm "
+        "LEFT JOIN Customer c ON sm.customerId = c.customerId WHERE salesValue - paidAmount >= "
+        "0.005"),
+    QStringLiteral(" AND sm.customerId = ?"), QStringLiteral(" ORDER BY sm.salesInvoiceDate DESC")};
 
 const PendingQuery kPurchasePending = {
     QStringLiteral(
         "SELECT pm.purchaseInvoiceId as invoiceNumber, pm.purchaseInvoiceDate as date, "
-        "s.supplierName, pm.purchaseValue as invoiceTotal, (pm.purchaseValue - "
-        "COALESCE(SUM(pay.paymentAmount), 0)) as pending, (pm.purchaseValue - "
-        "COALESCE(SUM(pay.paymentAmount), 0)) as balance, CASE WHEN (pm.purchaseValue - "
-        "COALESCE(SUM(pay.paymentAmount), 0)) = 0 THEN 'Paid' WHEN (pm.purchaseValue - "
-        "COALESCE(SUM(pay.paymentAmount), 0)) < pm.purchaseValue THEN 'Partial' ELSE 'Pending' "
+        "s.supplierName, pm.purchaseValue as invoiceTotal, pm.purchaseValue - pm.paidAmount as "
+        "pending, pm.purchaseValue - pm.paidAmount as balance, CASE WHEN pm.purchaseValue - "
+        "pm.paidAmount < 0.005 THEN 'Paid' WHEN pm.paidAmount > 0 THEN 'Partial' ELSE 'Pending' "
         "END as status FROM PurchaseMasters pm LEFT JOIN Supplier s ON pm.supplierId = "
-        "s.supplierId LEFT JOIN payment pay ON pm.purchaseInvoiceId = pay.invoiceId AND pay.flag "
-        "= 'purchase' WHERE 1=1"),
+        "s.supplierId WHERE purchaseValue - paidAmount >= 0.005"),
     QStringLiteral(" AND pm.supplierId = ?"),
-    QStringLiteral(" GROUP BY pm.purchaseInvoiceId HAVING pending > 0 ORDER BY "
-                   "pm.purchaseInvoiceDate DESC")};
+    QStringLiteral(" ORDER BY pm.purchaseInvoiceDate DESC")};
 
 DbRows pendingInvoices(DBHelper& db, const PendingQuery& query, std::optional<qint64> partyId,
                        const QString& failureLine) {
@@ -78,9 +74,9 @@ int recordPayment(DBHelper& db, const QString& table, const QString& idColumn,
             amountOf(master->value(QStringLiteral("TotalPaid")), QStringLiteral("TotalPaid")) +
             amount;
         const double value = amountOf(master->value(valueColumn), valueColumn);
-        const QString status = paid >= value ? QStringLiteral("Paid")
-                               : paid != 0.0 ? QStringLiteral("Partial")
-                                             : QStringLiteral("Pending");
+        const QString status = value - paid < 0.005 ? QStringLiteral("Paid")
+                               : paid != 0.0        ? QStringLiteral("Partial")
+                                                    : QStringLiteral("Pending");
         db.execute(QStringLiteral("UPDATE %1 SET TotalPaid = ?, status = ? WHERE %2 = ?")
                        .arg(table, idColumn),
                    {paid, status, invoiceNumber});

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 
 #include <QDateTime>
+#include <QTime>
 
 namespace orvanta {
 
@@ -47,8 +48,35 @@ bool isDateColumn(const QString& column) {
     return false;
 }
 
+// The date part of "yyyy-MM-dd HH:mm:ss" (blank or "T"), the form the program
+// stores, when date and time are valid; long lists hold tens of thousands.
+std::optional<QString> storedDateTimeDate(const QString& text) {
+    if (text.size() != 19 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-') ||
+        (text.at(10) != QLatin1Char(' ') && text.at(10) != QLatin1Char('T')) ||
+        text.at(13) != QLatin1Char(':') || text.at(16) != QLatin1Char(':'))
+        return std::nullopt;
+    const auto number = [&text](int start, int length) {
+        int value = 0;
+        for (int k = start; k < start + length; ++k) {
+            const char16_t c = text.at(k).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 ||
+        !QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second))
+        return std::nullopt;
+    return text.left(10);
+}
+
 // An ISO 8601 date or date-time (blank or "T" between the parts) as its date.
 std::optional<QString> shortDate(const QString& text) {
+    if (auto date = storedDateTimeDate(text))
+        return date;
     QString iso = text.trimmed();
     if (iso.size() > 10 && iso.at(10) == QLatin1Char(' '))
         iso[10] = QLatin1Char('T');
@@ -109,10 +137,19 @@ DbRows ReportDataOperations::getViewData(const ViewQuery& q) {
             console(QStringLiteral("Report type: null"));
 
             DbRows rows = m_db.query(sql, values);
+            if (rows.isEmpty())
+                return rows;
+            // Every row has the statement's columns; the date ones are picked once.
+            QStringList dateColumns;
+            for (const QString& column : rows.first().columns())
+                if (isDateColumn(column))
+                    dateColumns.append(column);
             for (DbRow& row : rows) {
-                for (const QString& column : row.columns()) {
+                for (const QString& column : std::as_const(dateColumns)) {
                     const QVariant value = row.value(column);
-                    if (value.isNull() || !isDateColumn(column))
+                    // A date of ten characters is already as short as it gets.
+                    if (value.isNull() ||
+                        (value.typeId() == QMetaType::QString && value.toString().size() == 10))
                         continue;
                     if (const auto date = shortDate(value.toString()))
                         row.set(column, *date);

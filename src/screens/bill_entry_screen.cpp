@@ -1,5 +1,7 @@
 #include "screens/bill_entry_screen.h"
 
+#include "db/master_data_operations.h"
+
 #include "billing/money.h"
 #include "billing/product_catalogue.h"
 #include "documents/invoice_output.h"
@@ -125,7 +127,10 @@ QWidget* BillEntryScreen::buildHead() {
     grid->addLayout(invoiceBox, 0, 0);
     grid->addWidget(m_date, 0, 1);
     grid->addWidget(m_party, 0, 2);
-    grid->addWidget(m_comments, 1, 0, 1, 3);
+    QWidget* extra = headExtra(head);
+    grid->addWidget(m_comments, 1, 0, 1, extra ? 2 : 3);
+    if (extra)
+        grid->addWidget(extra, 1, 2);
     grid->addWidget(amountBox, 0, 3, 2, 1);
     grid->setColumnStretch(0, 2);
     grid->setColumnStretch(1, 2);
@@ -280,17 +285,18 @@ void BillEntryScreen::editQuantity(int row) {
         return;
     const InvoiceLine& line = m_controller.bill().lines()[row];
     const QVariant productId = line.productId;
-    QuantityDialog::ask(this, line.quantity, QString(), [this, productId](const QString& text) {
-        const QString refusal =
-            m_controller.bill().setQuantity(m_controller.bill().indexOf(productId), text);
-        if (!refusal.isEmpty()) {
-            showMessage(refusal);
-            return false;
-        }
-        render();
-        focusScanSoon();
-        return true;
-    });
+    QuantityDialog::ask(
+        this, line.quantity, quantityCaption(row), [this, productId](const QString& text) {
+            const QString refusal =
+                m_controller.bill().setQuantity(m_controller.bill().indexOf(productId), text);
+            if (!refusal.isEmpty()) {
+                showMessage(refusal);
+                return false;
+            }
+            render();
+            focusScanSoon();
+            return true;
+        });
 }
 
 // ---- saving, payment, new ----
@@ -334,6 +340,17 @@ void BillEntryScreen::newBill() {
     render();
 }
 
+QList<StandardDropdown::Item> BillEntryScreen::activeSupplierItems(DBHelper& db) {
+    QList<StandardDropdown::Item> items = {{QStringLiteral("Select Supplier"), QVariant()}};
+    for (const DbRow& row : SupplierOperations(db).getAllSuppliers()) {
+        const QVariant active = row.value(QStringLiteral("activeOrNot"));
+        if (active.isNull() || active.toString() == QLatin1String("Active"))
+            items.append({row.value(QStringLiteral("supplierName")).toString(),
+                          row.value(QStringLiteral("supplierId"))});
+    }
+    return items;
+}
+
 // ---- documents ----
 
 BillDocumentSource BillEntryScreen::documentSource() const {
@@ -342,6 +359,7 @@ BillDocumentSource BillEntryScreen::documentSource() const {
         source.lines.append({line.productId, line.productName, line.quantity, line.price,
                              line.taxPercentage, line.discountPercentage});
     source.partyName = partyName();
+    source.partyId = m_controller.partyId();
     source.invoiceNumber = m_controller.savedInvoiceId();
     source.billDate = m_controller.billDate();
     source.flatDiscount = m_controller.flatDiscount();
@@ -406,6 +424,7 @@ void BillEntryScreen::render() {
     m_iconButtons[1]->setEnabled(saved);
     m_iconButtons[2]->setEnabled(saved);
     m_iconButtons[3]->setEnabled(hasLines && !saved);
+    rendered();
 }
 
 void BillEntryScreen::focusScanSoon(int milliseconds) {

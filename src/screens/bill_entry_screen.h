@@ -56,6 +56,9 @@ protected:
 
     // The parties of the drop-down, read afresh.
     virtual QList<StandardDropdown::Item> readParties() = 0;
+    // "Select Supplier" followed by the suppliers still active: purchases and
+    // purchase returns offer the same choice.
+    static QList<StandardDropdown::Item> activeSupplierItems(DBHelper& db);
     virtual const ProductCatalogue* catalogue() const = 0;
     // The product list: the kind's columns and what a chosen row does first.
     virtual void showProductList() = 0;
@@ -66,6 +69,18 @@ protected:
     virtual void billCleared(const QList<QVariant>& soldOrBought) { Q_UNUSED(soldOrBought); }
     // A click on a line's plain cell.
     virtual void lineClicked(int row) { Q_UNUSED(row); }
+    // A field of the kind's own beside the comments (none by default).
+    virtual QWidget* headExtra(QWidget* head) {
+        Q_UNUSED(head);
+        return nullptr;
+    }
+    // The quantity dialog's caption for a line (none by default).
+    virtual QString quantityCaption(int row) const {
+        Q_UNUSED(row);
+        return {};
+    }
+    // After every render: the kind's own controls follow the bill.
+    virtual void rendered() {}
 
     DBHelper& db() { return m_db; }
     BillController& bill() { return m_controller; }

@@ -24,6 +24,7 @@ MasterScreenSetup brandSetup() {
     s.idColumn = kId;
     s.nameColumn = kName;
     s.searchLabel = QStringLiteral("Search Brands");
+    s.listName = QStringLiteral("Brands");
     s.searchColumns = {kName, kDescription, kCategoryName};
     s.emptyText = QStringLiteral("No brands");
     s.added = QStringLiteral("Brand added successfully");

@@ -20,6 +20,7 @@ MasterScreenSetup categorySetup() {
     s.idColumn = kId;
     s.nameColumn = kName;
     s.searchLabel = QStringLiteral("Search Categories");
+    s.listName = QStringLiteral("Categories");
     s.searchColumns = {kName, kDescription};
     s.emptyText = QStringLiteral("No categories");
     s.added = QStringLiteral("Category added successfully");

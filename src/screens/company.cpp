@@ -4,7 +4,9 @@
 #include "platform/console.h"
 #include "widgets/commonwidgets.h"
 #include "widgets/message_bar.h"
+#include "widgets/styles.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -25,8 +27,7 @@ CompanyPage::CompanyPage(DBHelper& db, std::function<void()> saved,
     auto* form = new QFrame();
     form->setObjectName(QStringLiteral("companyForm"));
     form->setMaximumWidth(880);
-    form->setStyleSheet(QStringLiteral(
-        "#companyForm { background: white; border: 1px solid #dde3e8; border-radius: 8px; }"));
+    form->setStyleSheet(Styles::card(form->objectName()));
 
     m_name = new StandardTextField(QStringLiteral("Company Name*"), form);
     m_name->setObjectName(QStringLiteral("companyName"));
@@ -35,8 +36,10 @@ CompanyPage::CompanyPage(DBHelper& db, std::function<void()> saved,
     m_contact = new StandardTextField(QStringLiteral("Contact Number"), form);
     m_contact->setObjectName(QStringLiteral("contactNumber"));
     m_contact->setDigitsOnly();
-    m_contact->lineEdit()->addAction(QIcon::fromTheme(QStringLiteral("call-start")),
-                                     QLineEdit::LeadingPosition);
+    QAction* call = m_contact->lineEdit()->addAction(QIcon::fromTheme(QStringLiteral("call-start")),
+                                                     QLineEdit::LeadingPosition);
+    call->setText(QStringLiteral("Call"));
+    call->setToolTip(QStringLiteral("Call"));
     m_email = new StandardTextField(QStringLiteral("Email"), form);
     m_email->setObjectName(QStringLiteral("companyEmail"));
     m_gst = new StandardTextField(QStringLiteral("GST Number"), form);
@@ -55,8 +58,7 @@ CompanyPage::CompanyPage(DBHelper& db, std::function<void()> saved,
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setToolTip(QStringLiteral("Save (F2)"));
     m_saveButton->setFixedWidth(130);
-    m_saveButton->setStyleSheet(
-        QStringLiteral("QPushButton { background: #1f4e79; color: white; border-radius: 4px; }"));
+    m_saveButton->setStyleSheet(Styles::primaryButton());
 
     auto* buttons = new QHBoxLayout();
     buttons->addWidget(closeButton);
@@ -72,7 +74,7 @@ CompanyPage::CompanyPage(DBHelper& db, std::function<void()> saved,
     formLayout->addLayout(buttons);
 
     auto* cards = new QHBoxLayout();
-    cards->setSpacing(14);
+    cards->setSpacing(10);
     cards->addStretch();
     cards->addWidget(buildSummaryCard(QStringLiteral("Basic Info"),
                                       {{QStringLiteral("Name:"), &m_summaryName},
@@ -87,9 +89,15 @@ CompanyPage::CompanyPage(DBHelper& db, std::function<void()> saved,
     auto* content = new QWidget();
     content->setMaximumWidth(1200);
     auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(12, 12, 12, 12);
+    // Three 280-wide cards and their gaps fit the 910-wide company window.
+    contentLayout->setContentsMargins(8, 8, 8, 8);
     contentLayout->setSpacing(14);
-    contentLayout->addWidget(form, 0, Qt::AlignHCenter);
+    // The form takes the width it is given, up to its maximum, centred.
+    auto* centred = new QHBoxLayout();
+    centred->addStretch(1);
+    centred->addWidget(form, 100);
+    centred->addStretch(1);
+    contentLayout->addLayout(centred);
     contentLayout->addLayout(cards);
     contentLayout->addStretch();
 
@@ -98,6 +106,7 @@ CompanyPage::CompanyPage(DBHelper& db, std::function<void()> saved,
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(content);
+    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
@@ -112,12 +121,11 @@ QWidget* CompanyPage::buildSummaryCard(const QString& title,
     auto* card = new QFrame();
     card->setObjectName(QStringLiteral("summaryCard"));
     card->setFixedWidth(280);
-    card->setStyleSheet(QStringLiteral(
-        "#summaryCard { background: white; border: 1px solid #dde3e8; border-radius: 8px; }"));
+    card->setStyleSheet(Styles::card(card->objectName()));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(16, 12, 16, 12);
     auto* heading = new QLabel(title, card);
-    heading->setStyleSheet(QStringLiteral("color: #1565c0; font-weight: bold; font-size: 12pt;"));
+    heading->setStyleSheet(Styles::heading());
     layout->addWidget(heading);
     for (const auto& [caption, target] : lines) {
         auto* value = new QLabel(card);

@@ -23,6 +23,7 @@ MasterScreenSetup customerSetup() {
     s.idColumn = kId;
     s.nameColumn = kName;
     s.searchLabel = QStringLiteral("Search Customers");
+    s.listName = QStringLiteral("Customers");
     s.searchColumns = {kName, kLocation, kContact, kGst, kAddress};
     s.searchReadsStore = true;
     s.emptyText = QStringLiteral("No customers");

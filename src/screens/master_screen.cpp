@@ -32,12 +32,13 @@ void MasterScreen::buildScreen(QBoxLayout* fields, RowTableModel* model) {
     m_search = makeSearchField(m_setup.searchLabel, m_setup.searchClearButton, nullptr);
     m_list = new RowTableView(model, m_setup.emptyText, nullptr);
     m_list->setObjectName(QStringLiteral("list"));
+    m_list->setAccessibleName(m_setup.listName);
     arrange(form, makeListCard(nullptr, m_search, m_list));
     m_messages = new MessageBar(this);
 
     connect(closeButton, &QPushButton::clicked, this, &MasterScreen::closeScreenAction);
     connect(m_clear, &QPushButton::clicked, this, &MasterScreen::clearForm);
-    connect(m_save, &QPushButton::clicked, this, &MasterScreen::save);
+    connect(m_save, &QPushButton::clicked, this, &MasterScreen::saveClicked);
     connect(m_search, &QLineEdit::textChanged, this, &MasterScreen::search);
     connect(m_list, &RowTableView::rowClicked, this, &MasterScreen::rowClicked);
     connect(m_list, &RowTableView::rowDoubleClicked, this, &MasterScreen::rowDoubleClicked);
@@ -52,7 +53,8 @@ void MasterScreen::arrange(QWidget* formCard, QWidget* listCard) {
 }
 
 void MasterScreen::reload() {
-    m_all = readRows();
+    if (!m_setup.searchReadsStore)
+        m_all = readRows();
     search(m_search->text());
 }
 
@@ -120,12 +122,16 @@ void MasterScreen::notifyChanged() {
         m_changed();
 }
 
+void MasterScreen::saveClicked() {
+    save();
+}
+
 void MasterScreen::save() {
     if (!formComplete()) {
         showMissing();
         return;
     }
-    const bool updating = isEditing();
+    const bool updating = updatesRecord();
     switch (writeRecord(m_edited)) {
     case SaveResult::Stopped:
         return;
@@ -136,10 +142,14 @@ void MasterScreen::save() {
     case SaveResult::Saved:
         break;
     }
+    finishSave(updating);
+}
+
+void MasterScreen::finishSave(bool updated) {
     clearForm();
     reload();
     notifyChanged();
-    const QString& text = updating ? m_setup.updated : m_setup.added;
+    const QString& text = updated ? m_setup.updated : m_setup.added;
     if (!text.isEmpty())
         m_messages->showMessage(text, m_setup.savedMilliseconds, m_setup.savedTone);
 }

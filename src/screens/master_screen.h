@@ -24,6 +24,7 @@ struct MasterScreenSetup {
     QString idColumn;
     QString nameColumn; // fills "%1" in the delete texts
     QString searchLabel;
+    QString listName; // the list's accessible name: what it lists
     bool searchClearButton = true;
     QStringList searchColumns;
     bool searchReadsStore = false; // read the rows again on every search change
@@ -79,6 +80,10 @@ protected:
     virtual void showMissing() {}
     virtual SaveResult writeRecord(const std::optional<DbRow>& edited) = 0;
     virtual DeleteResult deleteRecord(const DbRow& row) = 0;
+    // The Save/Update button; by default the save action.
+    virtual void saveClicked();
+    // Whether a save now updates a stored record (the message says so).
+    virtual bool updatesRecord() const { return isEditing(); }
     // A single click on a line; by default nothing.
     virtual void rowClicked(int shownRow);
     // A double click on a line: loads it into the form.
@@ -92,7 +97,10 @@ protected:
     void editRow(int shownRow);
     // Makes the row the edited one without touching the form.
     void markEdited(const std::optional<DbRow>& row);
-    void refreshButtons();
+    virtual void refreshButtons();
+    // After a record was written: empty the form, read the list again, tell the
+    // opener and show the saved message.
+    void finishSave(bool updated);
     void notifyChanged();
     void closeScreenAction();
     void askDelete(const DbRow& row);

@@ -5,6 +5,7 @@
 #include "db/db_helper.h"
 #include "db/master_data_operations.h"
 #include "db/product_operations.h"
+#include "db/product_saving.h"
 #include "platform/console.h"
 #include "platform/folders.h"
 #include "screens/brand.h"
@@ -17,6 +18,7 @@
 #include "widgets/message_bar.h"
 #include "widgets/message_dialog.h"
 #include "widgets/row_table.h"
+#include "widgets/styles.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -93,16 +96,66 @@ const QStringList& unitsOfMeasure() {
     return units;
 }
 
+namespace {
+MasterScreenSetup productSetup() {
+    MasterScreenSetup s;
+    s.idColumn = QStringLiteral("productSupplierId");
+    s.nameColumn = QStringLiteral("productName");
+    s.searchLabel = QStringLiteral("Search Products");
+    s.listName = QStringLiteral("Products");
+    s.emptyText = QStringLiteral("No products");
+    s.saveTooltipNamesF2 = false;
+    s.closeDialogResult = true;
+    s.added = QStringLiteral("Product added successfully");
+    s.updated = QStringLiteral("Product updated successfully");
+    s.savedMilliseconds = 2000;
+    s.savedTone = MessageBar::Tone::Success;
+    s.deleteTitle = QStringLiteral("Delete Product");
+    s.deleteQuestion = QStringLiteral("Are you sure you want to delete this %1?");
+    s.deleteRefused =
+        QStringLiteral("Cannot delete this product it exists in purchase/sales records");
+    s.refusedMilliseconds = 1000;
+    s.clearFormWhenEditedRowDeleted = false;
+    return s;
+}
+
+// The list reads this many products a page.
+constexpr int kPageSize = 100;
+// Typing pauses this long before the list is searched.
+constexpr int kSearchDelay = 300;
+} // namespace
+
 ProductPage::ProductPage(DBHelper& db, std::function<void()> close, const QString& userName,
                          QWidget* parent)
-    : QWidget(parent), m_db(db), m_close(std::move(close)), m_userName(userName) {
+    : MasterScreen(db, productSetup(), std::move(close), {}, parent), m_userName(userName),
+      m_products(db) {
     setObjectName(QStringLiteral("productPage"));
+    m_searchDebounce = new QTimer(this);
+    m_searchDebounce->setObjectName(QStringLiteral("searchDebounce"));
+    m_searchDebounce->setSingleShot(true);
+    m_searchDebounce->setInterval(kSearchDelay);
+    connect(m_searchDebounce, &QTimer::timeout, this, &ProductPage::showList);
+
+    buildScreen(buildFields(), buildListModel());
+    list()->setMinimumHeight(320);
+    setFocusOrder(this, {m_name,        m_category, m_brand,    m_uom,          m_tax,
+                         m_discount,    m_hsn,      m_barcode,  m_activeSwitch, m_nonStockSwitch,
+                         m_description, m_upload,   m_supplier, m_purchase,     m_mrp,
+                         m_selling,     m_maxStock, m_minStock, m_reorder,      saveButton()},
+                  true);
+    setFocusProxy(m_name);
+
+    clearForm();
+    refreshProducts();
+}
+
+void ProductPage::arrange(QWidget* formCard, QWidget* listCard) {
     auto* content = new QWidget();
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(12, 12, 12, 12);
     contentLayout->setSpacing(12);
-    contentLayout->addWidget(buildForm());
-    contentLayout->addWidget(buildList(), 1);
+    contentLayout->addWidget(formCard);
+    contentLayout->addWidget(listCard, 1);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -112,15 +165,10 @@ ProductPage::ProductPage(DBHelper& db, std::function<void()> close, const QStrin
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
-    m_messages = new MessageBar(this);
-    setFocusProxy(m_name);
-
-    _clearForm();
-    refreshProducts();
 }
 
-QWidget* ProductPage::buildForm() {
-    QFrame* card = makeCard(nullptr);
+QBoxLayout* ProductPage::buildFields() {
+    auto* card = static_cast<QWidget*>(nullptr);
     m_name = textField(QStringLiteral("Product Name*"), QStringLiteral("productName"), card);
     m_category = dropdown(QStringLiteral("Category*"), QStringLiteral("categoryField"), card);
     m_brand = dropdown(QStringLiteral("Brand*"), QStringLiteral("brandField"), card);
@@ -150,23 +198,24 @@ QWidget* ProductPage::buildForm() {
         units.append({unit, unit});
     m_uom->setItems(units);
 
-    m_category->setAddManageAction([this] { _addCategory(); });
-    m_brand->setAddManageAction([this] { _addBrand(); });
-    m_supplier->setAddManageAction([this] { _addSupplier(); });
+    m_category->setAddManageAction([this] { addCategory(); });
+    m_brand->setAddManageAction([this] { addBrand(); });
+    m_supplier->setAddManageAction([this] { addSupplier(); });
 
     m_pictureBox = new QLabel(card);
     m_pictureBox->setObjectName(QStringLiteral("pictureBox"));
     m_pictureBox->setFixedSize(100, 100);
     m_pictureBox->setAlignment(Qt::AlignCenter);
     m_pictureBox->setStyleSheet(
-        QStringLiteral("background: #eceff1; border-radius: 6px; color: #90a4ae;"));
+        QStringLiteral("background: %1; border-radius: 6px; color: %2;")
+            .arg(Styles::disabledFill().name(), Styles::mutedText().name()));
     m_upload = makeButton(QStringLiteral("Upload"), card);
     m_upload->setObjectName(QStringLiteral("uploadButton"));
 
     auto* detailsTitle = new QLabel(QStringLiteral("Product Details"), card);
     auto* pricingTitle = new QLabel(QStringLiteral("Supplier & Pricing"), card);
     for (QLabel* title : {detailsTitle, pricingTitle})
-        title->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: bold; color: #1f4e79;"));
+        title->setStyleSheet(Styles::heading());
     m_supplierButton = makeButton(QStringLiteral("+ Supplier"), card);
     m_supplierButton->setObjectName(QStringLiteral("addSupplierLineButton"));
     m_supplierButton->setAccessibleName(QStringLiteral("Supplier"));
@@ -217,28 +266,18 @@ QWidget* ProductPage::buildForm() {
     pricing->addLayout(picture, 4, 0, 1, 3);
     pricing->setRowStretch(5, 1);
 
-    auto* closeButton = makeButton(QStringLiteral("Close"), card);
-    closeButton->setObjectName(QStringLiteral("closeButton"));
-    m_clear = makeButton(QStringLiteral("Clear"), card);
-    m_clear->setObjectName(QStringLiteral("clearButton"));
-    m_save = makeButton(QStringLiteral("Save"), card, true);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    QHBoxLayout* buttons = formButtons(closeButton, {m_clear, m_save});
-
     auto* columns = new QHBoxLayout();
     columns->setSpacing(28);
     columns->addLayout(details, 3);
     columns->addLayout(pricing, 2);
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(20, 16, 20, 16);
+    auto* layout = new QVBoxLayout();
     layout->setSpacing(12);
     layout->addLayout(columns);
-    layout->addLayout(buttons);
 
     connect(m_category, &StandardDropdown::valueChosen, this, &ProductPage::setCategory);
     connect(m_category, &StandardDropdown::tapped, this, [this] {
         QList<StandardDropdown::Item> items;
-        for (const DbRow& row : CategoryOperations(m_db).getAllCategory())
+        for (const DbRow& row : CategoryOperations(db()).getAllCategory())
             items.append({textOf(row, QStringLiteral("categoryName")),
                           row.value(QStringLiteral("categoryId"))});
         m_category->setItems(items);
@@ -248,7 +287,7 @@ QWidget* ProductPage::buildForm() {
             [this](const QVariant& unit) { m_unit = unit.toString(); });
     connect(m_supplier, &StandardDropdown::tapped, this, [this] {
         QList<StandardDropdown::Item> items;
-        for (const DbRow& row : SupplierOperations(m_db).getAllSuppliers())
+        for (const DbRow& row : SupplierOperations(db()).getAllSuppliers())
             items.append({textOf(row, QStringLiteral("supplierName")),
                           row.value(QStringLiteral("supplierId"))});
         m_supplier->setItems(items);
@@ -258,23 +297,12 @@ QWidget* ProductPage::buildForm() {
         m_activeSwitch->setText(on ? QStringLiteral("Active") : QStringLiteral("Inactive"));
     });
     connect(m_nonStockSwitch, &QCheckBox::clicked, this, &ProductPage::setNonStock);
-    connect(m_upload, &QPushButton::clicked, this, &ProductPage::_pickImage);
-    connect(m_supplierButton, &QPushButton::clicked, this, &ProductPage::_addSupplierLine);
-    connect(closeButton, &QPushButton::clicked, this, &ProductPage::_close);
-    connect(m_clear, &QPushButton::clicked, this, &ProductPage::_clearForm);
-    connect(m_save, &QPushButton::clicked, this, &ProductPage::_onSavePressed);
-
-    setFocusOrder(this, {m_name,        m_category, m_brand,    m_uom,          m_tax,
-                         m_discount,    m_hsn,      m_barcode,  m_activeSwitch, m_nonStockSwitch,
-                         m_description, m_upload,   m_supplier, m_purchase,     m_mrp,
-                         m_selling,     m_maxStock, m_minStock, m_reorder,      m_save},
-                  true);
-    return card;
+    connect(m_upload, &QPushButton::clicked, this, &ProductPage::pickImage);
+    connect(m_supplierButton, &QPushButton::clicked, this, &ProductPage::addSupplierLine);
+    return layout;
 }
 
-QWidget* ProductPage::buildList() {
-    QFrame* card = makeCard(nullptr);
-    m_search = makeSearchField(QStringLiteral("Search Products"), true, card);
+RowTableModel* ProductPage::buildListModel() {
     auto lookup = [](const QHash<qint64, QString>& names, const QVariant& id) {
         return nameOrNotAvailable(names, id);
     };
@@ -312,31 +340,17 @@ QWidget* ProductPage::buildList() {
           },
           [](const DbRow& r) {
               return textOf(r, QStringLiteral("activeOrNot")) == QLatin1String("Y")
-                         ? QColor(0x2e, 0x7d, 0x32)
-                         : QColor(0xc6, 0x28, 0x28);
+                         ? Styles::success()
+                         : Styles::error();
           }}},
         true);
-    m_list = new RowTableView(model, QStringLiteral("No products"), card);
-    m_list->setObjectName(QStringLiteral("list"));
-    m_list->setMinimumHeight(320);
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->addWidget(m_search);
-    layout->addWidget(m_list, 1);
-
-    connect(m_search, &QLineEdit::textChanged, this, &ProductPage::applySearch);
-    connect(m_list, &RowTableView::rowClicked, this,
-            [this](int row) { showAddProductPopup(m_list->rowModel()->rows().value(row), true); });
-    connect(m_list, &RowTableView::rowDoubleClicked, this,
-            [this](int row) { showAddProductPopup(m_list->rowModel()->rows().value(row), false); });
-    connect(m_list, &RowTableView::deleteClicked, this, &ProductPage::_deleteProduct);
-    return card;
+    return model;
 }
 
 void ProductPage::loadLookups() {
     QList<StandardDropdown::Item> categories;
     m_categoryNames.clear();
-    for (const DbRow& row : CategoryOperations(m_db).getAllCategory()) {
+    for (const DbRow& row : CategoryOperations(db()).getAllCategory()) {
         const QVariant id = row.value(QStringLiteral("categoryId"));
         const QString name = textOf(row, QStringLiteral("categoryName"));
         categories.append({name, id});
@@ -346,7 +360,7 @@ void ProductPage::loadLookups() {
 
     QList<StandardDropdown::Item> suppliers;
     m_supplierNames.clear();
-    for (const DbRow& row : SupplierOperations(m_db).getAllSuppliers()) {
+    for (const DbRow& row : SupplierOperations(db()).getAllSuppliers()) {
         const QVariant id = row.value(QStringLiteral("supplierId"));
         const QString name = textOf(row, QStringLiteral("supplierName"));
         suppliers.append({name, id});
@@ -355,7 +369,7 @@ void ProductPage::loadLookups() {
     m_supplier->setItems(suppliers);
 
     QList<StandardDropdown::Item> taxes = {{QStringLiteral("- Select -"), QVariant()}};
-    for (const DbRow& row : TaxOperations(m_db).getAllTaxes())
+    for (const DbRow& row : TaxOperations(db()).getAllTaxes())
         taxes.append({QStringLiteral("%1 (%2%)")
                           .arg(textOf(row, QStringLiteral("taxName")),
                                rateText(realOf(row.value(QStringLiteral("taxPercentage"))))),
@@ -363,7 +377,7 @@ void ProductPage::loadLookups() {
     m_tax->setItems(taxes);
 
     QList<StandardDropdown::Item> discounts = {{QStringLiteral("- Select -"), QVariant()}};
-    for (const DbRow& row : DiscountOperations(m_db).getAllDiscounts())
+    for (const DbRow& row : DiscountOperations(db()).getAllDiscounts())
         discounts.append(
             {QStringLiteral("%1 (%2%)")
                  .arg(textOf(row, QStringLiteral("discountName")),
@@ -372,37 +386,37 @@ void ProductPage::loadLookups() {
     m_discount->setItems(discounts);
 
     m_brandNames.clear();
-    for (const DbRow& row : BrandOperations(m_db).getAllBrands())
+    for (const DbRow& row : BrandOperations(db()).getAllBrands())
         m_brandNames.insert(row.value(QStringLiteral("brandId")).toLongLong(),
                             textOf(row, QStringLiteral("brandName")));
 }
 
 void ProductPage::refreshProducts() {
-    m_allRows = ProductDetailsViewOperations(m_db).getAllProductDetails();
     loadLookups();
     reloadBrands();
-    const QSignalBlocker blocker(m_search);
-    m_search->clear();
-    applySearch();
+    m_searchDebounce->stop();
+    {
+        const QSignalBlocker blocker(searchField());
+        searchField()->clear();
+    }
+    showList();
 }
 
-QString ProductPage::categoryName(const QVariant& id) const {
-    return nameOrNotAvailable(m_categoryNames, id);
+void ProductPage::reload() {
+    refreshProducts();
 }
 
-void ProductPage::applySearch() {
-    const QString needle = m_search->text().toLower();
-    DbRows shown;
-    for (const DbRow& row : std::as_const(m_allRows))
-        if (textOf(row, QStringLiteral("productName")).toLower().contains(needle) ||
-            textOf(row, QStringLiteral("description")).toLower().contains(needle) ||
-            categoryName(row.value(QStringLiteral("categoryId"))).toLower().contains(needle))
-            shown.append(row);
-    std::stable_sort(shown.begin(), shown.end(), [](const DbRow& a, const DbRow& b) {
-        return textOf(a, QStringLiteral("productName")).toLower() <
-               textOf(b, QStringLiteral("productName")).toLower();
+void ProductPage::search(const QString&) {
+    m_searchDebounce->start();
+}
+
+void ProductPage::showList() {
+    const QString text = searchField()->text();
+    list()->rowModel()->setSource([this, text](const std::optional<DbRow>& resumeAfter) {
+        ProductList::Page page = m_products.page(text, resumeAfter, kPageSize);
+        return RowTableModel::Page{std::move(page.lines), std::move(page.resumeAfter)};
     });
-    m_list->rowModel()->setRows(shown);
+    markEdited(edited());
 }
 
 void ProductPage::reloadBrands() {
@@ -411,7 +425,7 @@ void ProductPage::reloadBrands() {
     if (categoryId.isNull()) {
         brands.append({QStringLiteral("Select Category First"), QVariant()});
     } else {
-        for (const DbRow& row : BrandOperations(m_db).getBrandsByCategory(categoryId))
+        for (const DbRow& row : BrandOperations(db()).getBrandsByCategory(categoryId))
             brands.append(
                 {textOf(row, QStringLiteral("brandName")), row.value(QStringLiteral("brandId"))});
     }
@@ -436,13 +450,26 @@ void ProductPage::setNonStock(bool nonStock) {
     m_currentStock = value;
 }
 
-void ProductPage::refreshCaptions() {
-    m_clear->setText(m_editing ? QStringLiteral("New") : QStringLiteral("Clear"));
-    m_clear->setToolTip(m_clear->text());
-    m_save->setText(m_editing ? QStringLiteral("Update") : QStringLiteral("Save"));
-    m_save->setToolTip(m_save->text());
-    m_supplierButton->setVisible(m_editing);
+void ProductPage::refreshButtons() {
+    MasterScreen::refreshButtons();
+    m_supplierButton->setVisible(isEditing());
     m_nonStockSwitch->setEnabled(m_productId.isNull());
+}
+
+void ProductPage::rowClicked(int shownRow) {
+    if (const std::optional<DbRow> line = list()->rowModel()->rowAt(shownRow))
+        if (const std::optional<DbRow> row = m_products.details(line->value(kLinkId)))
+            showAddProductPopup(*row, true);
+}
+
+void ProductPage::rowDoubleClicked(int shownRow) {
+    if (const std::optional<DbRow> line = list()->rowModel()->rowAt(shownRow))
+        if (const std::optional<DbRow> row = m_products.details(line->value(kLinkId)))
+            showAddProductPopup(*row, false);
+}
+
+void ProductPage::fillForm(const DbRow& row) {
+    showAddProductPopup(row, false);
 }
 
 void ProductPage::showPicture() {
@@ -511,11 +538,12 @@ void ProductPage::showAddProductPopup(const DbRow& row, bool editing) {
     m_picture = !image.isEmpty() && QFileInfo::exists(image) ? image : QString();
     showPicture();
     if (editing)
-        m_editing = true;
-    refreshCaptions();
+        markEdited(row);
+    else
+        refreshButtons();
 }
 
-void ProductPage::_clearForm() {
+void ProductPage::emptyForm() {
     m_showErrors = false;
     for (StandardTextField* field : {m_name, m_hsn, m_barcode, m_description, m_purchase, m_mrp,
                                      m_selling, m_maxStock, m_minStock, m_reorder}) {
@@ -540,11 +568,9 @@ void ProductPage::_clearForm() {
     m_productId = QVariant();
     m_picture.clear();
     showPicture();
-    m_editing = false;
     setNonStock(false);
     m_currentStock = QStringLiteral("0");
     reloadBrands();
-    refreshCaptions();
     QTimer::singleShot(50, m_name, [name = m_name] { name->setFocus(); });
 }
 
@@ -564,43 +590,65 @@ bool ProductPage::checkRequired() {
     return complete;
 }
 
-void ProductPage::_onSavePressed() {
+void ProductPage::saveClicked() {
     m_showErrors = true;
     if (!checkRequired()) {
-        m_messages->showMessage(QStringLiteral("Please fill all required fields"), 4000,
+        messages()->showMessage(QStringLiteral("Please fill all required fields"), 4000,
                                 MessageBar::Tone::Error);
         return;
     }
     m_showErrors = false;
-    _saveProducts();
+    save();
 }
 
-void ProductPage::_saveProducts() {
-    // Stock records carry the signed-in user, not whoever happens to be first in the table.
-    const QString user = m_userName;
+MasterScreen::SaveResult ProductPage::writeRecord(const std::optional<DbRow>&) {
     const bool nonStock = m_nonStockSwitch->isChecked();
     if (!m_storedNonStock.isNull()) {
         if (m_storedNonStock.toBool() && !nonStock) {
-            m_messages->showMessage(
+            messages()->showMessage(
                 QStringLiteral("Non-Stock products cannot be converted to Stock"), 2000,
                 MessageBar::Tone::Error);
-            return;
+            return SaveResult::Stopped;
         }
         if (!m_storedNonStock.toBool() && nonStock) {
-            m_messages->showMessage(
+            messages()->showMessage(
                 QStringLiteral("Stock products cannot be converted to Non-Stock"), 2000,
                 MessageBar::Tone::Error);
-            return;
+            return SaveResult::Stopped;
         }
     }
     if (m_name->text().trimmed().isEmpty() && m_category->selectedValue().isNull() &&
         m_unit.trimmed().isEmpty()) {
         MessageDialog::showMessage(this, QStringLiteral("Empty Fields"),
                                    QStringLiteral("Please fill the fields before saving."));
-        return;
+        return SaveResult::Stopped;
     }
 
-    ProductFields product;
+    const ProductSave request = collectSave();
+    // The counter finds a product by its bar code, so a shared one hides one of them.
+    const std::optional<DbRow> other =
+        productWithBarcode(db(), m_barcode->text(), request.productId);
+    if (!other)
+        return write(request);
+    const bool updating = updatesRecord();
+    ConfirmDialog::ask(
+        this, QStringLiteral("Bar Code In Use"),
+        QStringLiteral("The bar code %1 already belongs to \"%2\". The sales counter finds only "
+                       "one product by a bar code. Save anyway?")
+            .arg(m_barcode->text().trimmed(), textOf(*other, QStringLiteral("productName"))),
+        QStringLiteral("Save Anyway"), [this, request, updating] {
+            if (write(request) == SaveResult::Saved)
+                finishSave(updating);
+        });
+    return SaveResult::Stopped;
+}
+
+ProductSave ProductPage::collectSave() const {
+    const bool nonStock = m_nonStockSwitch->isChecked();
+    ProductSave save;
+    if (!m_productId.isNull())
+        save.productId = m_productId.toLongLong();
+    ProductFields& product = save.product;
     product.productName = m_name->text().trimmed();
     const auto categoryId = wholeNumber(m_category->selectedValue());
     const auto brandId = wholeNumber(m_brand->selectedValue());
@@ -618,116 +666,53 @@ void ProductPage::_saveProducts() {
     product.taxId = m_tax->selectedValue().toString().trimmed();
     product.discountId = m_discount->selectedValue().toString().trimmed();
 
-    ProductOperations products(m_db);
-    const bool isNew = m_productId.isNull();
-    qint64 id = 0;
-    if (isNew) {
-        id = products.insertProduct(product);
-    } else {
-        id = m_productId.toLongLong();
-        products.updateProduct(id, product);
-    }
-    if (id <= 0)
-        return;
-
-    QString link;
     if (const auto supplierId = wholeNumber(m_supplier->selectedValue())) {
-        const double purchase = nonStock ? 0.0 : decimalOrZero(m_purchase->text());
-        const double mrp = nonStock ? 0.0 : decimalOrZero(m_mrp->text());
-        const double selling = decimalOrZero(m_selling->text());
-        ProductSupplierOperations links(m_db);
-        auto findLink = [&] {
-            for (const DbRow& row : links.getAllProductSuppliers())
-                if (row.value(kProductId).toLongLong() == id &&
-                    row.value(QStringLiteral("supplierId")).toLongLong() == *supplierId)
-                    return row.value(kLinkId).toString();
-            return QString();
-        };
-        link = findLink();
-        if (!link.isEmpty()) {
-            links.updateProductSupplier(link, id, *supplierId, purchase, mrp, selling);
-        } else {
-            links.insertProductSupplier(id, *supplierId, purchase, mrp, selling);
-            link = findLink();
-        }
+        ProductPricing pricing;
+        pricing.supplierId = *supplierId;
+        pricing.purchasePrice = nonStock ? 0.0 : decimalOrZero(m_purchase->text());
+        pricing.mrp = nonStock ? 0.0 : decimalOrZero(m_mrp->text());
+        pricing.sellingPrice = decimalOrZero(m_selling->text());
+        save.pricing = pricing;
     }
-    if (link.isEmpty())
-        return;
-
-    InventoryFields stock;
-    stock.productId = id;
-    stock.productSupplierId = link;
-    stock.maximumStock = nonStock ? QStringLiteral("0") : m_maxStock->text();
-    stock.minimumStock = nonStock ? QStringLiteral("0") : m_minStock->text();
-    stock.reorderLevel = nonStock ? QStringLiteral("0") : m_reorder->text();
-    stock.currentStock = nonStock ? 0.0 : decimalOrZero(m_currentStock);
-    stock.status = m_status.trimmed();
-    const QString now = DBHelper::nowText();
-    InventoryOperations inventory(m_db);
-    std::optional<DbRow> existing;
-    for (const DbRow& row : inventory.getAllInventory())
-        if (row.value(kLinkId).toString() == link) {
-            existing = row;
-            break;
-        }
-    if (existing) {
-        const QVariant storedEntryBy = existing->value(QStringLiteral("entryBy"));
-        stock.entryBy = storedEntryBy.isNull() ? QVariant(user) : storedEntryBy;
-        stock.entryDate = m_entryDate.trimmed();
-        stock.editedBy = user;
-        stock.editedDate = now;
-        inventory.updateInventory(existing->value(QStringLiteral("inventoryId")).toLongLong(),
-                                  stock);
-    } else {
-        stock.entryBy = user;
-        stock.entryDate = now;
-        stock.editedBy = user;
-        stock.editedDate = now;
-        inventory.insertInventory(stock);
-    }
-
-    m_messages->showMessage(isNew ? QStringLiteral("Product added successfully")
-                                  : QStringLiteral("Product updated successfully"),
-                            2000, MessageBar::Tone::Success);
-    m_editing = false;
-    refreshProducts();
-    _clearForm();
+    save.maximumStock = nonStock ? QStringLiteral("0") : m_maxStock->text();
+    save.minimumStock = nonStock ? QStringLiteral("0") : m_minStock->text();
+    save.reorderLevel = nonStock ? QStringLiteral("0") : m_reorder->text();
+    save.currentStock = nonStock ? 0.0 : decimalOrZero(m_currentStock);
+    save.status = m_status;
+    save.entryDate = m_entryDate;
+    // Stock records carry the signed-in user, not whoever happens to be first in the table.
+    save.userName = m_userName;
+    return save;
 }
 
-void ProductPage::_deleteProduct(int shownRow) {
-    const std::optional<DbRow> shown = m_list->rowModel()->rowAt(shownRow);
-    if (!shown)
-        return;
-    const DbRow row = *shown;
-    const DbRows& rows = m_list->rowModel()->rows();
+MasterScreen::SaveResult ProductPage::write(const ProductSave& request) {
+    const ProductSaveResult result = saveProduct(db(), request);
+    if (!result.saved) {
+        messages()->showMessage(QStringLiteral("Exception: ") + result.error, 3000,
+                                MessageBar::Tone::Error);
+        return SaveResult::Failed;
+    }
+    if (result.productSupplierId.isEmpty()) {
+        // Without a supplier only the product row is written; the form stays.
+        m_productId = result.productId;
+        return SaveResult::Stopped;
+    }
+    return SaveResult::Saved;
+}
+
+MasterScreen::DeleteResult ProductPage::deleteRecord(const DbRow& row) {
     const qint64 id = row.value(kProductId).toLongLong();
+    // One supplier's line goes alone while the product has another; else the product.
     QVariant link = row.value(kLinkId);
-    const bool otherLine = std::any_of(rows.begin(), rows.end(), [&](const DbRow& other) {
-        return other.value(kProductId).toLongLong() == id && other.value(kLinkId) != link;
-    });
-    if (link.isNull() || !otherLine)
+    if (link.isNull() || !m_products.hasOtherLine(id, link))
         link = QVariant();
-    ConfirmDeleteDialog::ask(
-        this, QStringLiteral("Delete Product"),
-        QStringLiteral("Are you sure you want to delete this %1?")
-            .arg(textOf(row, QStringLiteral("productName"))),
-        [this, id, link](ConfirmDeleteDialog* dialog) {
-            ProductOperations products(m_db);
-            if (!products.canDeleteProduct(id, link)) {
-                dialog->reject();
-                m_messages->showMessage(
-                    QStringLiteral(
-                        "Cannot delete this product it exists in purchase/sales records"),
-                    1000, MessageBar::Tone::Error);
-                return;
-            }
-            products.deleteProduct(id, link);
-            refreshProducts();
-            dialog->accept();
-        });
+    ProductOperations products(db());
+    if (!products.canDeleteProduct(id, link))
+        return DeleteResult::Refused;
+    return products.deleteProduct(id, link) ? DeleteResult::Deleted : DeleteResult::Failed;
 }
 
-void ProductPage::_addSupplierLine() {
+void ProductPage::addSupplierLine() {
     m_supplier->setSelectedValue(QVariant());
     for (StandardTextField* field :
          {m_purchase, m_mrp, m_selling, m_maxStock, m_minStock, m_reorder})
@@ -736,7 +721,7 @@ void ProductPage::_addSupplierLine() {
     m_supplier->setFocus();
 }
 
-void ProductPage::_pickImage() {
+void ProductPage::pickImage() {
     auto* dialog = new QDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QStringLiteral("imageSourceDialog"));
@@ -747,18 +732,18 @@ void ProductPage::_pickImage() {
     layout->addWidget(gallery);
     connect(gallery, &QPushButton::clicked, this, [this, dialog] {
         dialog->accept();
-        _pickFromGallery();
+        pickFromGallery();
     });
     dialog->open();
 }
 
-void ProductPage::_pickFromGallery() {
+void ProductPage::pickFromGallery() {
     const QString file = ImagePicker::pickImage(this);
     if (!file.isEmpty())
-        _saveImage(file);
+        saveImage(file);
 }
 
-void ProductPage::_saveImage(const QString& file) {
+void ProductPage::saveImage(const QString& file) {
     const QDir folder(QDir(Folders::documents()).filePath(QStringLiteral("prd_images")));
     const QString target = folder.filePath(QFileInfo(file).fileName());
     QString error;
@@ -782,7 +767,7 @@ void ProductPage::_saveImage(const QString& file) {
     }
     if (!error.isEmpty()) {
         console(QStringLiteral("Error saving image: ") + error);
-        m_messages->showMessage(QStringLiteral("Failed to save image: ") + error);
+        messages()->showMessage(QStringLiteral("Failed to save image: ") + error);
         return;
     }
     m_picture = target;
@@ -790,27 +775,29 @@ void ProductPage::_saveImage(const QString& file) {
     showPicture();
 }
 
-void ProductPage::openManageDialog(const QString& title,
-                                   const std::function<QWidget*(std::function<void()>)>& makeScreen,
-                                   const std::function<void()>& reload, const QString& updated) {
+void ProductPage::openManageDialog(
+    const QString& title, const std::function<MasterScreen*(std::function<void()>)>& makeScreen,
+    const std::function<void()>& reload, const QString& updated) {
     openScreenDialog(
         this, title,
         [&makeScreen](QDialog* dialog) {
             const std::function<void()> close = [dialog] { dialog->accept(); };
-            return new ShortcutWrapper(makeScreen(close), {}, close);
+            MasterScreen* screen = makeScreen(close);
+            return new ShortcutWrapper(
+                screen, [screen] { screen->save(); }, close);
         },
         [this, reload, updated](bool accepted) {
             if (!accepted)
                 return;
             reload();
-            m_messages->showMessage(updated);
+            messages()->showMessage(updated);
         });
 }
 
-void ProductPage::_addCategory() {
+void ProductPage::addCategory() {
     openManageDialog(
         QStringLiteral("Category"),
-        [this](std::function<void()> close) { return new CategoryPage(m_db, std::move(close)); },
+        [this](std::function<void()> close) { return new CategoryPage(db(), std::move(close)); },
         [this] {
             loadLookups();
             reloadBrands();
@@ -818,11 +805,11 @@ void ProductPage::_addCategory() {
         QStringLiteral("Categories updated successfully"));
 }
 
-void ProductPage::_addBrand() {
+void ProductPage::addBrand() {
     openManageDialog(
         QStringLiteral("Brand"),
         [this](std::function<void()> close) {
-            return new BrandPage(m_db, std::move(close), [this] { reloadBrands(); });
+            return new BrandPage(db(), std::move(close), [this] { reloadBrands(); });
         },
         [this] {
             loadLookups();
@@ -831,17 +818,13 @@ void ProductPage::_addBrand() {
         QStringLiteral("Brands updated successfully"));
 }
 
-void ProductPage::_addSupplier() {
+void ProductPage::addSupplier() {
     openManageDialog(
         QStringLiteral("Supplier"),
         [this](std::function<void()> close) {
-            return new SupplierPage(m_db, std::move(close), [this] { loadLookups(); });
+            return new SupplierPage(db(), std::move(close), [this] { loadLookups(); });
         },
         [this] { loadLookups(); }, QStringLiteral("Suppliers updated successfully"));
-}
-
-void ProductPage::_close() {
-    closeScreen(this, true, m_close);
 }
 
 } // namespace orvanta

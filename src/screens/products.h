@@ -1,86 +1,89 @@
 #pragma once
 
-#include "db/db_row.h"
+#include "db/product_list.h"
+#include "screens/master_screen.h"
 
 #include <QHash>
-#include <QWidget>
-
-#include <functional>
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
+class QTimer;
 
 namespace orvanta {
 
-class DBHelper;
-class MessageBar;
-class RowTableView;
 class StandardDropdown;
 class StandardTextField;
+struct ProductSave;
 
 // Units a product is sold in, in the order offered.
 const QStringList& unitsOfMeasure();
 
 // The product master: a product with one supplier's prices and stock limits,
-// over the list of every product and supplier line.
-class ProductPage : public QWidget {
+// over the list of every product and supplier line, read a page at a time.
+class ProductPage : public MasterScreen {
     Q_OBJECT
 public:
     ProductPage(DBHelper& db, std::function<void()> close, const QString& userName,
                 QWidget* parent = nullptr);
 
+    // Reloads the lookups and the list and clears the search.
     void refreshProducts();
-    // Loads a list row into the form; `editing` turns the captions to New/Update.
+    // Loads a list line into the form; `editing` turns the captions to New/Update.
     void showAddProductPopup(const DbRow& row, bool editing = true);
-    void _onSavePressed();
-    void _saveProducts();
-    void _clearForm();
-    void _deleteProduct(int shownRow);
-    void _addSupplierLine();
-    void _pickImage();
-    void _pickFromGallery();
-    void _saveImage(const QString& file);
-    void _addCategory();
-    void _addBrand();
-    void _addSupplier();
-    void _close();
-    void setCategory(const QVariant& categoryId);
-    void setNonStock(bool nonStock);
 
-    RowTableView* list() const { return m_list; }
     QVariant productId() const { return m_productId; }
-    bool isEditing() const { return m_editing; }
     QString pictureFile() const { return m_picture; }
 
+protected:
+    void arrange(QWidget* formCard, QWidget* listCard) override;
+    void reload() override;
+    void search(const QString& text) override;
+    DbRows readRows() override { return {}; }
+    void fillForm(const DbRow& row) override;
+    void emptyForm() override;
+    bool formComplete() const override { return true; }
+    void saveClicked() override;
+    bool updatesRecord() const override { return !m_productId.isNull(); }
+    SaveResult writeRecord(const std::optional<DbRow>& edited) override;
+    DeleteResult deleteRecord(const DbRow& row) override;
+    void rowClicked(int shownRow) override;
+    void rowDoubleClicked(int shownRow) override;
+    void refreshButtons() override;
+
 private:
-    QWidget* buildForm();
-    QWidget* buildList();
+    QBoxLayout* buildFields();
+    RowTableModel* buildListModel();
+    void showList();
     void loadLookups();
     void reloadBrands();
-    void applySearch();
-    void refreshCaptions();
+    void setCategory(const QVariant& categoryId);
+    void setNonStock(bool nonStock);
     bool checkRequired();
-    QString categoryName(const QVariant& id) const;
+    ProductSave collectSave() const;
+    SaveResult write(const ProductSave& save);
     void showPicture();
+    void addSupplierLine();
+    void pickImage();
+    void pickFromGallery();
+    void saveImage(const QString& file);
+    void addCategory();
+    void addBrand();
+    void addSupplier();
     // Opens a master screen as a dialog; when it closes accepted, `reload` runs
     // and `updated` is shown.
     void openManageDialog(const QString& title,
-                          const std::function<QWidget*(std::function<void()>)>& makeScreen,
+                          const std::function<MasterScreen*(std::function<void()>)>& makeScreen,
                           const std::function<void()>& reload, const QString& updated);
 
-    DBHelper& m_db;
-    std::function<void()> m_close;
     QString m_userName;
-
-    DbRows m_allRows;
+    ProductList m_products;
+    QTimer* m_searchDebounce;
+    QString m_shownSearch;
     QHash<qint64, QString> m_categoryNames;
     QHash<qint64, QString> m_brandNames;
     QHash<qint64, QString> m_supplierNames;
 
     QVariant m_productId;
-    bool m_editing = false;
     bool m_showErrors = false;
     QVariant m_storedNonStock; // null for a new product
     QString m_unit;
@@ -112,11 +115,6 @@ private:
     StandardTextField* m_maxStock;
     StandardTextField* m_minStock;
     StandardTextField* m_reorder;
-    QPushButton* m_clear;
-    QPushButton* m_save;
-    QLineEdit* m_search;
-    RowTableView* m_list;
-    MessageBar* m_messages;
 };
 
 } // namespace orvanta

@@ -36,14 +36,7 @@ PurchasePageSimple::PurchasePageSimple(DBHelper& db, const QString& userName, qi
 }
 
 QList<StandardDropdown::Item> PurchasePageSimple::readParties() {
-    QList<StandardDropdown::Item> items = {{QStringLiteral("Select Supplier"), QVariant()}};
-    for (const DbRow& row : SupplierOperations(db()).getAllSuppliers()) {
-        const QVariant active = row.value(QStringLiteral("activeOrNot"));
-        if (active.isNull() || active.toString() == QLatin1String("Active"))
-            items.append({row.value(QStringLiteral("supplierName")).toString(),
-                          row.value(QStringLiteral("supplierId"))});
-    }
-    return items;
+    return activeSupplierItems(db());
 }
 
 void PurchasePageSimple::partyChanged() {

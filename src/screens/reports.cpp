@@ -63,6 +63,7 @@ ReportsPage::ReportsPage(DBHelper& db, const SignedInUser& user, std::function<v
     filterLayout->addWidget(
         label(QStringLiteral("FILTERS"), QStringLiteral("filtersHeading"), m_filterBox));
     auto* filterScroll = new QScrollArea(m_filterBox);
+    filterScroll->setAccessibleName(QStringLiteral("Filters"));
     filterScroll->setFrameShape(QFrame::NoFrame);
     filterScroll->setWidgetResizable(true);
     filterScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -31,6 +31,7 @@ MasterScreenSetup supplierSetup() {
     s.idColumn = kId;
     s.nameColumn = kName;
     s.searchLabel = QStringLiteral("Search Suppliers");
+    s.listName = QStringLiteral("Suppliers");
     s.searchClearButton = false;
     s.searchColumns = {kName, kContact, kLocation, kGst, kAddress};
     s.clearButtonAlwaysShown = false;

@@ -61,6 +61,7 @@ MasterScreenSetup userSetup() {
     s.searchLabel = QStringLiteral("Search Users");
     s.searchColumns = {kName, kType, kContact, kAadhaar, kState};
     s.emptyText = QStringLiteral("No users");
+    s.listName = QStringLiteral("Users");
     s.added = QStringLiteral("User created successfully");
     s.updated = QStringLiteral("User updated successfully");
     s.deleteTitle = QStringLiteral("Delete User");

@@ -1,6 +1,7 @@
 #include "widgets/commonwidgets.h"
 
 #include "widgets/entry_icon.h"
+#include "widgets/styles.h"
 
 #include <QBoxLayout>
 #include <QCalendarWidget>
@@ -23,7 +24,7 @@ constexpr int kControlHeight = 40;
 QLabel* captionLabel(QWidget* parent) {
     auto* caption = new QLabel(parent);
     caption->setTextFormat(Qt::RichText);
-    caption->setStyleSheet(QStringLiteral("color: #3d4752; font-size: 10pt;"));
+    caption->setStyleSheet(Styles::fieldCaption());
     return caption;
 }
 } // namespace
@@ -43,7 +44,7 @@ QString FieldLabel::html(bool error) const {
     if (!required)
         return words;
     return words + QStringLiteral(" <b style=\"color:%1\">*</b>")
-                       .arg(error ? QStringLiteral("#d32f2f") : QStringLiteral("#263238"));
+                       .arg(error ? Styles::error().name() : QStringLiteral("#263238"));
 }
 
 // ---- StandardTextField ----
@@ -208,7 +209,8 @@ void StandardDropdown::setErrorFlag(bool error) {
 
 void StandardDropdown::setEnabled(bool enabled) {
     m_combo->setEnabled(enabled);
-    m_combo->setStyleSheet(enabled ? QString() : QStringLiteral("background: #eceff1;"));
+    m_combo->setStyleSheet(
+        enabled ? QString() : QStringLiteral("background: %1;").arg(Styles::disabledFill().name()));
 }
 
 // ---- StandardElevatedButton ----

@@ -51,6 +51,45 @@ ConfirmDeleteDialog* ConfirmDeleteDialog::ask(QWidget* parent, const QString& ti
     return dialog;
 }
 
+ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QString& question,
+                             const QString& confirmText, std::function<void()> onConfirm)
+    : QDialog(parent), m_question(question) {
+    setObjectName(QStringLiteral("confirmDialog"));
+    setWindowTitle(title);
+    auto* text = new QLabel(question, this);
+    text->setWordWrap(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    auto* confirm = new QPushButton(confirmText, this);
+    confirm->setObjectName(QStringLiteral("confirmButton"));
+    confirm->setStyleSheet(Styles::primaryButton());
+    cancel->setAutoDefault(false);
+    confirm->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    buttons->addWidget(confirm);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 18, 20, 14);
+    layout->setSpacing(16);
+    layout->addWidget(text);
+    layout->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(confirm, &QPushButton::clicked, this, [this, onConfirm = std::move(onConfirm)] {
+        accept();
+        if (onConfirm)
+            onConfirm();
+    });
+}
+
+ConfirmDialog* ConfirmDialog::ask(QWidget* parent, const QString& title, const QString& question,
+                                  const QString& confirmText, std::function<void()> onConfirm) {
+    auto* dialog = new ConfirmDialog(parent, title, question, confirmText, std::move(onConfirm));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}
+
 QDialog* openScreenDialog(QWidget* parent, const QString& title,
                           const std::function<QWidget*(QDialog* dialog)>& makeScreen,
                           std::function<void(bool accepted)> onClosed) {

@@ -24,6 +24,21 @@ private:
     std::function<void(ConfirmDeleteDialog*)> m_onDelete;
 };
 
+// A question with "Cancel" and a button that confirms it and runs the action.
+class ConfirmDialog : public QDialog {
+    Q_OBJECT
+public:
+    ConfirmDialog(QWidget* parent, const QString& title, const QString& question,
+                  const QString& confirmText, std::function<void()> onConfirm);
+    QString question() const { return m_question; }
+
+    static ConfirmDialog* ask(QWidget* parent, const QString& title, const QString& question,
+                              const QString& confirmText, std::function<void()> onConfirm);
+
+private:
+    QString m_question;
+};
+
 // Opens a screen as a dialog over a dark veil, 70 % of the parent window.
 // Returns the dialog; its result is what the screen closed it with.
 QDialog* openScreenDialog(QWidget* parent, const QString& title,

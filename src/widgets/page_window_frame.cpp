@@ -26,8 +26,8 @@ PageWindowFrame::PageWindowFrame(const QString& key, const QString& title, QWidg
                                  QWidget* parent)
     : QFrame(parent), m_key(key), m_page(page), m_titleBar(new QWidget(this)),
       m_title(new QLabel(title, m_titleBar)),
-      m_minimise(titleButton(QStringLiteral("—"), QStringLiteral("Minimise"), m_titleBar)),
-      m_close(titleButton(QStringLiteral("✕"), QStringLiteral("Close"), m_titleBar)) {
+      m_minimise(titleButton(QStringLiteral("—"), QStringLiteral("Minimise window"), m_titleBar)),
+      m_close(titleButton(QStringLiteral("✕"), QStringLiteral("Close window"), m_titleBar)) {
     setObjectName(QStringLiteral("pageWindow_") + key);
     setAccessibleName(title);
     setFrameShape(QFrame::NoFrame);

@@ -3,6 +3,7 @@
 #include "widgets/styles.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace orvanta {
@@ -16,9 +17,38 @@ RowTableModel::RowTableModel(QList<ListColumn> columns, bool deleteColumn, QObje
 
 void RowTableModel::setRows(DbRows rows) {
     beginResetModel();
+    m_source = {};
+    m_resumeAfter.reset();
     m_rows = std::move(rows);
     m_highlighted = -1;
     endResetModel();
+}
+
+void RowTableModel::setSource(PageSource source) {
+    Page first = source(std::nullopt);
+    beginResetModel();
+    m_source = std::move(source);
+    m_rows = std::move(first.rows);
+    m_resumeAfter = std::move(first.resumeAfter);
+    m_highlighted = -1;
+    endResetModel();
+}
+
+bool RowTableModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && m_source && m_resumeAfter.has_value();
+}
+
+void RowTableModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent))
+        return;
+    Page next = m_source(m_resumeAfter);
+    m_resumeAfter = std::move(next.resumeAfter);
+    if (next.rows.isEmpty())
+        return;
+    const int first = static_cast<int>(m_rows.size());
+    beginInsertRows({}, first, first + static_cast<int>(next.rows.size()) - 1);
+    m_rows.append(std::move(next.rows));
+    endInsertRows();
 }
 
 std::optional<DbRow> RowTableModel::rowAt(int row) const {
@@ -129,6 +159,21 @@ void RowTableView::spreadColumns() {
         setColumnWidth(i, total > 0 ? available * columns[i].weight / total : 0);
     if (withDelete)
         setColumnWidth(static_cast<int>(columns.size()), kDeleteColumnWidth);
+}
+
+void RowTableView::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex current = currentIndex();
+    const bool act = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                     event->key() == Qt::Key_Space;
+    if (!act || !current.isValid()) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    if (m_model->isDeleteColumn(current.column()))
+        emit deleteClicked(current.row());
+    else
+        emit rowDoubleClicked(current.row());
+    event->accept();
 }
 
 void RowTableView::resizeEvent(QResizeEvent* event) {

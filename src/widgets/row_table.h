@@ -26,6 +26,17 @@ public:
     RowTableModel(QList<ListColumn> columns, bool deleteColumn, QObject* parent = nullptr);
 
     void setRows(DbRows rows);
+    // Rows read a page at a time as the list is scrolled: the source answers the
+    // rows of a page and where the next one resumes (none after the last page);
+    // the first page is asked with no resume point.
+    struct Page {
+        DbRows rows;
+        std::optional<DbRow> resumeAfter;
+    };
+    using PageSource = std::function<Page(const std::optional<DbRow>& resumeAfter)>;
+    void setSource(PageSource source);
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     const DbRows& rows() const { return m_rows; }
     // The row shown at an index, or nothing for an index out of range.
     std::optional<DbRow> rowAt(int row) const;
@@ -44,6 +55,8 @@ private:
     bool m_deleteColumn;
     DbRows m_rows;
     int m_highlighted = -1;
+    PageSource m_source;
+    std::optional<DbRow> m_resumeAfter;
 };
 
 // A read-only list whose columns share the width by weight, with a text shown
@@ -64,6 +77,9 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Enter or Space on a line acts as a double click, on the delete symbol as a click
+    // on it, so the list's actions are reachable from the keyboard.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void spreadColumns();

@@ -21,6 +21,14 @@ QColor border() {
     return QColor(0xdd, 0xe3, 0xe8);
 }
 
+QColor disabledFill() {
+    return QColor(0xec, 0xef, 0xf1);
+}
+
+QString fieldCaption() {
+    return QStringLiteral("color: #3d4752; font-size: 10pt;");
+}
+
 QString card(const QString& objectName) {
     return QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 8px; }")
         .arg(objectName, border().name());

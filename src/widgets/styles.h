@@ -21,6 +21,10 @@ QString primaryButton();
 QString dangerButton();
 // A section heading inside a card.
 QString heading();
+// The light grey fill of a disabled drop-down or an empty picture box.
+QColor disabledFill();
+// The caption above a form field.
+QString fieldCaption();
 // A short message along the bottom of a screen.
 QString messageBar(const QColor& background);
 // The header row of a list.

@@ -76,7 +76,10 @@ TEST_F(BillControllerTest, SaleSavesOncePaysTheTotalAndStartsANewBill) {
     EXPECT_EQ(bill.savedInvoiceId(), "SINV-2025-0001");
     EXPECT_EQ(bill.billDate(), QDateTime(QDate(2025, 3, 10), QTime(10, 30)));
     const DbRow master = *m_db.queryFirst("SELECT * FROM salesMasters");
-    EXPECT_NEAR(master.value("salesValue").toDouble(), 212.4, 1e-9);
+    // Worth what is paid for it: net of the flat discount, which the discount
+    // total counts.
+    EXPECT_NEAR(master.value("salesValue").toDouble(), 200.0, 1e-9);
+    EXPECT_NEAR(master.value("totalDiscountAmount").toDouble(), 23.6 + 12.4, 1e-9);
     EXPECT_EQ(master.value("salesInvoiceDate").toString(), "2025-03-10 10:30:00");
     EXPECT_EQ(master.value("comments").toString(), "counter 2");
     EXPECT_EQ(master.value("userId").toInt(), 7);
@@ -127,7 +130,7 @@ TEST_F(BillControllerTest, FailedSaveOrPaymentWritesNothingAndKeepsTheBill) {
     m_db.execute("DROP TRIGGER full");
     ASSERT_TRUE(bill.save().done);
     const qsizetype afterSave = written();
-    m_db.execute("CREATE TRIGGER locked BEFORE UPDATE ON salesMasters BEGIN "
+    m_db.execute("CREATE TRIGGER locked BEFORE UPDATE OF status ON salesMasters BEGIN "
                  "SELECT RAISE(ABORT, 'locked'); END");
     const auto unpaid = bill.pay();
     EXPECT_EQ(unpaid.message, "Payment failed: Exception: Failed to update sales status");
@@ -151,12 +154,12 @@ TEST_F(BillControllerTest, PurchaseRefusalsWriteNothing) {
     const auto saved = bill.save();
     ASSERT_TRUE(saved.done) << saved.message.toStdString();
     EXPECT_EQ(saved.message, "Purchase saved successfully (PINV-2025-0001)");
-    bill.setFlatDiscountText("10");
+    bill.setFlatDiscountText("10"); // after saving: the invoice's worth is fixed
     ASSERT_TRUE(bill.pay().done);
     const DbRow payment = *m_db.queryFirst("SELECT * FROM payment");
     EXPECT_EQ(payment.value("flag").toString(), "purchase");
     EXPECT_EQ(payment.value("paymentStatus").toString(), "paid");
-    EXPECT_NEAR(payment.value("paymentAmount").toDouble(), 80.0, 1e-9);
+    EXPECT_NEAR(payment.value("paymentAmount").toDouble(), 90.0, 1e-9);
     const DbRow master = *m_db.queryFirst("SELECT * FROM purchaseMasters");
     EXPECT_EQ(master.value("status").toString(), "paid");
     EXPECT_NEAR(master.value("purchaseValue").toDouble(), 90.0, 1e-9);

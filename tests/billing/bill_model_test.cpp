@@ -50,7 +50,7 @@ struct TotalsCase {
 
 // The four kinds' arithmetic: tax inside sales prices and on top of purchase
 // prices; a flat discount only where the kind has one; the stored value never
-// less the flat discount, with the tax only on a purchase return.
+// less the flat discount and never with the tax on top.
 TEST(BillModelTotals, TableOfBillsOfEveryKind) {
     const InvoiceKind S = InvoiceKind::Sales, P = InvoiceKind::Purchase,
                       SR = InvoiceKind::SalesReturn, PR = InvoiceKind::PurchaseReturn;
@@ -145,7 +145,7 @@ TEST(BillModelTotals, TableOfBillsOfEveryKind) {
          "18.00",
          "118.00",
          "118.00"},
-        {"purchase return: value adds the tax",
+        {"purchase return: value as shown, like the purchase's",
          PR,
          {{100.0, 2, 10, 18}},
          "50",
@@ -153,7 +153,7 @@ TEST(BillModelTotals, TableOfBillsOfEveryKind) {
          "20.00",
          "32.40",
          "180.00",
-         "212.40"},
+         "180.00"},
     };
     for (const TotalsCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,9 +171,15 @@ TEST(BillModelTotals, TableOfBillsOfEveryKind) {
         EXPECT_EQ(formatFixed(bill.tax(), 2), c.tax);
         EXPECT_EQ(formatFixed(bill.total(BillModel::flatDiscountOf(c.flat)), 2), c.total);
         EXPECT_EQ(formatFixed(bill.value(), 2), c.value);
-        const InvoiceDraft draft = bill.draft("2025-03-15 10:30:00", 4, {}, 1, "Meera");
+        const double flat = BillModel::flatDiscountOf(c.flat);
+        const InvoiceDraft draft = bill.draft("2025-03-15 10:30:00", 4, {}, 1, "Meera", flat);
         EXPECT_EQ(draft.kind, c.kind);
-        EXPECT_EQ(formatFixed(draft.value, 2), c.value);
+        // Stored net of the flat discount, which the discount total counts, so a
+        // bill paid its total owes nothing.
+        const bool hasFlat = bill.rules().flatDiscount;
+        EXPECT_EQ(formatFixed(draft.value, 2), hasFlat ? c.total : c.value);
+        EXPECT_EQ(formatFixed(draft.totalDiscount, 2),
+                  formatFixed(bill.discount() + (hasFlat ? flat : 0.0), 2));
         EXPECT_EQ(formatFixed(draft.lines[0].taxAmount, 2),
                   formatFixed(bill.lines()[0].tax(bill.rules().taxInclusive), 2));
     }
@@ -336,28 +342,6 @@ TEST_F(SaleableProductsTest, SearchIndexFollowsProductChanges) {
     m_db.execute("DROP TABLE productSearch");
     EXPECT_EQ(SaleableProducts(m_db).listed("RICE").size(), 1)
         << "a database made before the index: searched row by row";
-}
-
-} // namespace
-
-namespace {
-
-// Returns are capped by the invoice's quantities, only in the quantity dialog;
-// without a limit for the product any quantity from 1 goes.
-TEST(BillModelKinds, ReturnQuantitiesStayWithinTheInvoice) {
-    const std::map<qint64, double> sold = {{7, 3.0}};
-    BillModel bill(InvoiceKind::SalesReturn, [&sold](const QVariant& id) {
-        const auto it = sold.find(id.toLongLong());
-        return it == sold.end() ? std::nullopt : std::optional<double>(it->second);
-    });
-    for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(bill.add(product(7, "Tea", 118.0, 18, 0)).isEmpty());
-    EXPECT_EQ(bill.setQuantity(0, "4"), "Quantity must be between 1 and 3.0");
-    EXPECT_EQ(bill.setQuantity(0, "0"), "Quantity must be between 1 and 3.0");
-    EXPECT_EQ(bill.setQuantity(0, "3"), "");
-    bill.add(product(8, "Sugar", 40.0, 0, 0));
-    EXPECT_EQ(bill.setQuantity(1, "50"), "") << "not on the invoice: no limit";
-    EXPECT_EQ(bill.setQuantity(1, "0"), "Quantity must be at least 1");
 }
 
 } // namespace

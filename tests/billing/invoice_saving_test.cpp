@@ -108,6 +108,11 @@ TEST_F(InvoiceSavingTest, PurchaseAndReturnsMoveStockTheirWay) {
         {InvoiceKind::SalesReturn, "SRINV-2025-0001", 9.0, "In"},
         {InvoiceKind::PurchaseReturn, "PRINV-2025-0001", 7.0, "Out"},
     };
+    // The invoices the goods go back against.
+    m_db.execute("INSERT INTO salesDetails (salesInvoiceId, productId, quantity) VALUES "
+                 "('ORIGIN-1', 1, 2)");
+    m_db.execute("INSERT INTO purchaseDetails (purchaseInvoiceId, productId, quantity) VALUES "
+                 "('ORIGIN-1', 1, 2)");
     for (const Case& c : cases) {
         InvoiceDraft d = draft(c.kind, {line(1, "Tea", 2)});
         d.originInvoiceId = "ORIGIN-1";

@@ -82,6 +82,34 @@ TEST_F(ReportDataTest, WithoutParameterEveryRowComesBackAndDatesAreShortened) {
     EXPECT_EQ(rows[0].value("amount").toDouble(), 1.0);
 }
 
+TEST_F(ReportDataTest, DateTimesShowTheirDateOnlyWhenWholeAndValid) {
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"2025-03-07 14:22:10", "2025-03-07"},
+        {"2025-03-07T14:22:10", "2025-03-07"},
+        {"2025-03-07 14:22:10.250", "2025-03-07"},
+        {"2025-03-07T14:22", "2025-03-07"},
+        {"2024-02-29 23:59:59", "2024-02-29"},
+        {"2025-02-29 10:00:00", "2025-02-29 10:00:00"},
+        {"2025-03-07 25:00:00", "2025-03-07 25:00:00"},
+        {"2025-03-07 14:61:00", "2025-03-07 14:61:00"},
+        {"2025-03-07 14:22:1x", "2025-03-07 14:22:1x"},
+        {"2025-3-07 14:22:10", "2025-3-07 14:22:10"},
+        {"20x5-03-07 14:22:10", "20x5-03-07 14:22:10"},
+    };
+    m_db.execute("CREATE TABLE stamps (n INTEGER, entryDate TEXT)");
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        m_db.execute("INSERT INTO stamps VALUES (?, ?)", {i, cases[i].stored});
+    const DbRows rows = m_reports.getViewData({"stamps", "entryDate", "", "no"});
+    ASSERT_EQ(rows.size(), qsizetype(std::size(cases)));
+    for (const DbRow& row : rows) {
+        const auto& c = cases[row.value("n").toInt()];
+        EXPECT_EQ(row.value("entryDate").toString(), c.shown) << c.stored;
+    }
+}
+
 TEST_F(ReportDataTest, NamesFromTheCatalogueAreQuotedIdentifiers) {
     EXPECT_EQ(quoteIdentifier("a\"b"), "\"a\"\"b\"");
     const QString hostile = "visits\"; DROP TABLE users; --";

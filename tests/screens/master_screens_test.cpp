@@ -2,6 +2,7 @@
 #include "screens/brand.h"
 #include "screens/category.h"
 #include "screens/customer.h"
+#include "screens/products.h"
 #include "screens/supplier.h"
 #include "support/master_screen_driver.h"
 #include "support/test_database.h"
@@ -31,7 +32,14 @@ struct MasterScreenCase {
     QString added, updated, deleted, refused;
     std::function<void(DBHelper&, const QVariant& id)> block;
     int preexisting = 0; // rows the screen lists before anything is added
+    const char* nameField = "nameField";
+    bool saveNeedsName = true; // Save stays disabled on an empty form
 };
+
+// Test names show the screen, not the bytes of the case.
+void PrintTo(const MasterScreenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void typeInto(QWidget* screen, const char* field, const QString& text) {
     screen->findChild<StandardTextField*>(field)->setText(text);
@@ -73,6 +81,37 @@ std::vector<MasterScreenCase> cases() {
                         {id});
          },
          1},
+        {"Product",
+         [](DBHelper& db) {
+             return new ProductPage(
+                 db, [] {}, "Meera");
+         },
+         [](DBHelper& db) {
+             CategoryOperations(db).insertCategory("Beverages", "");
+             BrandOperations(db).insertBrand("Tata", "", 1);
+             SupplierOperations(db).insertSupplier({{"supplierName", "Kerala Traders"}});
+         },
+         [](QWidget* s, const QString& n) {
+             typeInto(s, "productName", n);
+             chooseIn(s, "categoryField", 1);
+             chooseIn(s, "brandField", 1);
+             chooseIn(s, "uomField", "Packet");
+             chooseIn(s, "taxField", 1);
+             chooseIn(s, "discountField", 1);
+             chooseIn(s, "supplierField", 1);
+             typeInto(s, "barcodeField", n); // a bar code of its own
+             for (const char* field : {"hsnField", "purchaseField", "mrpField", "sellingField",
+                                       "maxStockField", "minStockField", "reorderField"})
+                 typeInto(s, field, "5");
+         },
+         1, "SELECT productId FROM products WHERE productName = ?", "Product added successfully",
+         "Product updated successfully", "",
+         "Cannot delete this product it exists in purchase/sales records",
+         [](DBHelper& db, const QVariant& id) {
+             db.execute("INSERT INTO salesDetails (salesInvoiceId, productId) VALUES ('S1', ?)",
+                        {id});
+         },
+         0, "productName", false},
         {"Supplier", [](DBHelper& db) { return new SupplierPage(db, [] {}); }, [](DBHelper&) {},
          nameOnly, 0, "SELECT supplierId FROM supplier WHERE supplierName = ?",
          "Supplier added successfully", "Supplier updated successfully", "Supplier deleted",
@@ -97,7 +136,9 @@ TEST_P(MasterScreenScenario, AddEditSearchAndGuardedDelete) {
     MasterScreenDriver ui(screen.get());
     const int column = c.nameColumn;
 
-    EXPECT_FALSE(ui.button("saveButton")->isEnabled()) << "nothing to save yet";
+    if (c.saveNeedsName) {
+        EXPECT_FALSE(ui.button("saveButton")->isEnabled()) << "nothing to save yet";
+    }
     c.fill(screen.get(), "Milk");
     ui.click("saveButton");
     EXPECT_EQ(ui.message(), c.added);
@@ -113,7 +154,7 @@ TEST_P(MasterScreenScenario, AddEditSearchAndGuardedDelete) {
     EXPECT_TRUE(ui.button("clearButton")->isVisible());
     EXPECT_EQ(ui.button("clearButton")->text(), "New");
     EXPECT_EQ(ui.list()->rowModel()->highlightedRow(), ui.rowWith(column, "Milk"));
-    typeInto(screen.get(), "nameField", "Dairy");
+    typeInto(screen.get(), c.nameField, "Dairy");
     ui.click("saveButton");
     EXPECT_EQ(ui.message(), c.updated);
     EXPECT_EQ(ui.button("saveButton")->text(), "Save") << "a save returns to adding";
@@ -141,7 +182,9 @@ TEST_P(MasterScreenScenario, AddEditSearchAndGuardedDelete) {
     EXPECT_GE(ui.rowWith(column, "Curd"), 0) << "Cancel deletes nothing";
     ui.deleteRow(ui.rowWith(column, "Curd"));
     EXPECT_EQ(ui.confirmDelete(), true);
-    EXPECT_EQ(ui.message(), QString(c.deleted).replace("Dairy", "Curd"));
+    if (!c.deleted.isEmpty()) {
+        EXPECT_EQ(ui.message(), QString(c.deleted).replace("Dairy", "Curd"));
+    }
     EXPECT_EQ(ui.rowWith(column, "Curd"), -1);
     EXPECT_EQ(ui.rowCount(), c.preexisting + 1);
 }
@@ -192,6 +235,25 @@ TEST_F(MasterScreensTest, SingleClickOnABrandSelectsItForUpdateWithoutTouchingTh
     EXPECT_EQ(ui.list()->cellText(0, 0), "Lays");
     EXPECT_EQ(ui.list()->cellText(0, 2), "Snacks");
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(MasterScreensTest, ListActionsAreReachableFromTheKeyboard) {
+    CategoryOperations(m_db).insertCategory("Beverages", "");
+    CategoryPage page(m_db, [] {});
+    MasterScreenDriver ui(&page);
+    RowTableView* list = ui.list();
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(ui.button("saveButton")->text(), "Update") << "Enter edits the line";
+    EXPECT_EQ(page.findChild<StandardTextField*>("nameField")->text(), "Beverages");
+
+    const QModelIndex remove = list->model()->index(0, list->model()->columnCount() - 1);
+    EXPECT_EQ(remove.data(Qt::AccessibleTextRole).toString(), "Delete");
+    list->setCurrentIndex(remove);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_TRUE(ui.confirmDelete()) << "Space on the delete symbol asks to delete";
+    EXPECT_EQ(ui.rowCount(), 0);
 }
 
 TEST_F(MasterScreensTest, CashCustomerCannotBeRenamedOrDeleted) {

@@ -2,6 +2,7 @@
 #include "db/product_operations.h"
 #include "platform/folders.h"
 #include "screens/products.h"
+#include "support/master_screen_driver.h"
 #include "support/test_database.h"
 #include "widgets/commonwidgets.h"
 #include "widgets/confirm_dialog.h"
@@ -39,8 +40,10 @@ protected:
             suppliers.insertSupplier({{"supplierName", name}});
         m_page = std::make_unique<ProductPage>(
             m_db, [] {}, "Meera");
+        m_ui = std::make_unique<orvanta::test::MasterScreenDriver>(m_page.get());
     }
     void TearDown() override {
+        m_ui.reset();
         m_page.reset();
         ImagePicker::setReplacement({});
         DatabaseTest::TearDown();
@@ -73,19 +76,27 @@ protected:
         text("reorderField")->setText("10");
     }
     QString message() { return m_page->findChild<MessageBar*>()->lastMessage(); }
-    void confirmDelete() {
-        auto* dialog = m_page->findChild<ConfirmDeleteDialog*>();
-        ASSERT_TRUE(dialog);
-        dialog->confirm();
-        delete dialog;
+    void save() { m_ui->click("saveButton"); }
+    // Upload, then "Gallery" in the source dialog.
+    void pickPicture() {
+        m_ui->click("uploadButton");
+        QPushButton* gallery = nullptr;
+        for (auto* button : m_page->findChildren<QPushButton*>("galleryButton"))
+            if (button->isVisible())
+                gallery = button;
+        ASSERT_TRUE(gallery);
+        QTest::mouseClick(gallery, Qt::LeftButton);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    RowTableView* list() { return m_ui->list(); }
 
     std::unique_ptr<ProductPage> m_page;
+    std::unique_ptr<orvanta::test::MasterScreenDriver> m_ui;
 };
 
 TEST_F(ProductPageTest, NewProductGetsItsSupplierLinkAndAnEmptyStockRecord) {
     fillTea(3);
-    m_page->_onSavePressed();
+    save();
     EXPECT_EQ(message(), "Product added successfully");
     const DbRow product = *m_db.queryFirst("SELECT * FROM products");
     const qint64 id = product.value("productId").toLongLong();
@@ -99,14 +110,14 @@ TEST_F(ProductPageTest, NewProductGetsItsSupplierLinkAndAnEmptyStockRecord) {
     EXPECT_EQ(stock.value("status").toString(), "");
     EXPECT_EQ(stock.value("entryBy").toString(), "Meera");
     EXPECT_EQ(stock.value("entryDate").toString(), "2025-03-15 10:30:00");
-    EXPECT_EQ(m_page->list()->rowModel()->rowCount(), 1);
-    EXPECT_EQ(m_page->list()->cellText(0, 5), "Cochin Agencies");
-    EXPECT_EQ(m_page->list()->cellText(0, 6), "₹120.00");
+    EXPECT_EQ(list()->rowModel()->rowCount(), 1);
+    EXPECT_EQ(list()->cellText(0, 5), "Cochin Agencies");
+    EXPECT_EQ(list()->cellText(0, 6), "₹120.00");
 }
 
 TEST_F(ProductPageTest, MissingFieldsAreRefusedWithOneMessage) {
     text("productName")->setText("Tea");
-    m_page->_onSavePressed();
+    save();
     EXPECT_EQ(message(), "Please fill all required fields");
     EXPECT_TRUE(text("hsnField")->errorFlag());
     EXPECT_EQ(count("SELECT * FROM products"), 0);
@@ -114,7 +125,7 @@ TEST_F(ProductPageTest, MissingFieldsAreRefusedWithOneMessage) {
 
 TEST_F(ProductPageTest, F2WithOnlyANameSavesTheProductRowSilently) {
     text("productName")->setText("Loose Sugar");
-    m_page->_saveProducts();
+    m_page->save(); // F2
     EXPECT_EQ(count("SELECT * FROM products WHERE categoryId IS NULL AND brandId IS NULL"), 1);
     EXPECT_EQ(count("SELECT * FROM productSupplier"), 0);
     EXPECT_TRUE(message().isEmpty());
@@ -122,45 +133,45 @@ TEST_F(ProductPageTest, F2WithOnlyANameSavesTheProductRowSilently) {
 
 TEST_F(ProductPageTest, SecondSupplierAddsALineAndDeletingOneLineKeepsTheOther) {
     fillTea(1);
-    m_page->_onSavePressed();
-    m_page->showAddProductPopup(m_page->list()->rowModel()->rows().first(), true);
+    save();
+    m_ui->clickRow(0);
     EXPECT_FALSE(m_page->findChild<QPushButton*>("addSupplierLineButton")->isHidden());
-    m_page->_addSupplierLine();
+    m_ui->click("addSupplierLineButton");
     EXPECT_TRUE(choice("supplierField")->selectedValue().isNull());
     choose("supplierField", 2);
     for (const char* field : {"purchaseField", "mrpField", "sellingField", "maxStockField",
                               "minStockField", "reorderField"})
         text(field)->setText("7");
-    m_page->_onSavePressed();
+    save();
     EXPECT_EQ(message(), "Product updated successfully");
     EXPECT_EQ(count("SELECT * FROM productSupplier"), 2);
     EXPECT_EQ(count("SELECT * FROM inventory"), 2);
-    ASSERT_EQ(m_page->list()->rowModel()->rowCount(), 2);
+    ASSERT_EQ(list()->rowModel()->rowCount(), 2);
 
-    m_page->_deleteProduct(0);
-    confirmDelete();
+    m_ui->deleteRow(0);
+    m_ui->confirmDelete();
     EXPECT_EQ(count("SELECT * FROM products"), 1);
     EXPECT_EQ(count("SELECT * FROM productSupplier"), 1);
     EXPECT_EQ(count("SELECT * FROM inventory"), 1);
-    EXPECT_EQ(m_page->list()->rowModel()->rowCount(), 1);
+    EXPECT_EQ(list()->rowModel()->rowCount(), 1);
 }
 
 TEST_F(ProductPageTest, ProductEverSoldCannotBeDeleted) {
     fillTea(1);
-    m_page->_onSavePressed();
+    save();
     m_db.execute("INSERT INTO salesDetails (salesInvoiceId, productId) VALUES ('S1', 1)");
-    m_page->_deleteProduct(0);
-    confirmDelete();
+    m_ui->deleteRow(0);
+    m_ui->confirmDelete();
     EXPECT_EQ(message(), "Cannot delete this product it exists in purchase/sales records");
     EXPECT_EQ(count("SELECT * FROM products"), 1);
 }
 
 TEST_F(ProductPageTest, NonStockProductSavesZeroPricesAndLimits) {
     fillTea(1);
-    m_page->setNonStock(true);
+    QTest::mouseClick(m_page->findChild<QCheckBox*>("nonStockSwitch"), Qt::LeftButton);
     EXPECT_FALSE(text("purchaseField")->isEnabled());
     text("purchaseField")->setText("99"); // cannot be typed, but a value must not leak through
-    m_page->_onSavePressed();
+    save();
     const DbRow row = *m_db.queryFirst("SELECT * FROM productDetails");
     EXPECT_EQ(row.value("nonStock").toLongLong(), 1);
     EXPECT_EQ(row.value("purchasePrice").toDouble(), 0.0);
@@ -169,10 +180,10 @@ TEST_F(ProductPageTest, NonStockProductSavesZeroPricesAndLimits) {
     EXPECT_EQ(row.value("maximumStock").toDouble(), 0.0);
     EXPECT_EQ(row.value("currentStock").toDouble(), 0.0);
 
-    m_page->showAddProductPopup(m_page->list()->rowModel()->rows().first(), true);
+    m_ui->clickRow(0);
     EXPECT_FALSE(m_page->findChild<QCheckBox*>("nonStockSwitch")->isEnabled());
-    m_page->setNonStock(false);
-    m_page->_saveProducts();
+    m_page->findChild<QCheckBox*>("nonStockSwitch")->setChecked(false);
+    m_page->save(); // F2
     EXPECT_EQ(message(), "Non-Stock products cannot be converted to Stock");
 }
 
@@ -191,7 +202,7 @@ TEST_F(ProductPageTest, SwitchingCategoryClearsAForeignBrand) {
 
 TEST_F(ProductPageTest, SearchMatchesNameDescriptionOrCategoryInAnyCase) {
     fillTea(1);
-    m_page->_onSavePressed();
+    save();
     text("productName")->setText("Chips");
     choose("categoryField", 2);
     choose("brandField", 2);
@@ -202,13 +213,12 @@ TEST_F(ProductPageTest, SearchMatchesNameDescriptionOrCategoryInAnyCase) {
                               "sellingField", "maxStockField", "minStockField", "reorderField"})
         text(field)->setText("1");
     choose("supplierField", 1);
-    m_page->_onSavePressed();
-    auto* search = m_page->findChild<QLineEdit*>("searchField");
-    search->setText("SNACK");
-    ASSERT_EQ(m_page->list()->rowModel()->rowCount(), 1);
-    EXPECT_EQ(m_page->list()->cellText(0, 1), "Chips");
-    search->setText("tE");
-    EXPECT_EQ(m_page->list()->cellText(0, 1), "Tea");
+    save();
+    m_ui->search("SNACK");
+    ASSERT_EQ(list()->rowModel()->rowCount(), 1);
+    EXPECT_EQ(list()->cellText(0, 1), "Chips");
+    m_ui->search("tE");
+    EXPECT_EQ(list()->cellText(0, 1), "Tea");
 }
 
 TEST_F(ProductPageTest, PictureIsCopiedIntoTheProductImagesFolder) {
@@ -216,15 +226,57 @@ TEST_F(ProductPageTest, PictureIsCopiedIntoTheProductImagesFolder) {
     const QString source = QDir(pictures.path()).filePath("tea.png");
     QImage(8, 8, QImage::Format_RGB32).save(source);
     ImagePicker::setReplacement([source] { return source; });
-    m_page->_pickFromGallery();
+    pickPicture();
     const QString copy = QDir(documentsPath()).filePath("prd_images/tea.png");
     EXPECT_TRUE(QFile::exists(copy));
     EXPECT_EQ(m_page->pictureFile(), copy);
     EXPECT_TRUE(m_console->contains("Image saved to: " + copy));
 
-    m_page->_saveImage(QDir(pictures.path()).filePath("missing.png"));
+    const QString missing = QDir(pictures.path()).filePath("missing.png");
+    ImagePicker::setReplacement([missing] { return missing; });
+    pickPicture();
     EXPECT_TRUE(message().startsWith("Failed to save image: "));
     EXPECT_EQ(m_page->pictureFile(), copy) << "the previous picture stays";
+}
+
+TEST_F(ProductPageTest, AFailedStockWriteShowsTheErrorAndLeavesNoProductOrPrice) {
+    m_db.execute("CREATE TRIGGER failing BEFORE INSERT ON inventory BEGIN SELECT RAISE(ABORT, "
+                 "'disk full'); END");
+    fillTea(3);
+    save();
+    EXPECT_TRUE(message().startsWith("Exception: ")) << message().toStdString();
+    EXPECT_TRUE(message().contains("disk full"));
+    EXPECT_EQ(count("SELECT * FROM products"), 0);
+    EXPECT_EQ(count("SELECT * FROM productSupplier"), 0);
+    EXPECT_EQ(text("productName")->text(), "Tea") << "the form keeps what was typed";
+}
+
+TEST_F(ProductPageTest, ABarcodeOfAnotherProductIsSavedOnlyAfterConfirmation) {
+    fillTea(1);
+    save();
+    fillTea(2);
+    text("productName")->setText("Green Tea");
+    save();
+    auto* question = m_page->findChild<ConfirmDialog*>();
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(question->question().contains("\"Tea\"")) << question->question().toStdString();
+    QTest::mouseClick(question->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(count("SELECT * FROM products"), 1);
+
+    save();
+    question = m_page->findChild<ConfirmDialog*>();
+    ASSERT_TRUE(question);
+    QTest::mouseClick(question->findChild<QPushButton*>("confirmButton"), Qt::LeftButton);
+    EXPECT_EQ(count("SELECT * FROM products"), 2);
+    EXPECT_EQ(message(), "Product added successfully");
+}
+
+TEST_F(ProductPageTest, SavingWithoutASupplierTwiceKeepsOneProduct) {
+    text("productName")->setText("Loose Sugar");
+    m_page->save(); // F2
+    m_page->save();
+    EXPECT_EQ(count("SELECT * FROM products"), 1);
 }
 
 } // namespace

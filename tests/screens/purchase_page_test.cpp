@@ -127,9 +127,10 @@ TEST_F(PurchasePageTest, TaxOnTopSavesRaisedStockOnTheOwnLinkAndPaysTheTotal) {
     QTest::keyClick(m_page->scanField(), Qt::Key_F2);
     EXPECT_EQ(m_page->lastMessage(), "Purchase saved successfully (PINV-2025-0001)");
     const DbRow master = *m_db.queryFirst("SELECT * FROM purchaseMasters");
-    EXPECT_NEAR(master.value("purchaseValue").toDouble(), 180.0, 1e-9);
+    // Stored net of the flat discount, which the discount total counts.
+    EXPECT_NEAR(master.value("purchaseValue").toDouble(), 170.0, 1e-9);
     EXPECT_NEAR(master.value("totalTaxAmount").toDouble(), 32.4, 1e-9);
-    EXPECT_NEAR(master.value("totalDiscountAmount").toDouble(), 20.0, 1e-9);
+    EXPECT_NEAR(master.value("totalDiscountAmount").toDouble(), 30.0, 1e-9);
     EXPECT_EQ(master.value("supplierId").toInt(), 2);
     const DbRow detail = *m_db.queryFirst("SELECT * FROM purchaseDetails");
     EXPECT_EQ(detail.value("purchasePrice").toDouble(), 100.0);
@@ -208,6 +209,8 @@ TEST_F(PurchasePageTest, ProductListOffersTheSuppliersProductsAtPurchasePrices) 
 TEST_F(PurchasePageTest, PurchaseInvoicePdfReadsBack) {
     m_db.execute("INSERT INTO company (companyName, companyAddress) VALUES ('Anand Stores', "
                  "'MG Road')");
+    m_db.execute("UPDATE supplier SET GSTNumber = '33AABCN1234F1Z5', supplierAddress = 'Ooty' "
+                 "WHERE supplierId = 2");
     QString savedAt;
     SaveFileDialog::setImplementation([&](QWidget*, const SaveFileRequest& request) {
         savedAt = documentsPath() + "/" + request.proposedName;
@@ -225,6 +228,9 @@ TEST_F(PurchasePageTest, PurchaseInvoicePdfReadsBack) {
     EXPECT_TRUE(text.contains("Nilgiri Estates"));
     EXPECT_TRUE(text.contains("PINV-2025-0001"));
     EXPECT_TRUE(text.contains("Rice"));
+    EXPECT_TRUE(text.contains("GSTIN: 33AABCN1234F1Z5"))
+        << "the supplier's block carries its GSTIN";
+    EXPECT_TRUE(text.contains("Code: 33"));
 }
 
 } // namespace

@@ -240,7 +240,7 @@ TEST_F(SalesPageTest, PaymentOfTheTotalAfterFlatDiscountMarksThePaidInvoice) {
 TEST_F(SalesPageTest, FailedStatusUpdateTakesThePaymentBack) {
     scan("8901");
     click(m_page->totalsPanel()->saveButton());
-    m_db.execute("CREATE TRIGGER no_status BEFORE UPDATE ON salesMasters BEGIN "
+    m_db.execute("CREATE TRIGGER no_status BEFORE UPDATE OF status ON salesMasters BEGIN "
                  "SELECT RAISE(ABORT, 'locked'); END");
     click(m_page->totalsPanel()->payButton());
     openDialog<PaymentDialog>()->confirm();

@@ -1,4 +1,5 @@
 #include "widgets/commonwidgets.h"
+#include "widgets/styles.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +31,8 @@ TEST(FieldLabelRule, AsteriskBecomesOneSpaceAndABoldStar) {
     }
     const FieldLabel contact = FieldLabel::parse("Contact Number*");
     EXPECT_EQ(contact.html(false), "Contact Number <b style=\"color:#263238\">*</b>");
-    EXPECT_EQ(contact.html(true), "Contact Number <b style=\"color:#d32f2f\">*</b>");
+    EXPECT_EQ(contact.html(true),
+              "Contact Number <b style=\"color:" + Styles::error().name() + "\">*</b>");
     EXPECT_EQ(FieldLabel::parse("Location").html(true), "Location");
 }
 

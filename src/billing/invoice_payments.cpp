@@ -1,0 +1,141 @@
+#include "billing/invoice_payments.h"
+
+#include "billing/money.h"
+#include "db/db_error.h"
+#include "db/db_helper.h"
+#include "db/transaction.h"
+#include "db/transaction_operations.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace orvanta {
+
+namespace {
+
+struct SideTexts {
+    QString table;
+    QString idColumn;
+    QString valueColumn;
+    QString flag;
+    QString settledAtDetail; // the detail screen's word for a settled invoice
+    QString partRowStatus;   // the payment row's status from the part-payment screen
+};
+
+const SideTexts& textsOf(PaymentSide side) {
+    static const SideTexts sales{QStringLiteral("salesMasters"), QStringLiteral("salesInvoiceId"),
+                                 QStringLiteral("salesValue"),   QStringLiteral("sales"),
+                                 QStringLiteral("received"),     QStringLiteral("received")};
+    static const SideTexts purchase{QStringLiteral("purchaseMasters"),
+                                    QStringLiteral("purchaseInvoiceId"),
+                                    QStringLiteral("purchaseValue"),
+                                    QStringLiteral("purchase"),
+                                    QStringLiteral("paid"),
+                                    QStringLiteral("paid")};
+    return side == PaymentSide::Sales ? sales : purchase;
+}
+
+std::optional<PaymentPosition> readPosition(DBHelper& db, const SideTexts& t,
+                                            const QString& number) {
+    const std::optional<DbRow> master = db.queryFirst(
+        QStringLiteral("SELECT %1 AS value, (SELECT COALESCE(SUM(paymentAmount), 0) FROM payment "
+                       "WHERE invoiceId = ? AND flag = ?) AS paid FROM %2 WHERE %3 = ?")
+            .arg(t.valueColumn, t.table, t.idColumn),
+        {number, t.flag, number});
+    if (!master)
+        return std::nullopt;
+    return PaymentPosition{master->value(QStringLiteral("value")).toDouble(),
+                           master->value(QStringLiteral("paid")).toDouble()};
+}
+
+} // namespace
+
+bool PaymentPosition::settled() const {
+    return InvoicePayments::isSettled(remaining());
+}
+
+std::optional<double> InvoicePayments::amountOf(const QString& text) {
+    static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    const QString trimmed = text.trimmed();
+    if (!plain.match(trimmed).hasMatch())
+        return std::nullopt;
+    const double amount = trimmed.toDouble();
+    if (!std::isfinite(amount))
+        return std::nullopt;
+    return roundMoney(amount);
+}
+
+InvoicePayments::InvoicePayments(DBHelper& db, PaymentSide side) : m_db(db), m_side(side) {}
+
+std::optional<PaymentPosition> InvoicePayments::position(const QString& invoiceNumber) const {
+    try {
+        return readPosition(m_db, textsOf(m_side), invoiceNumber);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+InvoicePayments::Outcome InvoicePayments::payPart(const QString& invoiceNumber,
+                                                  const QString& amountText, const QString& method,
+                                                  const QString& comments) {
+    return record(invoiceNumber, amountText, method, comments, Excess::Refuse);
+}
+
+InvoicePayments::Outcome InvoicePayments::payAtDetail(const QString& invoiceNumber,
+                                                      const QString& amountText,
+                                                      const QString& method) {
+    return record(invoiceNumber, amountText, method, QString(), Excess::GiveChange);
+}
+
+InvoicePayments::Outcome InvoicePayments::record(const QString& invoiceNumber,
+                                                 const QString& amountText, const QString& method,
+                                                 const QString& comments, Excess excess) {
+    const std::optional<double> amount = amountOf(amountText);
+    if (!amount)
+        return {false, QStringLiteral("Enter the amount as a number, for example 1000.50")};
+    if (*amount <= 0)
+        return {false, QStringLiteral("Enter an amount above 0")};
+    if (comments.size() > kMaxCommentLength)
+        return {false,
+                QStringLiteral("Comments can be at most %1 characters").arg(kMaxCommentLength)};
+    const SideTexts& t = textsOf(m_side);
+    try {
+        Transaction transaction(m_db);
+        const std::optional<PaymentPosition> before = readPosition(m_db, t, invoiceNumber);
+        if (!before)
+            return {false, QStringLiteral("Invoice not found: ") + invoiceNumber};
+        if (before->settled())
+            return {false, QStringLiteral("This invoice is already paid")};
+        const double remaining = before->remaining();
+        double recorded = *amount;
+        if (recorded - remaining >= kHalfPaisa) {
+            if (excess == Excess::Refuse)
+                return {false, QStringLiteral("The amount is more than the balance of ₹") +
+                                   formatMoney(remaining)};
+            recorded = remaining;
+        }
+        const double paid = before->paid + recorded;
+        const bool settled = isSettled(before->value - paid);
+        QString status, rowStatus;
+        if (excess == Excess::Refuse) {
+            status = settled ? QStringLiteral("Paid") : QStringLiteral("Partial");
+            rowStatus = t.partRowStatus;
+        } else {
+            status = settled ? t.settledAtDetail : QStringLiteral("partial");
+            rowStatus = status;
+        }
+        if (PaymentOperations(m_db).insertPayment(t.flag, invoiceNumber, DBHelper::nowText(),
+                                                  method, rowStatus, recorded, comments) == -1)
+            throw DbError(QStringLiteral("Failed to record payment"));
+        m_db.execute(QStringLiteral("UPDATE %1 SET TotalPaid = ?, status = ? WHERE %2 = ?")
+                         .arg(t.table, t.idColumn),
+                     {paid, status, invoiceNumber});
+        transaction.commit();
+        return {true, QStringLiteral("Payment successful"), recorded, *amount - recorded};
+    } catch (const std::exception& e) {
+        return {false, QStringLiteral("Payment failed: ") + errorText(e)};
+    }
+}
+
+} // namespace orvanta

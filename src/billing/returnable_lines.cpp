@@ -1,0 +1,167 @@
+#include "billing/returnable_lines.h"
+
+#include "billing/invoice_line.h"
+#include "db/db_helper.h"
+
+#include <cmath>
+
+namespace orvanta {
+
+namespace {
+
+InvoiceKind originOf(InvoiceKind returnKind) {
+    return returnKind == InvoiceKind::PurchaseReturn ? InvoiceKind::Purchase : InvoiceKind::Sales;
+}
+
+// Rates are read back from the line's own amounts, so a rate changed since the
+// invoice does not change what is returned. Two decimals hold every rate in use.
+double rateOf(double part, double base) {
+    if (base == 0)
+        return 0;
+    return std::round(part / base * 100.0 * 100.0) / 100.0;
+}
+
+} // namespace
+
+ReturnableLines ReturnableLines::load(const DBHelper& db, InvoiceKind returnKind,
+                                      const QString& invoiceId) {
+    ReturnableLines result;
+    result.m_kind = returnKind;
+    if (invoiceId.isEmpty())
+        return result;
+    result.m_invoiceId = invoiceId;
+    const InvoiceKindInfo& origin = invoiceKindInfo(originOf(returnKind));
+    const InvoiceKindInfo& ret = invoiceKindInfo(returnKind);
+    const bool inclusive = returnKind == InvoiceKind::SalesReturn;
+
+    const DbRows details = db.query(
+        QStringLiteral("SELECT d.productId, p.productName, p.barCodeNumber, p.HSNCode, p.nonStock, "
+                       "d.quantity, d.%1 AS price, d.mrp, d.uom, d.taxId, d.taxAmount, "
+                       "d.discountId, d.discountAmount, d.productSupplierId FROM %2 d LEFT JOIN "
+                       "products p ON p.productId = d.productId WHERE d.%3 = ? "
+                       "ORDER BY d.serialNumber")
+            .arg(origin.priceColumn, origin.detailTable, origin.idColumn),
+        {invoiceId});
+    for (const DbRow& d : details) {
+        const QVariant productId = d.value(QStringLiteral("productId"));
+        const double quantity = realOf(d.value(QStringLiteral("quantity")));
+        // The same product on two rows of one invoice: both count.
+        bool merged = false;
+        for (ReturnableLine& known : result.m_lines)
+            if (known.row.value(QStringLiteral("productId")) == productId) {
+                known.invoiced += quantity;
+                merged = true;
+            }
+        if (merged)
+            continue;
+        const double price = realOf(d.value(QStringLiteral("price")));
+        const double gross = price * quantity;
+        const double discount = realOf(d.value(QStringLiteral("discountAmount")));
+        const double tax = realOf(d.value(QStringLiteral("taxAmount")));
+        const double net = gross - discount;
+        ReturnableLine line;
+        line.invoiced = quantity;
+        DbRow& row = line.row;
+        row.set(QStringLiteral("productId"), productId);
+        row.set(QStringLiteral("productName"), d.value(QStringLiteral("productName")));
+        row.set(QStringLiteral("barCodeNumber"), d.value(QStringLiteral("barCodeNumber")));
+        row.set(ret.priceColumn, price);
+        row.set(QStringLiteral("mrp"), d.value(QStringLiteral("mrp")));
+        row.set(QStringLiteral("taxPercentage"), rateOf(tax, inclusive ? net - tax : net));
+        row.set(QStringLiteral("taxId"), d.value(QStringLiteral("taxId")));
+        row.set(QStringLiteral("discountPercentage"), rateOf(discount, gross));
+        row.set(QStringLiteral("discountId"), d.value(QStringLiteral("discountId")));
+        row.set(QStringLiteral("uom"), d.value(QStringLiteral("uom")));
+        row.set(QStringLiteral("productSupplierId"), d.value(QStringLiteral("productSupplierId")));
+        row.set(QStringLiteral("HSNCode"), d.value(QStringLiteral("HSNCode")));
+        row.set(QStringLiteral("nonStock"), d.value(QStringLiteral("nonStock")));
+        result.m_lines.append(line);
+    }
+
+    const DbRows returned = db.query(
+        QStringLiteral("SELECT d.productId, SUM(d.quantity) AS returned FROM %1 d JOIN %2 m ON "
+                       "m.%3 = d.%3 WHERE m.%4 = ? GROUP BY d.productId")
+            .arg(ret.detailTable, ret.masterTable, ret.idColumn, ret.originColumn),
+        {invoiceId});
+    for (const DbRow& r : returned)
+        for (ReturnableLine& line : result.m_lines)
+            if (line.row.value(QStringLiteral("productId")) == r.value(QStringLiteral("productId")))
+                line.returnedEarlier = realOf(r.value(QStringLiteral("returned")));
+    return result;
+}
+
+QStringList ReturnableLines::invoiceNumbersOf(const DBHelper& db, InvoiceKind returnKind,
+                                              const QVariant& partyId) {
+    const InvoiceKindInfo& origin = invoiceKindInfo(originOf(returnKind));
+    QStringList numbers;
+    if (partyId.isNull())
+        return numbers;
+    for (const DbRow& row :
+         db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %1 <> '' ORDER BY %1 DESC")
+                      .arg(origin.idColumn, origin.masterTable, origin.partyColumn),
+                  {partyId}))
+        numbers.append(row.value(origin.idColumn).toString());
+    return numbers;
+}
+
+bool ReturnableLines::isInvoiceOf(const DBHelper& db, InvoiceKind returnKind,
+                                  const QString& invoiceId, const QVariant& partyId) {
+    const InvoiceKindInfo& origin = invoiceKindInfo(originOf(returnKind));
+    if (invoiceId.isEmpty() || partyId.isNull())
+        return false;
+    return db
+        .queryFirst(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ?")
+                        .arg(origin.masterTable, origin.idColumn, origin.partyColumn),
+                    {invoiceId, partyId})
+        .has_value();
+}
+
+const ReturnableLine* ReturnableLines::find(const QVariant& productId) const {
+    for (const ReturnableLine& line : m_lines)
+        if (line.row.value(QStringLiteral("productId")) == productId)
+            return &line;
+    return nullptr;
+}
+
+DbRows ReturnableLines::rows() const {
+    DbRows rows;
+    for (const ReturnableLine& line : m_lines)
+        rows.append(line.row);
+    return rows;
+}
+
+namespace {
+
+QString earlierText(const ReturnableLine* line) {
+    if (!line || line->returnedEarlier <= 0)
+        return {};
+    return QStringLiteral(". Returned earlier: %1, left to return: %2")
+        .arg(rateText(line->returnedEarlier), rateText(std::max(0.0, line->left())));
+}
+
+} // namespace
+
+QString ReturnableLines::addRefusal(const ReturnableLine& line, double alreadyReturning) const {
+    const bool sold = m_kind == InvoiceKind::SalesReturn;
+    return QStringLiteral("Cannot return more than originally %1. %2: %3, Already returning: %4")
+               .arg(sold ? QStringLiteral("sold") : QStringLiteral("purchased"),
+                    sold ? QStringLiteral("Sold") : QStringLiteral("Purchased"),
+                    rateText(line.invoiced), rateText(alreadyReturning)) +
+           earlierText(&line);
+}
+
+QString ReturnableLines::saveRefusal(const QString& productName, const ReturnableLine* line,
+                                     double returning) const {
+    const bool sold = m_kind == InvoiceKind::SalesReturn;
+    return QStringLiteral("Cannot return more than originally %1 for %2. %3: %4, Returning: %5")
+               .arg(sold ? QStringLiteral("sold") : QStringLiteral("purchased"), productName,
+                    sold ? QStringLiteral("Sold") : QStringLiteral("Purchased"),
+                    rateText(line ? line->invoiced : 0.0), rateText(returning)) +
+           earlierText(line);
+}
+
+QString ReturnableLines::notOnInvoice(const QString& productName) const {
+    return productName + QStringLiteral(" is not on invoice ") + m_invoiceId;
+}
+
+} // namespace orvanta

@@ -1,0 +1,276 @@
+#include "screens/pending_payments_page.h"
+
+#include "billing/money.h"
+#include "db/db_error.h"
+#include "db/db_helper.h"
+#include "db/master_data_operations.h"
+#include "db/partial_payment_operations.h"
+#include "platform/console.h"
+#include "widgets/message_bar.h"
+#include "widgets/row_table.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orvanta {
+
+namespace {
+
+QString rupees(const QVariant& value) {
+    return QStringLiteral("₹") + formatMoney(value.toDouble());
+}
+
+QLabel* fieldLabel(QWidget* parent, const QString& name) {
+    auto* label = new QLabel(parent);
+    label->setAccessibleName(name);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+PendingPaymentsPage::PendingPaymentsPage(DBHelper& db, PaymentSide side,
+                                         std::function<void()> close, QWidget* parent)
+    : QWidget(parent), m_db(db), m_side(side), m_close(std::move(close)) {
+    const bool sales = side == PaymentSide::Sales;
+    auto* listBox = new QGroupBox(QStringLiteral("All Pending Invoices"), this);
+    auto* listLayout = new QVBoxLayout(listBox);
+    auto* filterRow = new QHBoxLayout;
+    const QString filterLabel =
+        sales ? QStringLiteral("Filter by Customer") : QStringLiteral("Filter by Supplier");
+    filterRow->addWidget(new QLabel(filterLabel, listBox));
+    m_filter = new QComboBox(listBox);
+    m_filter->setAccessibleName(filterLabel);
+    filterRow->addWidget(m_filter, 1);
+    listLayout->addLayout(filterRow);
+    auto* listModel = new RowTableModel(
+        {{QStringLiteral("Invoice"), 2,
+          [](const DbRow& r, int) { return r.value(QStringLiteral("invoiceNumber")).toString(); }},
+         {QStringLiteral("Date"), 2,
+          [](const DbRow& r, int) { return r.value(QStringLiteral("date")).toString(); }},
+         {QStringLiteral("Total"), 1,
+          [](const DbRow& r, int) { return rupees(r.value(QStringLiteral("invoiceTotal"))); }},
+         {QStringLiteral("Paid"), 1,
+          [](const DbRow& r, int) -> QString {
+              return QStringLiteral("₹") +
+                     formatMoney(r.value(QStringLiteral("invoiceTotal")).toDouble() -
+                                 r.value(QStringLiteral("pending")).toDouble());
+          }},
+         {QStringLiteral("Balance"), 1,
+          [](const DbRow& r, int) { return rupees(r.value(QStringLiteral("balance"))); }},
+         {QStringLiteral("Status"), 1,
+          [](const DbRow& r, int) { return r.value(QStringLiteral("status")).toString(); }}},
+        false, this);
+    m_list = new RowTableView(listModel, QStringLiteral("No pending invoices"), listBox);
+    m_list->setAccessibleName(QStringLiteral("Pending invoices"));
+    listLayout->addWidget(m_list, 1);
+
+    auto* detailsBox = new QGroupBox(QStringLiteral("Invoice Details"), this);
+    auto* details = new QFormLayout(detailsBox);
+    const QString partyLabel = sales ? QStringLiteral("Customer") : QStringLiteral("Supplier");
+    m_invoiceNo = fieldLabel(detailsBox, QStringLiteral("Invoice No"));
+    m_party = fieldLabel(detailsBox, partyLabel);
+    m_total = fieldLabel(detailsBox, QStringLiteral("Invoice Total"));
+    m_balance = fieldLabel(detailsBox, QStringLiteral("Balance"));
+    m_balance->setStyleSheet(QStringLiteral("font-weight: bold"));
+    m_paid = fieldLabel(detailsBox, QStringLiteral("Total Paid"));
+    m_status = fieldLabel(detailsBox, QStringLiteral("Status"));
+    details->addRow(QStringLiteral("Invoice No"), m_invoiceNo);
+    details->addRow(partyLabel, m_party);
+    details->addRow(QStringLiteral("Invoice Total"), m_total);
+    details->addRow(QStringLiteral("Balance"), m_balance);
+    details->addRow(QStringLiteral("Total Paid"), m_paid);
+    details->addRow(QStringLiteral("Status"), m_status);
+
+    auto* formBox = new QGroupBox(QStringLiteral("Make Payment"), this);
+    auto* form = new QFormLayout(formBox);
+    // Payments are stamped with the moment they are made; the date is only shown.
+    auto* date = new QLabel(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), formBox);
+    date->setAccessibleName(QStringLiteral("Date"));
+    m_amount = new QLineEdit(formBox);
+    m_amount->setAccessibleName(QStringLiteral("Amount To Pay"));
+    m_mode = new QComboBox(formBox);
+    m_mode->setAccessibleName(QStringLiteral("Payment Mode"));
+    m_mode->addItems(
+        {QStringLiteral("Cash"), QStringLiteral("UPI"), QStringLiteral("Bank Transfer")});
+    m_comments = new QLineEdit(formBox);
+    m_comments->setAccessibleName(QStringLiteral("Comments"));
+    m_comments->setMaxLength(InvoicePayments::kMaxCommentLength);
+    m_pay = new QPushButton(QStringLiteral("Pay"), formBox);
+    m_pay->setAccessibleName(QStringLiteral("Pay"));
+    form->addRow(QStringLiteral("Date"), date);
+    form->addRow(QStringLiteral("Amount To Pay"), m_amount);
+    form->addRow(QStringLiteral("Payment Mode"), m_mode);
+    form->addRow(QStringLiteral("Comments"), m_comments);
+    form->addRow(m_pay);
+
+    auto* historyBox = new QGroupBox(QStringLiteral("Payment History"), this);
+    auto* historyLayout = new QVBoxLayout(historyBox);
+    m_historyTitle = new QLabel(historyBox);
+    historyLayout->addWidget(m_historyTitle);
+    auto* historyModel = new RowTableModel(
+        {{QStringLiteral("Date"), 2,
+          [](const DbRow& r, int) { return r.value(QStringLiteral("paymentDate")).toString(); }},
+         {QStringLiteral("Method"), 1,
+          [](const DbRow& r, int) { return r.value(QStringLiteral("paymentMethod")).toString(); }},
+         {QStringLiteral("Amount"), 1,
+          [](const DbRow& r, int) { return rupees(r.value(QStringLiteral("paymentAmount"))); }},
+         {QStringLiteral("Comments"), 2,
+          [](const DbRow& r, int) {
+              const QString text = r.value(QStringLiteral("comments")).toString();
+              return text.isEmpty() ? QStringLiteral("-") : text;
+          }}},
+        false, this);
+    m_history = new RowTableView(historyModel, QString(), historyBox);
+    m_history->setAccessibleName(QStringLiteral("Payment History"));
+    historyLayout->addWidget(m_history, 1);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(detailsBox, 1);
+    right->addWidget(formBox, 1);
+    right->addWidget(historyBox, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(listBox, 1);
+    layout->addLayout(right, 1);
+    m_messages = new MessageBar(this);
+
+    connect(m_filter, &QComboBox::currentIndexChanged, this, [this] { _loadPaymentList(); });
+    connect(m_list, &RowTableView::rowClicked, this, [this](int row) { selectRow(row); });
+    connect(m_pay, &QPushButton::clicked, this, [this] { _makePayment(); });
+    connect(m_amount, &QLineEdit::returnPressed, this, [this] { _makePayment(); });
+
+    _loadParties();
+    _loadPaymentList();
+}
+
+QString PendingPaymentsPage::partyNameColumn() const {
+    return m_side == PaymentSide::Sales ? QStringLiteral("customerName")
+                                        : QStringLiteral("supplierName");
+}
+
+void PendingPaymentsPage::_loadParties() {
+    const bool sales = m_side == PaymentSide::Sales;
+    DbRows all;
+    try {
+        all = sales ? CustomerOperations(m_db).getAllCustomer()
+                    : SupplierOperations(m_db).getAllSuppliers();
+    } catch (const std::exception& e) {
+        console(QStringLiteral("Error loading parties: ") + errorText(e));
+    }
+    const QVariant current = m_filter->currentData();
+    const QSignalBlocker block(m_filter);
+    m_filter->clear();
+    m_parties.clear();
+    m_filter->addItem(sales ? QStringLiteral("All Customers") : QStringLiteral("All Suppliers"));
+    const QString idColumn = sales ? QStringLiteral("customerId") : QStringLiteral("supplierId");
+    for (const DbRow& row : all) {
+        const QVariant active = row.value(QStringLiteral("activeOrNot"));
+        if (!active.isNull() && active.toString() != QLatin1String("Active"))
+            continue;
+        m_parties.append(row);
+        m_filter->addItem(row.value(partyNameColumn()).toString(), row.value(idColumn));
+    }
+    const int index = m_filter->findData(current);
+    m_filter->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void PendingPaymentsPage::_loadPaymentList() {
+    PartialPaymentOperations partial(m_db);
+    const QVariant party = m_filter->currentData();
+    const std::optional<qint64> partyId =
+        party.isValid() ? std::optional<qint64>(party.toLongLong()) : std::nullopt;
+    const DbRows rows = m_side == PaymentSide::Sales ? partial.getSalesPendingInvoices(partyId)
+                                                     : partial.getPurchasePendingInvoices(partyId);
+    m_list->rowModel()->setRows(rows);
+    const QString selected = m_selected.value(QStringLiteral("invoiceNumber")).toString();
+    int found = -1;
+    for (int i = 0; i < rows.size(); ++i)
+        if (!selected.isEmpty() &&
+            rows[i].value(QStringLiteral("invoiceNumber")).toString() == selected)
+            found = i;
+    // A paid-off invoice, or one the filter leaves out, is no longer selected.
+    m_selected = found < 0 ? DbRow() : rows[found];
+    m_list->rowModel()->setHighlightedRow(found);
+    showSelection();
+}
+
+void PendingPaymentsPage::selectRow(int row) {
+    const std::optional<DbRow> chosen = m_list->rowModel()->rowAt(row);
+    if (!chosen)
+        return;
+    m_selected = *chosen;
+    m_list->rowModel()->setHighlightedRow(row);
+    m_amount->setText(formatMoney(m_selected.value(QStringLiteral("balance")).toDouble()));
+    showSelection();
+}
+
+void PendingPaymentsPage::showSelection() {
+    const QString number = m_selected.value(QStringLiteral("invoiceNumber")).toString();
+    m_invoiceNo->setText(number);
+    m_party->setText(m_selected.value(partyNameColumn()).toString());
+    const double total = m_selected.value(QStringLiteral("invoiceTotal")).toDouble();
+    const double pending = m_selected.value(QStringLiteral("pending")).toDouble();
+    m_total->setText(QStringLiteral("₹") + formatMoney(total));
+    m_balance->setText(QStringLiteral("₹") + formatMoney(pending));
+    m_paid->setText(QStringLiteral("₹") + formatMoney(number.isEmpty() ? 0.0 : total - pending));
+    m_status->setText(m_selected.value(QStringLiteral("status")).toString());
+    if (number.isEmpty()) {
+        m_history->rowModel()->setRows({});
+        m_historyTitle->setText(QStringLiteral("Select an invoice to view payment history"));
+        return;
+    }
+    _loadPaymentHistory(number);
+}
+
+void PendingPaymentsPage::_loadPaymentHistory(const QString& invoiceNumber) {
+    console(QStringLiteral("Loading payment history for invoice: ") + invoiceNumber);
+    PartialPaymentOperations partial(m_db);
+    const DbRows rows = m_side == PaymentSide::Sales
+                            ? partial.getSalesPaymentHistory(invoiceNumber)
+                            : partial.getPurchasePaymentHistory(invoiceNumber);
+    console(QStringLiteral("Found %1 payment records").arg(rows.size()));
+    for (const DbRow& row : rows)
+        console(QStringLiteral("Payment: ") + row.value(QStringLiteral("paymentId")).toString() +
+                QStringLiteral(" - ") + row.value(QStringLiteral("paymentAmount")).toString() +
+                QStringLiteral(" - ") + row.value(QStringLiteral("invoiceId")).toString());
+    m_history->rowModel()->setRows(rows);
+    m_historyTitle->setText(rows.isEmpty()
+                                ? QStringLiteral("No payment history for invoice: ") + invoiceNumber
+                                : QStringLiteral("Invoice: ") + invoiceNumber);
+}
+
+void PendingPaymentsPage::_makePayment() {
+    const QString number = m_selected.value(QStringLiteral("invoiceNumber")).toString();
+    if (number.isEmpty()) {
+        m_messages->showMessage(QStringLiteral("Select an invoice first"), 2000,
+                                MessageBar::Tone::Error);
+        return;
+    }
+    const InvoicePayments::Outcome outcome =
+        InvoicePayments(m_db, m_side)
+            .payPart(number, m_amount->text(), m_mode->currentText(), m_comments->text());
+    if (!outcome.done) {
+        m_messages->showMessage(outcome.message, 3000, MessageBar::Tone::Error);
+        // Paid from another window meanwhile: show where it stands now.
+        _refreshAllData();
+        return;
+    }
+    m_messages->showMessage(outcome.message, 1000, MessageBar::Tone::Success);
+    m_amount->clear();
+    m_comments->clear();
+    _refreshAllData();
+}
+
+void PendingPaymentsPage::_refreshAllData() {
+    _loadParties();
+    _loadPaymentList();
+}
+
+} // namespace orvanta

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "billing/invoice_payments.h"
+#include "db/db_row.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace orvanta {
+
+class DBHelper;
+class MessageBar;
+class RowTableView;
+
+// The invoices of one side still owed, optionally of one party; the chosen
+// invoice's figures and payment history; a part payment with its mode and a
+// comment. Receivables (customers) and Payable (suppliers) are this screen.
+// Payments go through InvoicePayments, so a payment above the balance, an
+// unreadable or non-positive amount is refused with a message.
+class PendingPaymentsPage : public QWidget {
+    Q_OBJECT
+public:
+    PendingPaymentsPage(DBHelper& db, PaymentSide side, std::function<void()> close,
+                        QWidget* parent = nullptr);
+
+    void _refreshAllData();
+
+private:
+    void _loadParties();
+    void _loadPaymentList();
+    void _loadPaymentHistory(const QString& invoiceNumber);
+    void _makePayment();
+    void selectRow(int row);
+    void showSelection();
+    QString partyNameColumn() const;
+
+    DBHelper& m_db;
+    PaymentSide m_side;
+    std::function<void()> m_close;
+    DbRows m_parties;
+    DbRow m_selected; // empty when nothing is selected
+    QComboBox* m_filter;
+    RowTableView* m_list;
+    RowTableView* m_history;
+    QLabel* m_historyTitle;
+    QLabel* m_invoiceNo;
+    QLabel* m_party;
+    QLabel* m_total;
+    QLabel* m_balance;
+    QLabel* m_paid;
+    QLabel* m_status;
+    QLineEdit* m_amount;
+    QComboBox* m_mode;
+    QLineEdit* m_comments;
+    QPushButton* m_pay;
+    MessageBar* m_messages;
+};
+
+} // namespace orvanta

@@ -1,0 +1,40 @@
+#include "screens/purchase_return_page_simple.h"
+
+#include "db/db_helper.h"
+#include "db/master_data_operations.h"
+
+namespace orvanta {
+
+PurchaseReturnPageSimple::PurchaseReturnPageSimple(DBHelper& db, const QString& userName,
+                                                   qint64 userId, std::function<void()> close,
+                                                   QWidget* parent)
+    : ReturnEntryScreen(db, InvoiceKind::PurchaseReturn, userName, userId, std::move(close),
+                        {QStringLiteral("Supplier"), QStringLiteral("Select supplier first"),
+                         QStringLiteral("Please select a supplier first"),
+                         QStringLiteral("Purchase Summary"), QStringLiteral("Select Product")},
+                        QStringLiteral("Purchase Invoice"), parent) {
+    setObjectName(QStringLiteral("purchaseReturnPage"));
+    build();
+    refreshParties();
+    render();
+}
+
+QList<StandardDropdown::Item> PurchaseReturnPageSimple::readParties() {
+    return activeSupplierItems(db());
+}
+
+DbRows PurchaseReturnPageSimple::readProductsWithoutInvoice() {
+    return db().query(
+        QStringLiteral("SELECT productId, productName, barCodeNumber, purchasePrice, mrp, "
+                       "taxPercentage, taxId, discountPercentage, discountId, uom, "
+                       "productSupplierId, HSNCode, nonStock FROM productDetails "
+                       "WHERE supplierId = ?"),
+        {bill().partyId()});
+}
+
+void PurchaseReturnPageSimple::billCleared(const QList<QVariant>& returned) {
+    Q_UNUSED(returned);
+    chooseParty(QVariant());
+}
+
+} // namespace orvanta

@@ -1,0 +1,164 @@
+#include "screens/return_entry_screen.h"
+
+#include "db/db_error.h"
+#include "db/db_helper.h"
+#include "documents/number_text.h"
+#include "platform/console.h"
+#include "widgets/product_list_dialog.h"
+#include "widgets/product_scan_field.h"
+
+#include <QCompleter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace orvanta {
+
+std::optional<DbRow> ReturnCatalogue::byBarcode(const QString& code) const {
+    if (std::optional<DbRow> offered = ProductRows::byBarcode(code))
+        return offered;
+    if (!m_db || code.isEmpty())
+        return std::nullopt;
+    try {
+        return m_db->queryFirst(QStringLiteral("SELECT productId, productName FROM products WHERE "
+                                               "barCodeNumber = ? LIMIT 1"),
+                                {code});
+    } catch (const std::exception& e) {
+        console(QStringLiteral("Barcode look-up failed: ") + errorText(e));
+        return std::nullopt;
+    }
+}
+
+ReturnEntryScreen::ReturnEntryScreen(DBHelper& db, InvoiceKind kind, const QString& userName,
+                                     qint64 userId, std::function<void()> close, const Texts& texts,
+                                     const QString& invoiceLabel, QWidget* parent)
+    : BillEntryScreen(db, kind, userName, userId, std::move(close), texts, {}, parent),
+      m_invoiceLabel(invoiceLabel) {}
+
+QWidget* ReturnEntryScreen::headExtra(QWidget* head) {
+    auto* box = new QWidget(head);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    auto* caption = new QLabel(m_invoiceLabel, box);
+    caption->setStyleSheet(QStringLiteral("color: #3d4752; font-size: 10pt;"));
+    m_invoice = new QLineEdit(box);
+    m_invoice->setObjectName(QStringLiteral("originInvoiceField"));
+    m_invoice->setAccessibleName(m_invoiceLabel);
+    m_invoice->setPlaceholderText(QStringLiteral("🔍 ") + m_invoiceLabel);
+    m_invoice->setMinimumHeight(40);
+    m_invoiceNumbers = new QStringListModel(this);
+    m_completer = new QCompleter(m_invoiceNumbers, this);
+    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+    m_completer->setFilterMode(Qt::MatchContains);
+    m_invoice->setCompleter(m_completer);
+    layout->addWidget(caption);
+    layout->addWidget(m_invoice);
+    connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
+            &ReturnEntryScreen::chooseInvoice);
+    connect(m_invoice, &QLineEdit::editingFinished, this,
+            [this] { chooseInvoice(m_invoice->text()); });
+    return box;
+}
+
+void ReturnEntryScreen::partyChanged() {
+    QStringList numbers;
+    try {
+        numbers = bill().partyInvoiceNumbers();
+    } catch (const std::exception& e) {
+        console(QStringLiteral("Error loading invoices: ") + errorText(e));
+    }
+    if (m_invoiceNumbers)
+        m_invoiceNumbers->setStringList(numbers);
+    if (m_invoice)
+        m_invoice->clear();
+    loadProducts();
+}
+
+void ReturnEntryScreen::chooseInvoice(const QString& typed) {
+    if (typed.trimmed() == bill().originInvoiceId() && !typed.trimmed().isEmpty())
+        return;
+    if (!bill().chooseOriginInvoice(typed)) {
+        m_invoice->setText(bill().originInvoiceId());
+        return;
+    }
+    if (bill().originInvoiceId() == typed.trimmed())
+        m_invoice->setText(bill().originInvoiceId());
+    loadProducts();
+    render();
+    if (!bill().originInvoiceId().isEmpty())
+        focusScanSoon();
+}
+
+void ReturnEntryScreen::loadProducts() {
+    const bool sales = bill().kind() == InvoiceKind::SalesReturn;
+    try {
+        if (bill().returnable().hasInvoice()) {
+            const DbRows rows = bill().returnable().rows();
+            console(QStringLiteral("Filtered to %1 products%2")
+                        .arg(rows.size())
+                        .arg(sales ? QString() : QStringLiteral(" after supplier filter")));
+            m_products = ReturnCatalogue(rows, &db());
+        } else {
+            m_products = bill().hasParty() ? ReturnCatalogue(readProductsWithoutInvoice(), nullptr)
+                                           : ReturnCatalogue();
+        }
+    } catch (const std::exception& e) {
+        console((sales ? QStringLiteral("Error loading products for sales invoice: ")
+                       : QStringLiteral("Error loading products for invoice: ")) +
+                errorText(e));
+        m_products = ReturnCatalogue();
+    }
+}
+
+QString ReturnEntryScreen::quantityCaption(int row) const {
+    const QList<InvoiceLine>& lines = controller().bill().lines();
+    if (row < 0 || row >= lines.size())
+        return {};
+    const ReturnableLine* line = controller().returnable().find(lines[row].productId);
+    if (!line)
+        return {};
+    return QStringLiteral("Maximum allowed: ") + formatFixed(std::max(0.0, line->left()), 0);
+}
+
+void ReturnEntryScreen::showProductList() {
+    const QString priceColumn = controller().bill().rules().priceColumn;
+    ProductListDialog::Columns columns{
+        [this](const DbRow& row) -> std::pair<QString, bool> {
+            const ReturnableLine* line =
+                controller().returnable().find(row.value(QStringLiteral("productId")));
+            if (!line)
+                return {QStringLiteral("-"), false};
+            return {formatFixed(std::max(0.0, line->left()), 0), line->left() <= 0};
+        },
+        [priceColumn](const DbRow& row) {
+            const QVariant price = row.value(priceColumn);
+            return price.isNull() ? QStringLiteral("0") : price.toString();
+        }};
+    ProductListDialog::ask(this, QStringLiteral("Select Product"), m_products, columns,
+                           [this](const DbRow& row) { addProduct(row); });
+}
+
+void ReturnEntryScreen::rendered() {
+    if (!m_invoice)
+        return;
+    const bool open = controller().hasParty() && controller().partySelectable();
+    m_invoice->setEnabled(open);
+    if (!controller().hasParty())
+        m_invoice->setPlaceholderText(controller().kind() == InvoiceKind::SalesReturn
+                                          ? QStringLiteral("Please select a customer first")
+                                          : QStringLiteral("Please select a supplier first"));
+    else
+        m_invoice->setPlaceholderText(QStringLiteral("🔍 ") + m_invoiceLabel);
+    // A purchase return is made against one of the supplier's invoices only.
+    if (controller().kind() == InvoiceKind::PurchaseReturn && controller().hasParty() &&
+        controller().originInvoiceId().isEmpty() && controller().bill().isEmpty()) {
+        scanField()->setEnabled(false);
+        scanField()->setPlaceholderText(QStringLiteral("Select purchase invoice first"));
+    }
+}
+
+} // namespace orvanta

@@ -1,0 +1,55 @@
+#include "screens/sales_return_page_simple.h"
+
+#include "db/db_helper.h"
+#include "db/master_data_operations.h"
+
+namespace orvanta {
+
+SalesReturnPageSimple::SalesReturnPageSimple(DBHelper& db, const QString& userName, qint64 userId,
+                                             std::function<void()> close, QWidget* parent)
+    : ReturnEntryScreen(db, InvoiceKind::SalesReturn, userName, userId, std::move(close),
+                        {QStringLiteral("Customer"), QStringLiteral("Select customer first"),
+                         QStringLiteral("Please select a customer first"),
+                         QStringLiteral("Sales Summary"), QStringLiteral("Select Product")},
+                        QStringLiteral("Sales Invoice"), parent) {
+    setObjectName(QStringLiteral("salesReturnPage"));
+    build();
+    selectDefaultCustomer();
+}
+
+void SalesReturnPageSimple::selectDefaultCustomer() {
+    refreshParties();
+    QVariant defaultCustomer;
+    for (const DbRow& row : std::as_const(m_customers))
+        if (row.value(QStringLiteral("customerName")).toString() == QLatin1String("cash")) {
+            defaultCustomer = row.value(QStringLiteral("customerId"));
+            break;
+        }
+    if (defaultCustomer.isNull() && !m_customers.isEmpty())
+        defaultCustomer = m_customers.first().value(QStringLiteral("customerId"));
+    chooseParty(defaultCustomer);
+    render();
+}
+
+QList<StandardDropdown::Item> SalesReturnPageSimple::readParties() {
+    m_customers = CustomerOperations(db()).getAllCustomer();
+    QList<StandardDropdown::Item> items;
+    for (const DbRow& row : std::as_const(m_customers))
+        items.append({row.value(QStringLiteral("customerName")).toString(),
+                      row.value(QStringLiteral("customerId"))});
+    return items;
+}
+
+DbRows SalesReturnPageSimple::readProductsWithoutInvoice() {
+    return db().query(QStringLiteral(
+        "SELECT productId, productName, barCodeNumber, sellingPrice, mrp, taxPercentage, taxId, "
+        "discountPercentage, discountId, uom, productSupplierId, HSNCode, nonStock "
+        "FROM productDetails"));
+}
+
+void SalesReturnPageSimple::billCleared(const QList<QVariant>& returned) {
+    Q_UNUSED(returned);
+    selectDefaultCustomer();
+}
+
+} // namespace orvanta

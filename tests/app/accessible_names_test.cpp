@@ -1,0 +1,69 @@
+#include "app/homepage.h"
+#include "app/login_page.h"
+#include "app/screen_registry.h"
+#include "db/master_data_operations.h"
+#include "support/test_database.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvanta;
+
+namespace {
+
+// Focusable controls in the accessibility tree under `node` whose name is empty,
+// each described by its class and object name.
+void collectUnnamed(QAccessibleInterface* node, QStringList& unnamed) {
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        // Item views answer their cells, which are data rather than controls.
+        if (!child || !child->object() || !child->object()->isWidgetType())
+            continue;
+        const QAccessible::State state = child->state();
+        if (state.invisible)
+            continue;
+        if (state.focusable && child->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << QStringLiteral("%1 \"%2\"")
+                           .arg(QString::fromLatin1(child->object()->metaObject()->className()),
+                                child->object()->objectName());
+        collectUnnamed(child, unnamed);
+    }
+}
+
+QStringList unnamedControls(QWidget* window) {
+    window->resize(1600, 1000);
+    window->show();
+    QApplication::processEvents();
+    QStringList unnamed;
+    collectUnnamed(QAccessible::queryAccessibleInterface(window), unnamed);
+    return unnamed;
+}
+
+class AccessibleNamesTest : public orvanta::test::DatabaseTest {};
+
+TEST_F(AccessibleNamesTest, EveryFocusableControlOfEveryScreenHasAName) {
+    ASSERT_TRUE(CompanyOperations(m_db).insertCompany("Anand Stores", "", "", "", ""));
+    const QStringList keys = screenKeys();
+    ASSERT_FALSE(keys.isEmpty());
+    for (const QString& key : keys) {
+        ScreenContext context{m_db, SignedInUser{1, "Admin", "admin"}, [] {}, [] {}};
+        std::unique_ptr<QWidget> screen(createScreen(key, context));
+        ASSERT_TRUE(screen) << key.toStdString();
+        EXPECT_EQ(unnamedControls(screen.get()), QStringList()) << key.toStdString();
+    }
+}
+
+TEST_F(AccessibleNamesTest, WorkspaceWithAWindowOpenAndLoginNameEveryControl) {
+    ASSERT_TRUE(CompanyOperations(m_db).insertCompany("Anand Stores", "", "", "", ""));
+    HomePage home(m_db, SignedInUser{1, "Admin", "admin"});
+    home.openEntry("category");
+    EXPECT_EQ(unnamedControls(&home), QStringList());
+
+    LoginPage login(m_db);
+    EXPECT_EQ(unnamedControls(&login), QStringList());
+}
+
+} // namespace

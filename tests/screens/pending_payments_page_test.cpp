@@ -1,0 +1,108 @@
+#include "db/transaction_operations.h"
+#include "screens/pending_payments_page.h"
+#include "support/test_database.h"
+#include "widgets/message_bar.h"
+#include "widgets/row_table.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvanta;
+
+namespace {
+
+class PendingPaymentsPageTest : public orvanta::test::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        m_db.execute("INSERT INTO customer (customerId, customerName) VALUES (1, 'Asha'), "
+                     "(2, 'Ravi')");
+        m_db.execute("INSERT INTO salesMasters (salesInvoiceId, salesInvoiceDate, salesValue, "
+                     "customerId, status) VALUES ('S-1', '2025-03-10 10:00:00', 500, 1, "
+                     "'pending'), ('S-2', '2025-03-09 10:00:00', 80, 2, 'pending')");
+        m_page = std::make_unique<PendingPaymentsPage>(m_db, PaymentSide::Sales, [] {});
+        m_page->resize(1200, 800);
+        m_page->show();
+        m_list = find<RowTableView>("Pending invoices");
+        m_history = find<RowTableView>("Payment History");
+        m_amount = find<QLineEdit>("Amount To Pay");
+    }
+    template <typename W> W* find(const QString& name) {
+        for (W* w : m_page->findChildren<W*>())
+            if (w->accessibleName() == name)
+                return w;
+        ADD_FAILURE() << "no control " << name.toStdString();
+        return nullptr;
+    }
+    void clickRow(int row) {
+        const QRect cell = m_list->visualRect(m_list->model()->index(row, 0));
+        QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    void pay(const QString& amount) {
+        m_amount->setText(amount);
+        QTest::mouseClick(find<QPushButton>("Pay"), Qt::LeftButton);
+    }
+    QString message() { return m_page->findChild<MessageBar*>()->lastMessage(); }
+
+    std::unique_ptr<PendingPaymentsPage> m_page;
+    RowTableView* m_list = nullptr;
+    RowTableView* m_history = nullptr;
+    QLineEdit* m_amount = nullptr;
+};
+
+TEST_F(PendingPaymentsPageTest, PartPaymentsUntilTheInvoiceLeavesTheList) {
+    ASSERT_EQ(m_list->model()->rowCount(), 2);
+    clickRow(0);
+    EXPECT_EQ(m_amount->text(), "500.00");
+    EXPECT_EQ(find<QLabel>("Balance")->text(), "₹500.00");
+
+    for (const char* refused : {"600", "abc", "-5", "0"}) {
+        pay(refused);
+        EXPECT_FALSE(message().isEmpty());
+        EXPECT_NE(message(), "Payment successful") << refused;
+    }
+    EXPECT_EQ(message(), "Enter an amount above 0");
+    EXPECT_EQ(count("SELECT * FROM payment"), 0);
+
+    find<QComboBox>("Payment Mode")->setCurrentText("UPI");
+    find<QLineEdit>("Comments")->setText("first part");
+    pay("200");
+    EXPECT_EQ(message(), "Payment successful");
+    EXPECT_TRUE(m_amount->text().isEmpty());
+    EXPECT_EQ(m_list->cellText(0, 3), "₹200.00");
+    EXPECT_EQ(m_list->cellText(0, 4), "₹300.00");
+    EXPECT_EQ(m_list->cellText(0, 5), "Partial");
+    EXPECT_EQ(find<QLabel>("Balance")->text(), "₹300.00");
+    ASSERT_EQ(m_history->model()->rowCount(), 1);
+    EXPECT_EQ(m_history->cellText(0, 1), "UPI");
+    EXPECT_EQ(m_history->cellText(0, 3), "first part");
+
+    // The rest paid from another window meanwhile: nothing is written twice.
+    PaymentOperations(m_db).insertPayment("sales", "S-1", "2025-03-15 10:00:00", "Cash", "received",
+                                          300);
+    pay("300");
+    EXPECT_EQ(message(), "This invoice is already paid");
+    EXPECT_EQ(count("SELECT * FROM payment"), 2);
+    ASSERT_EQ(m_list->model()->rowCount(), 1) << "the paid invoice left the list";
+    EXPECT_EQ(m_list->cellText(0, 0), "S-2");
+    EXPECT_TRUE(find<QLabel>("Invoice No")->text().isEmpty());
+    EXPECT_EQ(m_history->model()->rowCount(), 0);
+}
+
+TEST_F(PendingPaymentsPageTest, FilterOffersThePartiesAndClearsAnotherPartysSelection) {
+    auto* filter = find<QComboBox>("Filter by Customer");
+    EXPECT_EQ(filter->count(), 3) << "All Customers, Asha, Ravi";
+    clickRow(0);
+    EXPECT_EQ(find<QLabel>("Invoice No")->text(), "S-1");
+    filter->setCurrentText("Ravi");
+    ASSERT_EQ(m_list->model()->rowCount(), 1);
+    EXPECT_EQ(m_list->cellText(0, 0), "S-2");
+    EXPECT_TRUE(find<QLabel>("Invoice No")->text().isEmpty());
+}
+
+} // namespace
