@@ -111,26 +111,6 @@ CREATE TABLE products (
 CREATE INDEX ix_products_barcode ON products(barCodeNumber);
 CREATE INDEX ix_products_category ON products(categoryId);
 CREATE INDEX ix_products_brand ON products(brandId);
--- Suggestions walk products by lower-cased name and stop at the list's length.
-CREATE INDEX ix_products_name_lower ON products(lower(productName), productId);
--- Name and barcode by any three characters, for suggestions of three or more.
-CREATE VIRTUAL TABLE productSearch USING fts5(productName, barCodeNumber, content='products',
-    content_rowid='productId', tokenize='trigram');
-CREATE TRIGGER productSearch_insert AFTER INSERT ON products BEGIN
-    INSERT INTO productSearch(rowid, productName, barCodeNumber)
-    VALUES (new.productId, new.productName, new.barCodeNumber);
-END;
-CREATE TRIGGER productSearch_delete AFTER DELETE ON products BEGIN
-    INSERT INTO productSearch(productSearch, rowid, productName, barCodeNumber)
-    VALUES ('delete', old.productId, old.productName, old.barCodeNumber);
-END;
-CREATE TRIGGER productSearch_update AFTER UPDATE OF productId, productName, barCodeNumber
-ON products BEGIN
-    INSERT INTO productSearch(productSearch, rowid, productName, barCodeNumber)
-    VALUES ('delete', old.productId, old.productName, old.barCodeNumber);
-    INSERT INTO productSearch(rowid, productName, barCodeNumber)
-    VALUES (new.productId, new.productName, new.barCodeNumber);
-END;
 
 CREATE TABLE productSupplier (
     productSupplierId TEXT PRIMARY KEY,

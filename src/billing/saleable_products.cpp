@@ -3,6 +3,7 @@
 #include "billing/invoice_line.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
+#include "db/product_list.h"
 #include "platform/console.h"
 
 #include <algorithm>
@@ -133,9 +134,13 @@ const QString kSaleable = QStringLiteral(
 const QString kContains = QStringLiteral(
     "AND (instr(lower(p.productName), ?) > 0 OR instr(lower(p.barCodeNumber), ?) > 0) ");
 
-// The same through the trigram index; the needle is bound as one quoted phrase.
+// The same through the products' trigram index, shared with the product screen.
 const QString kIndexed = QStringLiteral(
     "AND p.productId IN (SELECT rowid FROM productSearch WHERE productSearch MATCH ?) ");
+
+// Lower-cased name order, walked through the product list's index.
+const QString kByName =
+    QStringLiteral("ORDER BY COALESCE(p.productName, '') COLLATE NOCASE, p.productId LIMIT ?");
 
 // A failed look-up answers nothing rather than taking the counter down.
 template <typename Read> auto orNothing(Read read) -> decltype(read()) {
@@ -149,21 +154,16 @@ template <typename Read> auto orNothing(Read read) -> decltype(read()) {
 
 // The filter for a needle and its bound values.
 std::pair<QString, QVariantList> containing(const QString& needle, bool trigrams) {
-    if (trigrams && needle.toUcs4().size() >= 3) {
-        QString phrase = needle;
-        phrase.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        return {kIndexed, {QVariant(QStringLiteral("\"%1\"").arg(phrase))}};
-    }
+    if (trigrams && needle.toUcs4().size() >= 3)
+        return {kIndexed,
+                {ProductList::searchMatch(QStringLiteral("{productName barCodeNumber}"), needle)}};
     return {kContains, {needle, needle}};
 }
 
 } // namespace
 
 SaleableProducts::SaleableProducts(DBHelper& db)
-    : m_db(&db),
-      m_trigrams(db.queryFirst(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' "
-                                              "AND name = 'productSearch'"))
-                     .has_value()) {}
+    : m_db(&db), m_trigrams(ProductList::ensureIndexes(db)) {}
 
 std::optional<DbRow> SaleableProducts::byBarcode(const QString& code) const {
     if (code.isEmpty())
@@ -179,8 +179,7 @@ DbRows SaleableProducts::suggestions(const QString& text, int limit) const {
     const auto filter = containing(needle, m_trigrams);
     QVariantList values = filter.second;
     values.append(limit);
-    const QString sql = kSaleable + filter.first +
-                        QStringLiteral("ORDER BY lower(p.productName), p.productId LIMIT ?");
+    const QString sql = kSaleable + filter.first + kByName;
     return orNothing([&] { return m_db->query(sql, values); });
 }
 

@@ -339,9 +339,15 @@ TEST_F(SaleableProductsTest, SearchIndexFollowsProductChanges) {
     m_db.execute("DELETE FROM products WHERE productId = 2");
     EXPECT_TRUE(names("bread").isEmpty());
     EXPECT_EQ(saleable.listed("777").size(), 1);
+
+    // A database whose index was made before it held barcodes gets the full one.
     m_db.execute("DROP TABLE productSearch");
-    EXPECT_EQ(SaleableProducts(m_db).listed("RICE").size(), 1)
-        << "a database made before the index: searched row by row";
+    m_db.execute("CREATE VIRTUAL TABLE productSearch USING fts5(productName, description, "
+                 "content='products', content_rowid='productId', tokenize='trigram')");
+    EXPECT_EQ(SaleableProducts(m_db).listed("7001").size(), 1);
+    EXPECT_EQ(SaleableProducts(m_db).suggestions("jeer").size(), 1);
+    m_db.execute("UPDATE products SET barCodeNumber = '555001' WHERE productId = 1");
+    EXPECT_EQ(names("5550"), QStringList({"Jeera Rice"})) << "its triggers keep it current";
 }
 
 } // namespace
