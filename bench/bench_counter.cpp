@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/folders.h"
 #include "screens/sales_page_simple.h"
+#include "widgets/bill_line_table.h"
 #include "widgets/bill_totals_panel.h"
 #include "widgets/payment_dialog.h"
 #include "widgets/product_scan_field.h"
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -50,6 +52,7 @@ std::unique_ptr<SalesPageSimple> openCounter() {
 void scan(SalesPageSimple& page, const QString& code) {
     page.scanField()->setText(code);
     QTest::keyClick(page.scanField(), Qt::Key_Return);
+    QCoreApplication::processEvents(); // the line painted
 }
 
 // From nothing to a counter on screen with the default customer chosen.
@@ -81,18 +84,26 @@ void BM_Counter_FirstScan(benchmark::State& state) {
     reportPeak(state);
 }
 
-// A scan adding a new line to a bill of 49 lines or more.
+// A scan adding the 50th line to a bill; the line is deleted again, untimed,
+// through the line table's own action.
 void BM_Counter_ScanInto50LineBill(benchmark::State& state) {
     std::unique_ptr<SalesPageSimple> page = openCounter();
     size_t next = 0;
     while (page->controller().bill().lines().size() < 49 && next < g_codes.size())
         scan(*page, g_codes[next++]);
+    BillLineTable* table = page->lineTable();
+    auto* deleteLine = table->findChild<QAction*>(QStringLiteral("Delete line"));
     for (auto _ : state) {
-        if (next >= g_codes.size()) {
-            state.SkipWithError("not enough sample barcodes");
+        scan(*page, g_codes[next]);
+        state.PauseTiming();
+        next = next + 1 < g_codes.size() ? next + 1 : 49;
+        if (page->controller().bill().lines().size() != 50) {
+            state.SkipWithError("the scan added no 50th line");
             break;
         }
-        scan(*page, g_codes[next++]);
+        table->setCurrentIndex(table->model()->index(49, 0));
+        deleteLine->trigger();
+        state.ResumeTiming();
     }
     reportPeak(state);
 }
@@ -148,12 +159,14 @@ int main(int argc, char** argv) {
     DBHelper db;
     db.initialize();
     g_db = &db;
-    // Saleable products with stock to spare, spread over the catalogue.
+    // Saleable products with stock to spare, spread over the catalogue. The
+    // first catalogue makes the search indexes a shop made before them lacks.
+    const SaleableProducts saleable(db);
     for (const DbRow& row : db.query(QStringLiteral(
              "SELECT p.barCodeNumber FROM products p JOIN inventory i ON i.productId = "
              "p.productId WHERE p.barCodeNumber <> '' AND i.currentStock >= 100 "
              "AND p.productId % 97 = 0 GROUP BY p.productId ORDER BY p.productId LIMIT 2000")))
-        if (SaleableProducts(db).byBarcode(row.value(QStringLiteral("barCodeNumber")).toString()))
+        if (saleable.byBarcode(row.value(QStringLiteral("barCodeNumber")).toString()))
             g_codes.push_back(row.value(QStringLiteral("barCodeNumber")).toString());
     if (g_codes.size() < 200) {
         std::fprintf(stderr, "Too few saleable sample products (%zu).\n", g_codes.size());
