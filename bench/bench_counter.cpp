@@ -20,12 +20,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace orvanta;
@@ -49,10 +51,11 @@ std::unique_ptr<SalesPageSimple> openCounter() {
     return page;
 }
 
-void scan(SalesPageSimple& page, const QString& code) {
+void scan(SalesPageSimple& page, const QString& code, bool paint = true) {
     page.scanField()->setText(code);
     QTest::keyClick(page.scanField(), Qt::Key_Return);
-    QCoreApplication::processEvents(); // the line painted
+    if (paint) // the line painted
+        QCoreApplication::processEvents();
 }
 
 // From nothing to a counter on screen with the default customer chosen.
@@ -84,9 +87,10 @@ void BM_Counter_FirstScan(benchmark::State& state) {
     reportPeak(state);
 }
 
-// A scan adding the 50th line to a bill; the line is deleted again, untimed,
-// through the line table's own action.
-void BM_Counter_ScanInto50LineBill(benchmark::State& state) {
+// A scan adding the 50th line to a bill, with or without painting the window
+// afterwards; the line is deleted again, untimed, through the line table's own
+// action.
+void BM_Counter_ScanInto50LineBill(benchmark::State& state, bool paint) {
     std::unique_ptr<SalesPageSimple> page = openCounter();
     size_t next = 0;
     while (page->controller().bill().lines().size() < 49 && next < g_codes.size())
@@ -94,7 +98,7 @@ void BM_Counter_ScanInto50LineBill(benchmark::State& state) {
     BillLineTable* table = page->lineTable();
     auto* deleteLine = table->findChild<QAction*>(QStringLiteral("Delete line"));
     for (auto _ : state) {
-        scan(*page, g_codes[next]);
+        scan(*page, g_codes[next], paint);
         state.PauseTiming();
         next = next + 1 < g_codes.size() ? next + 1 : 49;
         if (page->controller().bill().lines().size() != 50) {
@@ -103,6 +107,7 @@ void BM_Counter_ScanInto50LineBill(benchmark::State& state) {
         }
         table->setCurrentIndex(table->model()->index(49, 0));
         deleteLine->trigger();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     reportPeak(state);
@@ -136,6 +141,23 @@ void BM_Counter_NextCustomerAfterPaidBill(benchmark::State& state) {
     reportPeak(state);
 }
 
+// What the scan field asks the counter's catalogue for when typing stops (it
+// shows 50), and what the product list asks for; the texts run from common to
+// matching nothing, which walks the whole catalogue.
+void BM_Counter_Suggestions(benchmark::State& state, const QString& text) {
+    std::unique_ptr<SalesPageSimple> page = openCounter();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(page->saleable().suggestions(text, 50));
+    state.counters["rows"] = double(page->saleable().suggestions(text, 50).size());
+}
+
+void BM_Counter_ProductList(benchmark::State& state, const QString& text) {
+    std::unique_ptr<SalesPageSimple> page = openCounter();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(page->saleable().listed(text));
+    state.counters["rows"] = double(page->saleable().listed(text).size());
+}
+
 void msUnit(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
@@ -161,7 +183,11 @@ int main(int argc, char** argv) {
     g_db = &db;
     // Saleable products with stock to spare, spread over the catalogue. The
     // first catalogue makes the search indexes a shop made before them lacks.
+    QElapsedTimer firstCatalogue;
+    firstCatalogue.start();
     const SaleableProducts saleable(db);
+    std::fprintf(stderr, "First catalogue (makes a missing index): %lld ms\n",
+                 static_cast<long long>(firstCatalogue.elapsed()));
     for (const DbRow& row : db.query(QStringLiteral(
              "SELECT p.barCodeNumber FROM products p JOIN inventory i ON i.productId = "
              "p.productId WHERE p.barCodeNumber <> '' AND i.currentStock >= 100 "
@@ -175,11 +201,21 @@ int main(int argc, char** argv) {
 
     msUnit(benchmark::RegisterBenchmark("Counter/Open", BM_Counter_Open));
     msUnit(benchmark::RegisterBenchmark("Counter/FirstScan", BM_Counter_FirstScan));
-    msUnit(benchmark::RegisterBenchmark("Counter/ScanInto50LineBill", BM_Counter_ScanInto50LineBill)
-               ->Iterations(100));
+    for (bool paint : {true, false})
+        msUnit(benchmark::RegisterBenchmark(paint ? "Counter/ScanInto50LineBill"
+                                                  : "Counter/ScanInto50LineBill/NoPaint",
+                                            BM_Counter_ScanInto50LineBill, paint)
+                   ->Iterations(100));
     msUnit(benchmark::RegisterBenchmark("Counter/NextCustomerAfterPaidBill",
                                         BM_Counter_NextCustomerAfterPaidBill)
                ->Iterations(20));
+    for (const char* text : {"b", "ba", "zq", "ric", "basmati", "890", "8900001047290", "zzzq"}) {
+        msUnit(benchmark::RegisterBenchmark((std::string("Counter/Suggestions/") + text).c_str(),
+                                            BM_Counter_Suggestions, QString::fromLatin1(text)));
+    }
+    for (const char* text : {"", "rice", "zzzq"})
+        msUnit(benchmark::RegisterBenchmark((std::string("Counter/ProductList/") + text).c_str(),
+                                            BM_Counter_ProductList, QString::fromLatin1(text)));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_db = nullptr;

@@ -3,7 +3,6 @@
 #include "billing/invoice_line.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
-#include "db/product_list.h"
 #include "platform/console.h"
 
 #include <algorithm>
@@ -129,16 +128,13 @@ const QString kSaleable = QStringLiteral(
     "WHERE (p.nonStock = 1 OR coalesce((SELECT i.currentStock FROM inventory i "
     "WHERE i.productId = p.productId ORDER BY i.inventoryId LIMIT 1), 0) > 0) ");
 
-// Name or barcode contains the bound needle (lower-cased by the caller),
-// tested row by row: for needles too short for the trigram index.
+// Name or barcode contains the bound needle (lower-cased by the caller).
 const QString kContains = QStringLiteral(
     "AND (instr(lower(p.productName), ?) > 0 OR instr(lower(p.barCodeNumber), ?) > 0) ");
 
-// The same through the products' trigram index, shared with the product screen.
-const QString kIndexed = QStringLiteral(
-    "AND p.productId IN (SELECT rowid FROM productSearch WHERE productSearch MATCH ?) ");
-
-// Lower-cased name order, walked through the product list's index.
+// Lower-cased name order. Walked through ix_products_counter, which also holds
+// the barcode, so products that do not match are passed over inside the index
+// and the walk stops at the list's length.
 const QString kByName =
     QStringLiteral("ORDER BY COALESCE(p.productName, '') COLLATE NOCASE, p.productId LIMIT ?");
 
@@ -152,18 +148,18 @@ template <typename Read> auto orNothing(Read read) -> decltype(read()) {
     }
 }
 
-// The filter for a needle and its bound values.
-std::pair<QString, QVariantList> containing(const QString& needle, bool trigrams) {
-    if (trigrams && needle.toUcs4().size() >= 3)
-        return {kIndexed,
-                {ProductList::searchMatch(QStringLiteral("{productName barCodeNumber}"), needle)}};
-    return {kContains, {needle, needle}};
-}
-
 } // namespace
 
-SaleableProducts::SaleableProducts(DBHelper& db)
-    : m_db(&db), m_trigrams(ProductList::ensureIndexes(db)) {}
+SaleableProducts::SaleableProducts(DBHelper& db) : m_db(&db) {
+    // Databases made before the counter searched through the database lack its
+    // index; it is made once.
+    orNothing([&db] {
+        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_products_counter ON products("
+                                  "COALESCE(productName, '') COLLATE NOCASE, productId, "
+                                  "productName, barCodeNumber)"));
+        return 0;
+    });
+}
 
 std::optional<DbRow> SaleableProducts::byBarcode(const QString& code) const {
     if (code.isEmpty())
@@ -176,25 +172,19 @@ DbRows SaleableProducts::suggestions(const QString& text, int limit) const {
     const QString needle = text.trimmed().toLower();
     if (needle.isEmpty() || limit <= 0)
         return {};
-    const auto filter = containing(needle, m_trigrams);
-    QVariantList values = filter.second;
-    values.append(limit);
-    const QString sql = kSaleable + filter.first + kByName;
-    return orNothing([&] { return m_db->query(sql, values); });
+    return orNothing([&] {
+        return m_db->query(kSaleable + kContains + kByName, {needle, needle, limit});
+    });
 }
 
 DbRows SaleableProducts::listed(const QString& text) const {
     const QString needle = text.toLower();
-    if (needle.isEmpty())
-        return orNothing([&] {
-            return m_db->query(kSaleable + QStringLiteral("ORDER BY p.productId LIMIT ?"),
-                               {kListLimit});
-        });
-    const auto filter = containing(needle, m_trigrams);
-    QVariantList values = filter.second;
-    values.append(kListLimit);
-    const QString sql = kSaleable + filter.first + QStringLiteral("ORDER BY p.productId LIMIT ?");
-    return orNothing([&] { return m_db->query(sql, values); });
+    const QString order = QStringLiteral("ORDER BY p.productId LIMIT ?");
+    return orNothing([&] {
+        return needle.isEmpty()
+                   ? m_db->query(kSaleable + order, {kListLimit})
+                   : m_db->query(kSaleable + kContains + order, {needle, needle, kListLimit});
+    });
 }
 
 std::optional<double> SaleableProducts::stockOf(const QVariant& productId) const {

@@ -53,8 +53,8 @@ private:
 
 // What the sales counter can sell: one row per product (its cheapest priced
 // supplier link), kept when the product is non-stock or its first stock record
-// is above 0. Nothing is held in memory: every question is one indexed query,
-// so opening the counter costs nothing and stock is always current.
+// is above 0. Nothing is held in memory: every question is one query walking an
+// index, so opening the counter costs nothing and stock is always current.
 class SaleableProducts : public ProductCatalogue {
 public:
     // Rows the product list shows at most; the search narrows them.
@@ -71,7 +71,6 @@ public:
 
 private:
     DBHelper* m_db;
-    bool m_trigrams; // the database has the trigram search table
 };
 
 } // namespace orvanta

@@ -70,67 +70,48 @@ QString phrase(const QString& text) {
 
 } // namespace
 
-ProductList::ProductList(DBHelper& db) : m_db(db), m_indexed(ensureIndexes(db)) {}
-
-bool ProductList::ensureIndexes(DBHelper& db) {
-    // Databases made before the lists were read by index lack these; they are
-    // made once.
+ProductList::ProductList(DBHelper& db) : m_db(db) {
+    // Databases made before the list was read in pages lack its index and the
+    // search index; both are made once.
     try {
         // It holds every column the list reads from products, so a search walking
         // the name order never visits the table.
-        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_products_list ON products(") +
-                   kKey +
-                   QStringLiteral(", productId, productName, description, categoryId, "
-                                  "brandId, activeOrNot)"));
-        const bool present = db.exists(QStringLiteral(
-            "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'productSearch'"));
-        if (present && db.exists(QStringLiteral(
-                           "SELECT 1 FROM pragma_table_info('productSearch') WHERE name = "
-                           "'barCodeNumber'")))
-            return true;
-        Transaction transaction(db);
-        // An earlier index without barcodes, or triggers left without their table.
-        for (const char* drop :
-             {"DROP TRIGGER IF EXISTS productSearchInsert",
-              "DROP TRIGGER IF EXISTS productSearchDelete",
-              "DROP TRIGGER IF EXISTS productSearchUpdate", "DROP TABLE IF EXISTS productSearch"})
-            db.execute(QString::fromLatin1(drop));
-        for (const QString& statement : searchIndexStatements())
-            db.execute(statement);
-        db.execute(QStringLiteral("INSERT INTO productSearch(productSearch) VALUES ('rebuild')"));
-        transaction.commit();
-        return true;
+        m_db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_products_list ON products(") +
+                     kKey +
+                     QStringLiteral(", productId, productName, description, categoryId, "
+                                    "brandId, activeOrNot)"));
+        if (!m_db.exists(QStringLiteral(
+                "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'productSearch'"))) {
+            Transaction transaction(m_db);
+            for (const QString& statement : searchIndexStatements())
+                m_db.execute(statement);
+            m_db.execute(
+                QStringLiteral("INSERT INTO productSearch(productSearch) VALUES ('rebuild')"));
+            transaction.commit();
+        }
+        m_indexed = true;
     } catch (const std::exception& e) {
         console(QStringLiteral("Product search index unavailable: ") + errorText(e));
-        return false;
     }
-}
-
-QString ProductList::searchMatch(const QString& columns, const QString& text) {
-    return columns + QStringLiteral(" : ") + phrase(text);
 }
 
 QStringList ProductList::searchIndexStatements() {
     return {
         QStringLiteral("CREATE VIRTUAL TABLE productSearch USING fts5(productName, description, "
-                       "barCodeNumber, content='products', content_rowid='productId', "
-                       "tokenize='trigram')"),
+                       "content='products', content_rowid='productId', tokenize='trigram')"),
         QStringLiteral("CREATE TRIGGER productSearchInsert AFTER INSERT ON products BEGIN "
-                       "INSERT INTO productSearch(rowid, productName, description, "
-                       "barCodeNumber) VALUES (new.productId, new.productName, "
-                       "new.description, new.barCodeNumber); END"),
+                       "INSERT INTO productSearch(rowid, productName, description) VALUES "
+                       "(new.productId, new.productName, new.description); END"),
         QStringLiteral("CREATE TRIGGER productSearchDelete AFTER DELETE ON products BEGIN "
                        "INSERT INTO productSearch(productSearch, rowid, productName, "
-                       "description, barCodeNumber) VALUES ('delete', old.productId, "
-                       "old.productName, old.description, old.barCodeNumber); END"),
-        QStringLiteral("CREATE TRIGGER productSearchUpdate AFTER UPDATE OF productId, "
-                       "productName, description, barCodeNumber ON products BEGIN "
-                       "INSERT INTO productSearch(productSearch, rowid, productName, "
-                       "description, barCodeNumber) VALUES ('delete', old.productId, "
-                       "old.productName, old.description, old.barCodeNumber); "
-                       "INSERT INTO productSearch(rowid, productName, description, "
-                       "barCodeNumber) VALUES (new.productId, new.productName, "
-                       "new.description, new.barCodeNumber); END"),
+                       "description) VALUES ('delete', old.productId, old.productName, "
+                       "old.description); END"),
+        QStringLiteral("CREATE TRIGGER productSearchUpdate AFTER UPDATE OF productName, "
+                       "description ON products BEGIN INSERT INTO productSearch(productSearch, "
+                       "rowid, productName, description) VALUES ('delete', old.productId, "
+                       "old.productName, old.description); INSERT INTO productSearch(rowid, "
+                       "productName, description) VALUES (new.productId, new.productName, "
+                       "new.description); END"),
     };
 }
 
@@ -143,8 +124,7 @@ ProductList::Page ProductList::page(const QString& search, const std::optional<D
     if (needle.isEmpty()) {
     } else if (m_indexed && needle.size() >= 3) {
         condition = kIndexedSearch;
-        searchValues << searchMatch(QStringLiteral("{productName description}"), needle) << needle
-                     << missingCategory;
+        searchValues << phrase(needle) << needle << missingCategory;
     } else {
         condition = kScanSearch;
         searchValues << anywhere(needle) << anywhere(needle) << needle << missingCategory;

@@ -31,16 +31,9 @@ public:
     // Whether the product has a supplier line other than this one.
     bool hasOtherLine(const QVariant& productId, const QVariant& productSupplierId) const;
 
-    // The statements that make the trigram search index over product names,
-    // descriptions and barcodes and keep it current.
+    // The statements that make the trigram search index over product names and
+    // descriptions and keep it current.
     static QStringList searchIndexStatements();
-    // Makes the name-order index and the search index where the database lacks
-    // them (or holds the search index without barcodes); false when the search
-    // index cannot be used. Every screen that searches products shares them.
-    static bool ensureIndexes(DBHelper& db);
-    // A MATCH value finding the text anywhere in the given indexed columns,
-    // e.g. "{productName description}"; the text is taken literally.
-    static QString searchMatch(const QString& columns, const QString& text);
 
 private:
     DBHelper& m_db;

@@ -312,42 +312,37 @@ TEST_F(SaleableProductsTest, CheapestLinkOncePerProductAndOnlyWithStock) {
     EXPECT_EQ(saleable.listed(QString()).size(), 3);
 }
 
-// Needles of three or more characters go through the trigram index, which the
-// product table's triggers keep current; quotes are taken literally.
-TEST_F(SaleableProductsTest, SearchIndexFollowsProductChanges) {
+// Suggestions walk the name order and stop at the list's length, whatever the
+// needle's length; quotes and wildcards are plain characters, and a renamed
+// product is found under its new name only.
+TEST_F(SaleableProductsTest, SearchTakesTheTextLiterallyAndFollowsProductChanges) {
     m_db.execute("INSERT INTO products (productId, productName, barCodeNumber, nonStock) VALUES "
-                 "(1, 'Basmati Rice', '890001', 1), (2, 'Brown \"Bread\"', '890002', 1)");
+                 "(1, 'Basmati Rice', '890001', 1), (2, 'Brown \"Bread\" 50%', '890002', 1), "
+                 "(3, NULL, '890003', 1)");
     m_db.execute("INSERT INTO productSupplier (productSupplierId, productId, sellingPrice) VALUES "
-                 "('1-1', 1, 80), ('2-1', 2, 40)");
+                 "('1-1', 1, 80), ('2-1', 2, 40), ('3-1', 3, 10)");
     const SaleableProducts saleable(m_db);
-    const auto names = [&saleable](const QString& text) {
+    const auto names = [&saleable](const QString& text, int limit = 50) {
         QStringList found;
-        for (const DbRow& row : saleable.suggestions(text))
+        for (const DbRow& row : saleable.suggestions(text, limit))
             found.append(row.value("productName").toString());
         return found;
     };
     EXPECT_EQ(names("RICE"), QStringList({"Basmati Rice"}));
-    EXPECT_EQ(names("8900"), QStringList({"Basmati Rice", "Brown \"Bread\""}));
-    EXPECT_EQ(names("\"bread\""), QStringList({"Brown \"Bread\""}));
-    EXPECT_TRUE(names("rice\" OR \"bread").isEmpty());
+    EXPECT_EQ(names("8900"), QStringList({"", "Basmati Rice", "Brown \"Bread\" 50%"}))
+        << "a product without a name first";
+    EXPECT_EQ(names("8900", 2), QStringList({"", "Basmati Rice"}));
+    EXPECT_EQ(names("\"bread\""), QStringList({"Brown \"Bread\" 50%"}));
+    EXPECT_EQ(names("0%"), QStringList({"Brown \"Bread\" 50%"}));
+    EXPECT_TRUE(names("_").isEmpty());
+    EXPECT_TRUE(names("rice' OR 'a").isEmpty());
 
     m_db.execute("UPDATE products SET productName = 'Jeera Rice', barCodeNumber = '777001' "
                  "WHERE productId = 1");
     EXPECT_EQ(names("jeera"), QStringList({"Jeera Rice"}));
     EXPECT_TRUE(names("basmati").isEmpty());
     EXPECT_TRUE(names("890001").isEmpty());
-    m_db.execute("DELETE FROM products WHERE productId = 2");
-    EXPECT_TRUE(names("bread").isEmpty());
     EXPECT_EQ(saleable.listed("777").size(), 1);
-
-    // A database whose index was made before it held barcodes gets the full one.
-    m_db.execute("DROP TABLE productSearch");
-    m_db.execute("CREATE VIRTUAL TABLE productSearch USING fts5(productName, description, "
-                 "content='products', content_rowid='productId', tokenize='trigram')");
-    EXPECT_EQ(SaleableProducts(m_db).listed("7001").size(), 1);
-    EXPECT_EQ(SaleableProducts(m_db).suggestions("jeer").size(), 1);
-    m_db.execute("UPDATE products SET barCodeNumber = '555001' WHERE productId = 1");
-    EXPECT_EQ(names("5550"), QStringList({"Jeera Rice"})) << "its triggers keep it current";
 }
 
 } // namespace

@@ -186,10 +186,6 @@ TEST_F(ProductListTest, SearchFindsNameDescriptionOrCategoryWhateverTheLength) {
     for (const Case& c : cases)
         EXPECT_EQ(names(list, c.search, 100), c.found) << c.search;
 
-    // The barcode, indexed for the counter, is not searched here.
-    m_db.execute("UPDATE products SET barCodeNumber = '8901234' WHERE productName = 'Sugar'");
-    EXPECT_EQ(names(list, "8901", 100), QStringList());
-
     // The search index follows renamed and deleted products.
     m_db.execute("UPDATE products SET productName = 'Rock Salt' WHERE productName = 'Salt'");
     EXPECT_EQ(names(list, "rock", 100), QStringList({"Rock Salt"}));
