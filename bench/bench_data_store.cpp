@@ -657,18 +657,10 @@ void BM_ReportSql(benchmark::State& state, const QString& sql, const QVariantLis
 
 // ---- The sales counter as built ----
 
-// What the counter holds after loading: one row per saleable product with its
-// barcode index, stock read in one query.
+// The counter's catalogue: every question asked of the database.
 const SaleableProducts& counterProducts() {
-    static const SaleableProducts products(productDetails(), readStockByProduct(db()));
+    static const SaleableProducts products(db());
     return products;
-}
-
-void BM_Counter_Load(benchmark::State& state) {
-    for (auto _ : state) {
-        const SaleableProducts products = SaleableProducts::load(db());
-        benchmark::DoNotOptimize(products.rows().size());
-    }
 }
 
 // One scan into a bill that already has 49 lines: barcode look-up, live stock
@@ -704,7 +696,6 @@ void BM_Counter_Suggestions(benchmark::State& state, const QString& typed) {
 }
 
 void registerAll() {
-    msUnit(benchmark::RegisterBenchmark("Counter/Load", BM_Counter_Load));
     msUnit(
         benchmark::RegisterBenchmark("Counter/ScanInto50LineBill", BM_Counter_ScanInto50LineBill));
     for (const char* typed : {"b", "ba", "bas", "basmati", "8900012"}) {

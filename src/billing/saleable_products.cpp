@@ -1,7 +1,9 @@
 #include "billing/saleable_products.h"
 
 #include "billing/invoice_line.h"
+#include "db/db_error.h"
 #include "db/db_helper.h"
+#include "platform/console.h"
 
 #include <algorithm>
 #include <limits>
@@ -56,49 +58,6 @@ void ProductRows::updateStock(const QHash<qint64, double>& stock) {
         m_stock.insert(it.key(), it.value());
 }
 
-SaleableProducts SaleableProducts::load(DBHelper& db) {
-    const DbRows links = db.query(QStringLiteral(
-        "SELECT p.productId, p.productName, p.barCodeNumber, p.nonStock, p.uom, p.taxId, "
-        "t.taxPercentage, p.discountId, d.discountPercentage, ps.productSupplierId, "
-        "ps.sellingPrice, ps.mrp FROM products p "
-        "JOIN productSupplier ps ON ps.productId = p.productId "
-        "LEFT JOIN tax t ON t.taxId = p.taxId LEFT JOIN discount d ON d.discountId = "
-        "p.discountId"));
-    return SaleableProducts(links, readStockByProduct(db));
-}
-
-SaleableProducts::SaleableProducts(const DbRows& productDetails,
-                                   const QHash<qint64, double>& stock) {
-    // Cheapest link per product, products in the order of their first row.
-    QList<qint64> order;
-    QHash<qint64, int> cheapest; // product -> index into productDetails
-    for (int i = 0; i < productDetails.size(); ++i) {
-        const DbRow& row = productDetails[i];
-        const qint64 id = row.value(kProductId).toLongLong();
-        const bool keep = row.value(kNonStock).toLongLong() == 1 || stock.value(id, 0.0) > 0;
-        if (!keep)
-            continue;
-        if (!cheapest.contains(id))
-            order.append(id);
-        const QVariant price = row.value(QStringLiteral("sellingPrice"));
-        if (price.isNull())
-            continue;
-        const auto best = cheapest.constFind(id);
-        if (best == cheapest.constEnd() ||
-            realOf(price, std::numeric_limits<double>::infinity()) <
-                realOf(productDetails[*best].value(QStringLiteral("sellingPrice")),
-                       std::numeric_limits<double>::infinity()))
-            cheapest.insert(id, i);
-    }
-    DbRows chosen;
-    for (qint64 id : order) {
-        const auto best = cheapest.constFind(id);
-        if (best != cheapest.constEnd()) // else no link with a price
-            chosen.append(productDetails[*best]);
-    }
-    assign(std::move(chosen), stock);
-}
-
 std::optional<DbRow> ProductRows::byBarcode(const QString& barcode) const {
     const auto it = m_byBarcode.constFind(barcode);
     if (it == m_byBarcode.constEnd())
@@ -150,6 +109,92 @@ DbRows ProductRows::suggestions(const QString& text, int limit) const {
 std::optional<double> ProductRows::stockOf(const QVariant& productId) const {
     const auto it = m_stock.constFind(productId.toLongLong());
     return it == m_stock.constEnd() ? std::nullopt : std::optional<double>(*it);
+}
+
+namespace {
+
+// The saleable rows: the cheapest priced link per product (the earlier link on
+// equal prices), products that are non-stock or whose first stock record is
+// above 0. Callers append a filter, an order and a limit.
+const QString kSaleable = QStringLiteral(
+    "SELECT p.productId, p.productName, p.barCodeNumber, p.nonStock, p.uom, p.taxId, "
+    "t.taxPercentage, p.discountId, d.discountPercentage, ps.productSupplierId, "
+    "ps.sellingPrice, ps.mrp FROM products p "
+    "JOIN productSupplier ps ON ps.rowid = (SELECT c.rowid FROM productSupplier c "
+    "WHERE c.productId = p.productId AND c.sellingPrice IS NOT NULL "
+    "ORDER BY c.sellingPrice, c.rowid LIMIT 1) "
+    "LEFT JOIN tax t ON t.taxId = p.taxId "
+    "LEFT JOIN discount d ON d.discountId = p.discountId "
+    "WHERE (p.nonStock = 1 OR coalesce((SELECT i.currentStock FROM inventory i "
+    "WHERE i.productId = p.productId ORDER BY i.inventoryId LIMIT 1), 0) > 0) ");
+
+// Name or barcode contains the bound needle (lower-cased by the caller).
+const QString kContains = QStringLiteral(
+    "AND (instr(lower(p.productName), ?) > 0 OR instr(lower(p.barCodeNumber), ?) > 0) ");
+
+// Lower-cased name order. Walked through ix_products_counter, which also holds
+// the barcode, so products that do not match are passed over inside the index
+// and the walk stops at the list's length.
+const QString kByName =
+    QStringLiteral("ORDER BY COALESCE(p.productName, '') COLLATE NOCASE, p.productId LIMIT ?");
+
+// A failed look-up answers nothing rather than taking the counter down.
+template <typename Read> auto orNothing(Read read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const std::exception& e) {
+        console(QStringLiteral("Product look-up failed: ") + errorText(e));
+        return {};
+    }
+}
+
+} // namespace
+
+SaleableProducts::SaleableProducts(DBHelper& db) : m_db(&db) {
+    // Databases made before the counter searched through the database lack its
+    // index; it is made once.
+    orNothing([&db] {
+        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_products_counter ON products("
+                                  "COALESCE(productName, '') COLLATE NOCASE, productId, "
+                                  "productName, barCodeNumber)"));
+        return 0;
+    });
+}
+
+std::optional<DbRow> SaleableProducts::byBarcode(const QString& code) const {
+    if (code.isEmpty())
+        return std::nullopt;
+    return m_db->queryFirst(
+        kSaleable + QStringLiteral("AND p.barCodeNumber = ? ORDER BY p.productId LIMIT 1"), {code});
+}
+
+DbRows SaleableProducts::suggestions(const QString& text, int limit) const {
+    const QString needle = text.trimmed().toLower();
+    if (needle.isEmpty() || limit <= 0)
+        return {};
+    return orNothing([&] {
+        return m_db->query(kSaleable + kContains + kByName, {needle, needle, limit});
+    });
+}
+
+DbRows SaleableProducts::listed(const QString& text) const {
+    const QString needle = text.toLower();
+    const QString order = QStringLiteral("ORDER BY p.productId LIMIT ?");
+    return orNothing([&] {
+        return needle.isEmpty()
+                   ? m_db->query(kSaleable + order, {kListLimit})
+                   : m_db->query(kSaleable + kContains + order, {needle, needle, kListLimit});
+    });
+}
+
+std::optional<double> SaleableProducts::stockOf(const QVariant& productId) const {
+    const std::optional<DbRow> row =
+        m_db->queryFirst(QStringLiteral("SELECT currentStock FROM inventory WHERE productId = ? "
+                                        "ORDER BY inventoryId LIMIT 1"),
+                         {productId});
+    if (!row)
+        return std::nullopt;
+    return realOf(row->value(QStringLiteral("currentStock")));
 }
 
 } // namespace orvanta

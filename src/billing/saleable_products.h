@@ -51,15 +51,26 @@ private:
     QHash<qint64, double> m_stock;
 };
 
-// What the sales counter can sell: one row per product (its cheapest supplier
-// link), kept when the product is non-stock or has stock.
-class SaleableProducts : public ProductRows {
+// What the sales counter can sell: one row per product (its cheapest priced
+// supplier link), kept when the product is non-stock or its first stock record
+// is above 0. Nothing is held in memory: every question is one query walking an
+// index, so opening the counter costs nothing and stock is always current.
+class SaleableProducts : public ProductCatalogue {
 public:
-    SaleableProducts() = default;
-    SaleableProducts(const DbRows& productDetails, const QHash<qint64, double>& stock);
-    // The counter's catalogue: only the columns a sales line and the lists use,
-    // every product-supplier link in catalogue order, and the stock in one query.
-    static SaleableProducts load(DBHelper& db);
+    // Rows the product list shows at most; the search narrows them.
+    static constexpr int kListLimit = 500;
+
+    explicit SaleableProducts(DBHelper& db);
+
+    std::optional<DbRow> byBarcode(const QString& code) const override;
+    DbRows suggestions(const QString& text, int limit = 50) const override;
+    // Up to kListLimit rows in product order.
+    DbRows listed(const QString& text) const override;
+    // The first stock record's figure, read now.
+    std::optional<double> stockOf(const QVariant& productId) const override;
+
+private:
+    DBHelper* m_db;
 };
 
 } // namespace orvanta

@@ -407,7 +407,10 @@ void BillEntryScreen::render() {
     m_scan->setRefusal(hasParty ? QString() : m_texts.pleaseSelectParty);
     m_scan->setCatalogue(catalogue());
     m_scan->setPlaceholderText(hasParty ? QStringLiteral("Scan/Search") : m_texts.selectPartyFirst);
-    m_scan->setStyleSheet(hasParty ? QString() : QStringLiteral("QLineEdit { color: #c62828; }"));
+    const QString scanSheet =
+        hasParty ? QString() : QStringLiteral("QLineEdit { color: #c62828; }");
+    if (m_scan->styleSheet() != scanSheet) // restyling is not free; render runs on every change
+        m_scan->setStyleSheet(scanSheet);
     m_placeholder->setText(
         (hasParty ? QStringLiteral("Select product...") : m_texts.selectPartyFirst) +
         QStringLiteral("      -"));

@@ -27,7 +27,6 @@ SalesPageSimple::SalesPageSimple(DBHelper& db, const QString& userName, qint64 u
 }
 
 void SalesPageSimple::loadInitialData() {
-    m_saleable = SaleableProducts::load(db());
     selectDefaultCustomer();
 }
 
@@ -67,12 +66,8 @@ std::optional<double> SalesPageSimple::availableStock(const QVariant& productId)
 }
 
 void SalesPageSimple::billCleared(const QList<QVariant>& sold) {
-    // Only the products the last bill sold changed their stock.
-    QHash<qint64, double> stock;
-    for (const QVariant& id : sold)
-        if (const std::optional<double> figure = availableStock(id))
-            stock.insert(id.toLongLong(), *figure);
-    m_saleable.updateStock(stock);
+    // The catalogue reads stock when asked, so nothing is reloaded here.
+    Q_UNUSED(sold);
     selectDefaultCustomer();
 }
 

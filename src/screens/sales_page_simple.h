@@ -29,7 +29,7 @@ private:
     std::optional<double> availableStock(const QVariant& productId);
 
     DbRows m_customers;
-    SaleableProducts m_saleable;
+    SaleableProducts m_saleable{db()};
 };
 
 } // namespace orvanta

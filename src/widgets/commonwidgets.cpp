@@ -209,8 +209,11 @@ void StandardDropdown::setErrorFlag(bool error) {
 
 void StandardDropdown::setEnabled(bool enabled) {
     m_combo->setEnabled(enabled);
-    m_combo->setStyleSheet(
-        enabled ? QString() : QStringLiteral("background: %1;").arg(Styles::disabledFill().name()));
+    const QString sheet =
+        enabled ? QString() : QStringLiteral("background: %1;").arg(Styles::disabledFill().name());
+    // A new sheet restyles the whole list, which is slow with a thousand parties.
+    if (m_combo->styleSheet() != sheet)
+        m_combo->setStyleSheet(sheet);
 }
 
 // ---- StandardElevatedButton ----

@@ -1,6 +1,7 @@
 #include "billing/bill_model.h"
 #include "billing/saleable_products.h"
 #include "documents/number_text.h"
+#include "support/test_database.h"
 
 #include <gtest/gtest.h>
 
@@ -260,27 +261,88 @@ TEST(BillModelLines, MinusAtOneRemovesAndRateEditsKeepReadablePrices) {
     EXPECT_TRUE(bill.isEmpty());
 }
 
-TEST(SaleableProductsTest, CheapestLinkOncePerProductAndOnlyWithStock) {
-    const DbRows rows = {
-        product(1, "Tea", 50.0, 5, 0, 1),
-        product(1, "Tea", 45.0, 5, 0, 2),
-        product(2, "Coffee", 45.0, 5, 0, 1),
-        product(2, "Coffee", 45.0, 5, 0, 2),
-        product(3, "Unpriced", QVariant(), 5, 0),
-        product(4, "Empty shelf", 10.0, 0, 0),
-        product(5, "Repair", 300.0, 18, 0, 1, 1, "REP-1"),
-    };
-    const QHash<qint64, double> stock = {{1, 4.0}, {2, 1.0}, {3, 9.0}, {4, 0.0}};
-    const SaleableProducts saleable(rows, stock);
-    ASSERT_EQ(saleable.rows().size(), 3);
-    EXPECT_EQ(saleable.rows()[0].value("productSupplierId").toString(), "1-2");
-    EXPECT_EQ(saleable.rows()[1].value("productSupplierId").toString(), "2-1")
-        << "equal prices: the earlier link";
-    EXPECT_EQ(saleable.rows()[2].value("productName").toString(), "Repair");
-    EXPECT_TRUE(saleable.byBarcode("REP-1"));
+class SaleableProductsTest : public orvanta::test::DatabaseTest {};
+
+// The saleable rules answered by the database: the cheapest priced link once
+// per product, only with stock (first record) or non-stock, each question alike.
+TEST_F(SaleableProductsTest, CheapestLinkOncePerProductAndOnlyWithStock) {
+    m_db.execute("INSERT INTO products (productId, productName, barCodeNumber, nonStock) VALUES "
+                 "(1, 'Tea', 'T-1', 0), (2, 'coffee', 'C-1', 0), (3, 'Unpriced', 'U-1', 0), "
+                 "(4, 'Empty shelf', 'E-1', 0), (5, 'Repair', 'REP-1', 1), "
+                 "(6, 'Second Tea', 'T-1', 0), (7, 'Stale', 'S-1', 0)");
+    m_db.execute("INSERT INTO productSupplier (productSupplierId, productId, sellingPrice) VALUES "
+                 "('1-1', 1, 50), ('1-2', 1, 45), ('2-1', 2, 45), ('2-2', 2, 45), "
+                 "('3-1', 3, NULL), ('4-1', 4, 10), ('5-1', 5, 300), ('6-1', 6, 20), "
+                 "('7-1', 7, 5)");
+    m_db.execute("INSERT INTO inventory (productId, currentStock) VALUES (1, 4), (2, 1), (3, 9), "
+                 "(4, 0), (6, 3), (7, 0), (7, 8)");
+    const SaleableProducts saleable(m_db);
+
+    QStringList links;
+    for (const DbRow& row : saleable.listed(QString()))
+        links.append(row.value("productSupplierId").toString());
+    EXPECT_EQ(links, QStringList({"1-2", "2-1", "5-1", "6-1"}))
+        << "equal prices: the earlier link; no price, no stock or an empty first record: left out";
+
+    ASSERT_TRUE(saleable.byBarcode("T-1"));
+    EXPECT_EQ(saleable.byBarcode("T-1")->value("productId").toLongLong(), 1)
+        << "first product wins";
+    EXPECT_EQ(saleable.byBarcode("REP-1")->value("sellingPrice").toDouble(), 300.0);
     EXPECT_FALSE(saleable.byBarcode("REP"));
-    EXPECT_EQ(saleable.suggestions(" e ").size(), 3);
-    EXPECT_EQ(saleable.suggestions("COF").first().value("productName").toString(), "Coffee");
+    EXPECT_FALSE(saleable.byBarcode("E-1")) << "no stock";
+    EXPECT_FALSE(saleable.byBarcode(""));
+
+    QStringList names;
+    for (const DbRow& row : saleable.suggestions(" E "))
+        names.append(row.value("productName").toString());
+    EXPECT_EQ(names, QStringList({"coffee", "Repair", "Second Tea", "Tea"}))
+        << "by lower-cased name";
+    EXPECT_EQ(saleable.suggestions("e", 2).size(), 2);
+    EXPECT_EQ(saleable.suggestions("rep-").size(), 1) << "barcode, case ignored";
+    EXPECT_TRUE(saleable.suggestions("  ").isEmpty());
+    EXPECT_EQ(saleable.listed("COF").size(), 1);
+    EXPECT_EQ(saleable.listed("%").size(), 0) << "the text is matched literally";
+
+    EXPECT_EQ(saleable.stockOf(7), 0.0) << "the first record";
+    EXPECT_FALSE(saleable.stockOf(5));
+    m_db.execute("UPDATE inventory SET currentStock = 0 WHERE productId = 1");
+    EXPECT_EQ(saleable.stockOf(1), 0.0) << "read live";
+    EXPECT_EQ(saleable.byBarcode("T-1")->value("productId").toLongLong(), 6)
+        << "the first saleable product with the code";
+    EXPECT_EQ(saleable.listed(QString()).size(), 3);
+}
+
+// Suggestions walk the name order and stop at the list's length, whatever the
+// needle's length; quotes and wildcards are plain characters, and a renamed
+// product is found under its new name only.
+TEST_F(SaleableProductsTest, SearchTakesTheTextLiterallyAndFollowsProductChanges) {
+    m_db.execute("INSERT INTO products (productId, productName, barCodeNumber, nonStock) VALUES "
+                 "(1, 'Basmati Rice', '890001', 1), (2, 'Brown \"Bread\" 50%', '890002', 1), "
+                 "(3, NULL, '890003', 1)");
+    m_db.execute("INSERT INTO productSupplier (productSupplierId, productId, sellingPrice) VALUES "
+                 "('1-1', 1, 80), ('2-1', 2, 40), ('3-1', 3, 10)");
+    const SaleableProducts saleable(m_db);
+    const auto names = [&saleable](const QString& text, int limit = 50) {
+        QStringList found;
+        for (const DbRow& row : saleable.suggestions(text, limit))
+            found.append(row.value("productName").toString());
+        return found;
+    };
+    EXPECT_EQ(names("RICE"), QStringList({"Basmati Rice"}));
+    EXPECT_EQ(names("8900"), QStringList({"", "Basmati Rice", "Brown \"Bread\" 50%"}))
+        << "a product without a name first";
+    EXPECT_EQ(names("8900", 2), QStringList({"", "Basmati Rice"}));
+    EXPECT_EQ(names("\"bread\""), QStringList({"Brown \"Bread\" 50%"}));
+    EXPECT_EQ(names("0%"), QStringList({"Brown \"Bread\" 50%"}));
+    EXPECT_TRUE(names("_").isEmpty());
+    EXPECT_TRUE(names("rice' OR 'a").isEmpty());
+
+    m_db.execute("UPDATE products SET productName = 'Jeera Rice', barCodeNumber = '777001' "
+                 "WHERE productId = 1");
+    EXPECT_EQ(names("jeera"), QStringList({"Jeera Rice"}));
+    EXPECT_TRUE(names("basmati").isEmpty());
+    EXPECT_TRUE(names("890001").isEmpty());
+    EXPECT_EQ(saleable.listed("777").size(), 1);
 }
 
 } // namespace

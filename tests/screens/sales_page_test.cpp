@@ -74,7 +74,7 @@ TEST_F(SalesPageTest, OpensWithTheFirstCustomerAndAPreviewedNumber) {
     EXPECT_FALSE(m_page->controller().partyId().isNull());
     EXPECT_EQ(m_page->findChild<QLineEdit*>("invoiceNumberField")->text(), "SINV-2025-0001");
     QStringList offered;
-    for (const DbRow& row : m_page->saleable().rows())
+    for (const DbRow& row : m_page->saleable().listed(QString()))
         offered.append(row.value("productName").toString());
     EXPECT_EQ(offered, QStringList({"Tea", "Repair"})) << "no stock, not offered";
 }

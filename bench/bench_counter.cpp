@@ -1,0 +1,223 @@
+// The sales counter on the large shop, driven through its real controls:
+//   ORVANTA_BENCH_DB_DIR=/tmp/orvanta-bench QT_QPA_PLATFORM=offscreen bench_counter
+// Paid test bills are written, so point it at a copy of the shop.
+// Every benchmark reports the process's peak resident memory so far (peakMB).
+
+#include "billing/saleable_products.h"
+#include "db/db_helper.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/folders.h"
+#include "screens/sales_page_simple.h"
+#include "widgets/bill_line_table.h"
+#include "widgets/bill_totals_panel.h"
+#include "widgets/payment_dialog.h"
+#include "widgets/product_scan_field.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace orvanta;
+
+namespace {
+
+DBHelper* g_db = nullptr;
+std::vector<QString> g_codes; // barcodes of saleable products with stock
+
+void reportPeak(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peakMB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+std::unique_ptr<SalesPageSimple> openCounter() {
+    auto page = std::make_unique<SalesPageSimple>(*g_db, QStringLiteral("bench"), 1);
+    page->resize(1400, 800);
+    page->show();
+    QCoreApplication::processEvents();
+    return page;
+}
+
+void scan(SalesPageSimple& page, const QString& code, bool paint = true) {
+    page.scanField()->setText(code);
+    QTest::keyClick(page.scanField(), Qt::Key_Return);
+    if (paint) // the line painted
+        QCoreApplication::processEvents();
+}
+
+// From nothing to a counter on screen with the default customer chosen.
+void BM_Counter_Open(benchmark::State& state) {
+    for (auto _ : state) {
+        std::unique_ptr<SalesPageSimple> page = openCounter();
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+    reportPeak(state);
+}
+
+// The first scan on a counter just opened: the barcode found, stock checked,
+// the line shown.
+void BM_Counter_FirstScan(benchmark::State& state) {
+    size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<SalesPageSimple> page = openCounter();
+        state.ResumeTiming();
+        scan(*page, g_codes[next++ % g_codes.size()]);
+        state.PauseTiming();
+        if (page->controller().bill().lines().size() != 1)
+            state.SkipWithError("the scan added no line");
+        page.reset();
+        state.ResumeTiming();
+    }
+    reportPeak(state);
+}
+
+// A scan adding the 50th line to a bill, with or without painting the window
+// afterwards; the line is deleted again, untimed, through the line table's own
+// action.
+void BM_Counter_ScanInto50LineBill(benchmark::State& state, bool paint) {
+    std::unique_ptr<SalesPageSimple> page = openCounter();
+    size_t next = 0;
+    while (page->controller().bill().lines().size() < 49 && next < g_codes.size())
+        scan(*page, g_codes[next++]);
+    BillLineTable* table = page->lineTable();
+    auto* deleteLine = table->findChild<QAction*>(QStringLiteral("Delete line"));
+    for (auto _ : state) {
+        scan(*page, g_codes[next], paint);
+        state.PauseTiming();
+        next = next + 1 < g_codes.size() ? next + 1 : 49;
+        if (page->controller().bill().lines().size() != 50) {
+            state.SkipWithError("the scan added no 50th line");
+            break;
+        }
+        table->setCurrentIndex(table->model()->index(49, 0));
+        deleteLine->trigger();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    reportPeak(state);
+}
+
+// From "Confirm Payment" on a saved three-line bill to the counter cleared and
+// ready for the next customer (the payment written included).
+void BM_Counter_NextCustomerAfterPaidBill(benchmark::State& state) {
+    std::unique_ptr<SalesPageSimple> page = openCounter();
+    size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 3; ++i)
+            scan(*page, g_codes[next++ % g_codes.size()]);
+        QTest::mouseClick(page->totalsPanel()->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(page->totalsPanel()->payButton(), Qt::LeftButton);
+        auto* dialog = page->findChild<PaymentDialog*>();
+        if (!dialog || !dialog->isVisible()) {
+            state.SkipWithError("no payment dialog");
+            break;
+        }
+        auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("confirmPaymentButton"));
+        state.ResumeTiming();
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        state.PauseTiming();
+        if (!page->controller().bill().lines().isEmpty())
+            state.SkipWithError("the bill was not paid");
+        delete dialog;
+        state.ResumeTiming();
+    }
+    reportPeak(state);
+}
+
+// What the scan field asks the counter's catalogue for when typing stops (it
+// shows 50), and what the product list asks for; the texts run from common to
+// matching nothing, which walks the whole catalogue.
+void BM_Counter_Suggestions(benchmark::State& state, const QString& text) {
+    std::unique_ptr<SalesPageSimple> page = openCounter();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(page->saleable().suggestions(text, 50));
+    state.counters["rows"] = double(page->saleable().suggestions(text, 50).size());
+}
+
+void BM_Counter_ProductList(benchmark::State& state, const QString& text) {
+    std::unique_ptr<SalesPageSimple> page = openCounter();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(page->saleable().listed(text));
+    state.counters["rows"] = double(page->saleable().listed(text).size());
+}
+
+void msUnit(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const QString folder =
+        QDir(qEnvironmentVariable("ORVANTA_BENCH_DB_DIR", QStringLiteral("/tmp/orvanta-bench")))
+            .absolutePath();
+    if (!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("BillingDB.db")))) {
+        std::fprintf(stderr, "No BillingDB.db in %s (see bench/README.md).\n",
+                     folder.toUtf8().constData());
+        return 1;
+    }
+    setConsoleSink([](const QString&) {});
+    Folders::setDocumentsOverride(folder);
+    Clock::setFixed(QDateTime(QDate(2025, 12, 31), QTime(18, 0, 0)));
+    DBHelper db;
+    db.initialize();
+    g_db = &db;
+    // Saleable products with stock to spare, spread over the catalogue. The
+    // first catalogue makes the search indexes a shop made before them lacks.
+    QElapsedTimer firstCatalogue;
+    firstCatalogue.start();
+    const SaleableProducts saleable(db);
+    std::fprintf(stderr, "First catalogue (makes a missing index): %lld ms\n",
+                 static_cast<long long>(firstCatalogue.elapsed()));
+    for (const DbRow& row : db.query(QStringLiteral(
+             "SELECT p.barCodeNumber FROM products p JOIN inventory i ON i.productId = "
+             "p.productId WHERE p.barCodeNumber <> '' AND i.currentStock >= 100 "
+             "AND p.productId % 97 = 0 GROUP BY p.productId ORDER BY p.productId LIMIT 2000")))
+        if (saleable.byBarcode(row.value(QStringLiteral("barCodeNumber")).toString()))
+            g_codes.push_back(row.value(QStringLiteral("barCodeNumber")).toString());
+    if (g_codes.size() < 200) {
+        std::fprintf(stderr, "Too few saleable sample products (%zu).\n", g_codes.size());
+        return 1;
+    }
+
+    msUnit(benchmark::RegisterBenchmark("Counter/Open", BM_Counter_Open));
+    msUnit(benchmark::RegisterBenchmark("Counter/FirstScan", BM_Counter_FirstScan));
+    for (bool paint : {true, false})
+        msUnit(benchmark::RegisterBenchmark(paint ? "Counter/ScanInto50LineBill"
+                                                  : "Counter/ScanInto50LineBill/NoPaint",
+                                            BM_Counter_ScanInto50LineBill, paint)
+                   ->Iterations(100));
+    msUnit(benchmark::RegisterBenchmark("Counter/NextCustomerAfterPaidBill",
+                                        BM_Counter_NextCustomerAfterPaidBill)
+               ->Iterations(20));
+    for (const char* text : {"b", "ba", "zq", "ric", "basmati", "890", "8900001047290", "zzzq"}) {
+        msUnit(benchmark::RegisterBenchmark((std::string("Counter/Suggestions/") + text).c_str(),
+                                            BM_Counter_Suggestions, QString::fromLatin1(text)));
+    }
+    for (const char* text : {"", "rice", "zzzq"})
+        msUnit(benchmark::RegisterBenchmark((std::string("Counter/ProductList/") + text).c_str(),
+                                            BM_Counter_ProductList, QString::fromLatin1(text)));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_db = nullptr;
+    return 0;
+}
