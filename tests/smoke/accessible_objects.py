@@ -2,12 +2,28 @@
 """Prints the showing accessible objects of every application on the session's
 accessibility bus, one per line: role, name and the centre of the object on the
 screen, separated by tabs. The smoke tests find controls by what a screen reader
-would announce and click them where they are drawn."""
+would announce and click them where they are drawn.
+
+With "focus ROLE NAME" it instead gives the keyboard focus to the first showing
+object of that role and name, as a screen reader user would: for controls a
+scrolled list may hold out of sight, which the test then works with keys."""
 import sys
 
 import pyatspi
 
 MAX_CHILDREN = 300  # a long table is not walked row by row
+
+
+def showing(node, depth=0):
+    try:
+        if not node.getState().contains(pyatspi.STATE_SHOWING):
+            return
+        yield node
+        if depth < 60:
+            for i in range(min(node.childCount, MAX_CHILDREN)):
+                yield from showing(node.getChildAtIndex(i), depth + 1)
+    except Exception:  # an object can vanish while it is walked
+        return
 
 
 def walk(node, depth):
@@ -30,11 +46,26 @@ def walk(node, depth):
         return
 
 
-desktop = pyatspi.Registry.getDesktop(0)
-for index in range(desktop.childCount):
-    app = desktop.getChildAtIndex(index)
-    if app is None:
-        continue
-    for child in range(app.childCount):
-        walk(app.getChildAtIndex(child), 0)
+def windows():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is not None:
+            for child in range(app.childCount):
+                yield app.getChildAtIndex(child)
+
+
+if len(sys.argv) == 4 and sys.argv[1] == "focus":
+    for window in windows():
+        for node in showing(window):
+            if node.getRoleName() == sys.argv[2] and node.name == sys.argv[3]:
+                actions = node.queryAction()
+                for index in range(actions.nActions):
+                    if actions.getName(index) == "SetFocus" and actions.doAction(index):
+                        print("focused")
+                        sys.exit(0)
+    sys.exit(1)
+
+for window in windows():
+    walk(window, 0)
 sys.stdout.flush()

@@ -97,6 +97,9 @@ protected:
     // the accessibility bus as it does for a screen reader; tests then find a
     // control by its accessible name and click it where it is drawn.
     void enableAccessibility() {
+        // The accessibility bus it starts puts its socket under this test's home,
+        // apart from any other run's.
+        m_bus.setProcessEnvironment(m_env);
         m_bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
         ASSERT_TRUE(m_bus.waitForStarted()) << "dbus-daemon is needed (scripts/setup.sh)";
         ASSERT_TRUE(waitFor([&] {
@@ -140,13 +143,18 @@ protected:
         ASSERT_TRUE(object) << "no " << role.toStdString() << " named " << name.toStdString();
         click(object->centre.x(), object->centre.y());
     }
-    // The sidebar entry; the sidebar is expanded first, since its collapsed
-    // column scrolls the lower entries out of sight.
+    // A sidebar entry, focused through its accessible action and pressed with
+    // Space: the menu scrolls, so an entry may be out of sight where a click
+    // would land on another control.
     void openFromMenu(const QString& entry) {
-        for (const AccessibleObject& object : accessibleObjects())
-            if (object.role == "push button" && object.name == "Expand menu")
-                click(object.centre.x(), object.centre.y());
-        ASSERT_NO_FATAL_FAILURE(clickObject("check box", entry));
+        ASSERT_TRUE(waitFor([&] {
+            return run("/usr/bin/python3",
+                       {SMOKE_DIR "/accessible_objects.py", "focus", "check box", entry},
+                       m_env) == "focused";
+        })) << "no menu entry "
+            << entry.toStdString();
+        keys({"space"});
+        QThread::msleep(700);
     }
     QString windowId(const QString& title = "^Velmora v1\\.0$") const {
         return run("xdotool", {"search", "--name", title}, m_env).section('\n', 0, 0);
