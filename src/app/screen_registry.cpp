@@ -45,7 +45,7 @@ QWidget* salesScreen(const ScreenContext& context) {
 
 template <PaymentSide side> QWidget* pendingPaymentsScreen(const ScreenContext& context) {
     auto* page = new PendingPaymentsPage(context.db, side, context.close);
-    return new ShortcutWrapper(page, {}, context.close);
+    return new ShortcutWrapper(page, {}, [page] { page->goBackOrClose(); });
 }
 
 QWidget* purchaseScreen(const ScreenContext& context) {

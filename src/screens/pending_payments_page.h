@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 
 namespace orvanta {
 
@@ -30,12 +31,16 @@ public:
                         QWidget* parent = nullptr);
 
     void _refreshAllData();
+    // Escape: back from a page pushed on the screen's navigation area, or close.
+    void goBackOrClose();
 
 private:
     void _loadParties();
     void _loadPaymentList();
     void _loadPaymentHistory(const QString& invoiceNumber);
     void _makePayment();
+    void _openPage(QWidget* page);
+    void goBack();
     void selectRow(int row);
     void showSelection();
     QString partyNameColumn() const;
@@ -60,6 +65,7 @@ private:
     QLineEdit* m_comments;
     QPushButton* m_pay;
     MessageBar* m_messages;
+    QStackedWidget* m_navigation;
 };
 
 } // namespace orvanta
