@@ -48,8 +48,8 @@ QLineEdit* searchField(const QString& label, QWidget* parent) {
 
 } // namespace
 
-PaymentReportsPage::PaymentReportsPage(DBHelper& db, PaymentSide side,
-                                       std::function<void()> back, QWidget* parent)
+PaymentReportsPage::PaymentReportsPage(DBHelper& db, PaymentSide side, std::function<void()> back,
+                                       QWidget* parent)
     : QWidget(parent), m_report(db, side), m_back(std::move(back)) {
     const bool sales = side == PaymentSide::Sales;
     const QString partyName = m_report.partyNameColumn();
@@ -63,16 +63,16 @@ PaymentReportsPage::PaymentReportsPage(DBHelper& db, PaymentSide side,
     m_backButton->setToolTip(QStringLiteral("Back"));
     m_backButton->setAccessibleName(QStringLiteral("Back"));
     titleRow->addWidget(m_backButton);
-    auto* title = new QLabel(
-        sales ? QStringLiteral("Receivables Invoices") : QStringLiteral("Payable Invoices"),
-        summaryPanel);
+    auto* title = new QLabel(sales ? QStringLiteral("Receivables Invoices")
+                                   : QStringLiteral("Payable Invoices"),
+                             summaryPanel);
     title->setStyleSheet(Styles::heading());
     titleRow->addWidget(title, 1);
     summaryLayout->addLayout(titleRow);
     auto* searchRow = new QHBoxLayout;
-    m_summarySearch = searchField(
-        sales ? QStringLiteral("Search by Invoice/Customer") : QStringLiteral("Search by Supplier"),
-        summaryPanel);
+    m_summarySearch = searchField(sales ? QStringLiteral("Search by Invoice/Customer")
+                                        : QStringLiteral("Search by Supplier"),
+                                  summaryPanel);
     searchRow->addWidget(m_summarySearch, 1);
     auto* refresh = new QToolButton(summaryPanel);
     refresh->setText(QStringLiteral("⟳"));
@@ -91,8 +91,7 @@ PaymentReportsPage::PaymentReportsPage(DBHelper& db, PaymentSide side,
     };
     auto* summaryModel = new RowTableModel(
         {{partyHeading, 3,
-          [partyName](const DbRow& r, int) { return r.value(partyName).toString(); },
-          chosenColour},
+          [partyName](const DbRow& r, int) { return r.value(partyName).toString(); }, chosenColour},
          {QStringLiteral("Invoices"), 1,
           [](const DbRow& r, int) { return r.value(QStringLiteral("totalInvoices")).toString(); },
           chosenColour},
@@ -103,9 +102,10 @@ PaymentReportsPage::PaymentReportsPage(DBHelper& db, PaymentSide side,
           [](const DbRow& r, int) { return rupees(r.value(QStringLiteral("totalPending"))); },
           chosenColour}},
         false, this);
-    m_summary = new RowTableView(
-        summaryModel, sales ? QStringLiteral("No customer reports") : QStringLiteral("No supplier reports"),
-        summaryPanel);
+    m_summary = new RowTableView(summaryModel,
+                                 sales ? QStringLiteral("No customer reports")
+                                       : QStringLiteral("No supplier reports"),
+                                 summaryPanel);
     m_summary->setAccessibleName(sales ? QStringLiteral("Customer reports")
                                        : QStringLiteral("Supplier reports"));
     summaryLayout->addWidget(m_summary, 1);
@@ -198,7 +198,7 @@ void PaymentReportsPage::showSummary() {
                          .arg(shown.size())
                          .arg(m_report.summaryRows().size())
                          .arg(m_report.side() == PaymentSide::Sales ? QStringLiteral("customers")
-                                                                     : QStringLiteral("suppliers")));
+                                                                    : QStringLiteral("suppliers")));
 }
 
 QString PaymentReportsPage::historyConsoleTitle() const {
@@ -209,11 +209,10 @@ QString PaymentReportsPage::historyConsoleTitle() const {
 
 void PaymentReportsPage::showHistory() {
     const std::optional<DbRow>& party = m_report.selectedParty();
-    m_history->setEmptyText(
-        party && m_report.historySearch().isEmpty()
-            ? QStringLiteral("No payment history for ") +
-                  party->value(m_report.partyNameColumn()).toString()
-            : QStringLiteral("No payment history available"));
+    m_history->setEmptyText(party && m_report.historySearch().isEmpty()
+                                ? QStringLiteral("No payment history for ") +
+                                      party->value(m_report.partyNameColumn()).toString()
+                                : QStringLiteral("No payment history available"));
     if (!m_loaded) {
         m_history->rowModel()->setRows({});
         return;

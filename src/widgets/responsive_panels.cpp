@@ -8,6 +8,8 @@ namespace orvanta {
 ResponsivePanels::ResponsivePanels(QList<QList<Panel>> columns, QWidget* parent)
     : QScrollArea(parent), m_columns(std::move(columns)), m_content(new QWidget(this)) {
     setFrameShape(QFrame::NoFrame);
+    // The panels' own controls take the focus; the area scrolls to them.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const QList<Panel>& column : m_columns)
@@ -19,7 +21,9 @@ ResponsivePanels::ResponsivePanels(QList<QList<Panel>> columns, QWidget* parent)
 
 void ResponsivePanels::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
-    const bool narrow = event->size().width() <= kNarrowWidth;
+    // The viewport's resizes arrive here too, narrower by a scroll bar: the
+    // area's own width decides.
+    const bool narrow = width() <= kNarrowWidth;
     if (narrow != m_narrow)
         arrange(narrow);
 }
