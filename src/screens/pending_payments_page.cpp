@@ -77,6 +77,8 @@ PendingPaymentsPage::PendingPaymentsPage(DBHelper& db, PaymentSide side,
         false, this);
     m_list = new RowTableView(listModel, QStringLiteral("No pending invoices"), listBox);
     m_list->setAccessibleName(QStringLiteral("Pending invoices"));
+    // Tab leaves the list for the payment form instead of walking its cells.
+    m_list->setTabKeyNavigation(false);
     listLayout->addWidget(m_list, 1);
 
     auto* detailsBox = new QGroupBox(QStringLiteral("Invoice Details"), this);
@@ -152,6 +154,8 @@ PendingPaymentsPage::PendingPaymentsPage(DBHelper& db, PaymentSide side,
 
     connect(m_filter, &QComboBox::currentIndexChanged, this, [this] { _loadPaymentList(); });
     connect(m_list, &RowTableView::rowClicked, this, [this](int row) { selectRow(row); });
+    // Enter or Space on a line chooses it from the keyboard.
+    connect(m_list, &RowTableView::rowDoubleClicked, this, [this](int row) { selectRow(row); });
     connect(m_pay, &QPushButton::clicked, this, [this] { _makePayment(); });
     connect(m_amount, &QLineEdit::returnPressed, this, [this] { _makePayment(); });
     connect(reports, &QPushButton::clicked, this, [this] {
