@@ -24,6 +24,8 @@ class RowTableView;
 // comment. Receivables (customers) and Payable (suppliers) are this screen.
 // Payments go through InvoicePayments, so a payment above the balance, an
 // unreadable or non-positive amount is refused with a message.
+// "Reports" pushes the side's payment reports on the screen's own navigation
+// area; at 800 pixels or less the panels stack in one scrolling column.
 class PendingPaymentsPage : public QWidget {
     Q_OBJECT
 public:
