@@ -9,6 +9,7 @@
 // stock they took is put back afterwards.
 
 #include "billing/bill_model.h"
+#include "billing/invoice_list.h"
 #include "billing/invoice_saving.h"
 #include "billing/saleable_products.h"
 #include "db/db_helper.h"
@@ -596,6 +597,24 @@ void BM_SalesMasters30Days(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+// What the Sales Pending / Purchase Pending list reads when it opens or its
+// range changes: the status groups of the range and the first page of each.
+void BM_InvoiceList(benchmark::State& state, PaymentSide side, QDate start, QDate end) {
+    InvoiceList::ensureIndexes(db()); // as the list screen does when it opens
+    InvoiceList list(db(), side);
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        const InvoiceGroups groups = list.groups(start, end);
+        for (const InvoiceGroup& group : groups.shown) {
+            DbRows page = list.page(start, end, group.key, std::nullopt);
+            rows += page.size();
+            benchmark::DoNotOptimize(page);
+        }
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
 // ---- Reports ----
 
 // A catalogue report for June 2025: month and year, or the whole month as a date range.
@@ -730,6 +749,14 @@ void registerAll() {
                                         BM_SalesPendingCandidate,
                                         std::optional<qint64>(g_shop->samples.accountCustomerId)));
     msUnit(benchmark::RegisterBenchmark("SalesMasters30Days", BM_SalesMasters30Days));
+    msUnit(benchmark::RegisterBenchmark("InvoiceList/Sales30Days", BM_InvoiceList,
+                                        PaymentSide::Sales, QDate(2025, 6, 1), QDate(2025, 6, 30)));
+    msUnit(benchmark::RegisterBenchmark("InvoiceList/SalesWholeYear", BM_InvoiceList,
+                                        PaymentSide::Sales, QDate(2025, 1, 1),
+                                        QDate(2025, 12, 31)));
+    msUnit(benchmark::RegisterBenchmark("InvoiceList/Purchases30Days", BM_InvoiceList,
+                                        PaymentSide::Purchase, QDate(2025, 6, 1),
+                                        QDate(2025, 6, 30)));
     msUnit(benchmark::RegisterBenchmark("PurchasePendingInvoices/All", BM_PurchasePendingInvoices));
     msUnit(benchmark::RegisterBenchmark("SalesPaymentHistory", BM_SalesPaymentHistory));
 

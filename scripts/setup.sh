@@ -11,6 +11,7 @@ packages=(
     fonts-noto-core
     libqrencode-dev zbar-tools
     xvfb xauth xdotool
+    dbus-daemon at-spi2-core python3-pyatspi
     libsodium-dev
 )
 

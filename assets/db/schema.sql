@@ -174,6 +174,8 @@ CREATE INDEX ix_salesMasters_user ON salesMasters(userId);
 CREATE INDEX ix_salesMasters_date ON salesMasters(salesInvoiceDate);
 CREATE INDEX ix_salesMasters_day ON salesMasters(date(salesInvoiceDate));
 CREATE INDEX ix_salesMasters_month ON salesMasters(date(salesInvoiceDate, 'start of month'));
+-- The Sales Pending / Purchase Pending lists: status group, newest number first, day.
+CREATE INDEX ix_salesMasters_list ON salesMasters(CASE WHEN status IS NULL OR trim(status) = '' THEN 'unknown' WHEN lower(status) = 'partial' THEN 'pending' ELSE lower(status) END, salesInvoiceId, date(salesInvoiceDate));
 
 CREATE TABLE salesDetails (
     salesInvoiceId    TEXT,
@@ -211,6 +213,8 @@ CREATE INDEX ix_purchaseMasters_user ON purchaseMasters(userId);
 CREATE INDEX ix_purchaseMasters_date ON purchaseMasters(purchaseInvoiceDate);
 CREATE INDEX ix_purchaseMasters_day ON purchaseMasters(date(purchaseInvoiceDate));
 CREATE INDEX ix_purchaseMasters_month ON purchaseMasters(date(purchaseInvoiceDate, 'start of month'));
+-- The Sales Pending / Purchase Pending lists: status group, newest number first, day.
+CREATE INDEX ix_purchaseMasters_list ON purchaseMasters(CASE WHEN status IS NULL OR trim(status) = '' THEN 'unknown' WHEN lower(status) = 'partial' THEN 'pending' ELSE lower(status) END, purchaseInvoiceId, date(purchaseInvoiceDate));
 
 CREATE TABLE purchaseDetails (
     purchaseInvoiceId TEXT,

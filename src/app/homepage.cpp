@@ -140,9 +140,21 @@ void HomePage::openEntry(const QString& key) {
         _bringToFront(key);
         return;
     }
-    ScreenContext context{m_db, m_user, [this, key] { _closePage(key); },
-                          [this] { reloadCompany(); }};
+    ScreenContext context{
+        m_db, m_user, [this, key] { _closePage(key); }, [this] { reloadCompany(); },
+        [this](const QString& k, const QString& title, const ScreenContext::BuildWindow& build) {
+            openWindow(k, title, build);
+        }};
     _openPage(makePageContent(createScreen(key, context), key, entry->title, appSize()));
+}
+
+void HomePage::openWindow(const QString& key, const QString& title,
+                          const std::function<QWidget*(std::function<void()> close)>& build) {
+    if (m_windows.find(key)) {
+        _bringToFront(key);
+        return;
+    }
+    _openPage(makePageContent(build([this, key] { _closePage(key); }), key, title, appSize()));
 }
 
 void HomePage::_openPage(PageContent content) {

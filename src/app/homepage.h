@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 class QHBoxLayout;
 
 namespace orvanta {
@@ -33,6 +35,9 @@ public:
     // The company window without a close action, for the shop's first start.
     void openCompanyGate();
     void _openPage(PageContent content);
+    // A window a screen opens (an invoice's details), or the open one brought forward.
+    void openWindow(const QString& key, const QString& title,
+                    const std::function<QWidget*(std::function<void()> close)>& build);
     void _bringToFront(const QString& key);
     void _closePage(const QString& key);
     void minimise(const QString& key);

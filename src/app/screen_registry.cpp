@@ -4,6 +4,8 @@
 #include "screens/category.h"
 #include "screens/company.h"
 #include "screens/customer.h"
+#include "screens/invoice_detail_page.h"
+#include "screens/invoice_list_page.h"
 #include "screens/pending_payments_page.h"
 #include "screens/products.h"
 #include "screens/purchase_page_simple.h"
@@ -46,6 +48,36 @@ QWidget* salesScreen(const ScreenContext& context) {
 template <PaymentSide side> QWidget* pendingPaymentsScreen(const ScreenContext& context) {
     auto* page = new PendingPaymentsPage(context.db, side, context.close);
     return new ShortcutWrapper(page, {}, [page] { page->goBackOrClose(); });
+}
+
+// "Sales Pending" / "Purchase Pending"; an invoice opens in its own window
+// ("sales_details_" or "purchase_details_" and its number) in place of the list.
+template <PaymentSide side> QWidget* invoiceListScreen(const ScreenContext& context) {
+    const bool sales = side == PaymentSide::Sales;
+    DBHelper& db = context.db;
+    const SignedInUser user = context.user;
+    const auto openWindow = context.openWindow;
+    auto* page = new InvoiceListPage(
+        db, side,
+        [&db, user, openWindow, sales](const QString& number) {
+            if (!openWindow)
+                return;
+            openWindow(
+                (sales ? QStringLiteral("sales_details_") : QStringLiteral("purchase_details_")) +
+                    number,
+                (sales ? QStringLiteral("Sales ") : QStringLiteral("Purchase ")) + number,
+                [&db, user, number](std::function<void()> close) {
+                    auto* detail =
+                        new InvoiceDetailPage(db, side, number, user.userName, user.userId);
+                    // Escape leaves a new bill first, then closes the window.
+                    return new ShortcutWrapper(detail, {}, [detail, close] {
+                        if (!detail->closeNewBill() && close)
+                            close();
+                    });
+                });
+        },
+        context.close);
+    return new ShortcutWrapper(page, {}, context.close);
 }
 
 QWidget* purchaseScreen(const ScreenContext& context) {
@@ -102,6 +134,8 @@ const QMap<QString, Factory>& factories() {
         {QStringLiteral("purchaseReturn"), purchaseReturnScreen},
         {QStringLiteral("Receivables"), pendingPaymentsScreen<PaymentSide::Sales>},
         {QStringLiteral("Payable"), pendingPaymentsScreen<PaymentSide::Purchase>},
+        {QStringLiteral("salespending"), invoiceListScreen<PaymentSide::Sales>},
+        {QStringLiteral("purchasepending"), invoiceListScreen<PaymentSide::Purchase>},
     };
     return table;
 }

@@ -2,7 +2,11 @@
 
 #include "db/signed_in_user.h"
 
+#include <QString>
+
 #include <functional>
+
+class QWidget;
 
 namespace orvanta {
 
@@ -16,6 +20,11 @@ struct ScreenContext {
     std::function<void()> close;
     // Company screen: called after every save.
     std::function<void()> companySaved;
+    // Opens a further window (an invoice's details) under its key and title, or
+    // brings it forward when open; `build` makes its screen given its close action.
+    using BuildWindow = std::function<QWidget*(std::function<void()> close)>;
+    std::function<void(const QString& key, const QString& title, BuildWindow build)> openWindow =
+        {};
 };
 
 } // namespace orvanta

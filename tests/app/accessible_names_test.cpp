@@ -2,6 +2,7 @@
 #include "app/login_page.h"
 #include "app/screen_registry.h"
 #include "db/master_data_operations.h"
+#include "screens/invoice_detail_page.h"
 #include "support/test_database.h"
 
 #include <QAccessible>
@@ -54,6 +55,16 @@ TEST_F(AccessibleNamesTest, EveryFocusableControlOfEveryScreenHasAName) {
         ASSERT_TRUE(screen) << key.toStdString();
         EXPECT_EQ(unnamedControls(screen.get()), QStringList()) << key.toStdString();
     }
+}
+
+TEST_F(AccessibleNamesTest, InvoiceDetailWindowsNameEveryControl) {
+    m_db.execute("INSERT INTO salesMasters (salesInvoiceId, salesValue) VALUES ('S-1', 10)");
+    m_db.execute("INSERT INTO purchaseMasters (purchaseInvoiceId, purchaseValue) VALUES "
+                 "('P-1', 10)");
+    InvoiceDetailPage sale(m_db, PaymentSide::Sales, "S-1", "Admin", 1);
+    EXPECT_EQ(unnamedControls(&sale), QStringList());
+    InvoiceDetailPage purchase(m_db, PaymentSide::Purchase, "P-1", "Admin", 1);
+    EXPECT_EQ(unnamedControls(&purchase), QStringList());
 }
 
 TEST_F(AccessibleNamesTest, WorkspaceWithAWindowOpenAndLoginNameEveryControl) {

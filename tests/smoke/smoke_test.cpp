@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPoint>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -87,8 +88,65 @@ protected:
     void TearDown() override {
         m_app.kill();
         m_app.waitForFinished();
+        m_bus.kill();
+        m_bus.waitForFinished();
         m_xvfb.kill();
         m_xvfb.waitForFinished();
+    }
+    // A session bus of the test's own, so the program publishes its controls on
+    // the accessibility bus as it does for a screen reader; tests then find a
+    // control by its accessible name and click it where it is drawn.
+    void enableAccessibility() {
+        m_bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        ASSERT_TRUE(m_bus.waitForStarted()) << "dbus-daemon is needed (scripts/setup.sh)";
+        ASSERT_TRUE(waitFor([&] {
+            m_bus.waitForReadyRead(100);
+            return m_bus.canReadLine();
+        }));
+        m_env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(m_bus.readLine()).trimmed());
+        m_env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    }
+    struct AccessibleObject {
+        QString role;
+        QString name;
+        QPoint centre;
+    };
+    QString accessibleListing() const {
+        return run("/usr/bin/python3", {SMOKE_DIR "/accessible_objects.py"}, m_env);
+    }
+    QList<AccessibleObject> accessibleObjects() const {
+        QList<AccessibleObject> objects;
+        for (const QString& line : accessibleListing().split('\n')) {
+            const QStringList fields = line.split('\t');
+            if (fields.size() == 4)
+                objects.append({fields[0], fields[1], {fields[2].toInt(), fields[3].toInt()}});
+        }
+        return objects;
+    }
+    // The first showing object of the role whose name the pattern matches.
+    std::optional<AccessibleObject> waitForObject(const QString& role, const QString& pattern) {
+        const QRegularExpression name(pattern);
+        std::optional<AccessibleObject> found;
+        waitFor([&] {
+            for (const AccessibleObject& object : accessibleObjects())
+                if (object.role == role && name.match(object.name).hasMatch())
+                    return (found = object).has_value();
+            return false;
+        });
+        return found;
+    }
+    void clickObject(const QString& role, const QString& name) {
+        const auto object = waitForObject(role, "^" + QRegularExpression::escape(name) + "$");
+        ASSERT_TRUE(object) << "no " << role.toStdString() << " named " << name.toStdString();
+        click(object->centre.x(), object->centre.y());
+    }
+    // The sidebar entry; the sidebar is expanded first, since its collapsed
+    // column scrolls the lower entries out of sight.
+    void openFromMenu(const QString& entry) {
+        for (const AccessibleObject& object : accessibleObjects())
+            if (object.role == "push button" && object.name == "Expand menu")
+                click(object.centre.x(), object.centre.y());
+        ASSERT_NO_FATAL_FAILURE(clickObject("check box", entry));
     }
     QString windowId(const QString& title = "^Velmora v1\\.0$") const {
         return run("xdotool", {"search", "--name", title}, m_env).section('\n', 0, 0);
@@ -179,6 +237,7 @@ protected:
     QTemporaryDir m_home;
     QString m_display;
     QProcess m_xvfb;
+    QProcess m_bus;
     QProcess m_app;
     QProcessEnvironment m_env;
     QString m_output;
@@ -442,10 +501,78 @@ TEST_F(SmokeTest, EntersAPurchaseThatRaisesTheStockOfItsOwnLink) {
     EXPECT_TRUE(waitForValue("SELECT status FROM purchaseMasters", "paid"));
 }
 
+// A sale of 3, a return of 2 against it, and then 2 more refused once the last
+// one is in the bill, the message naming what is left; all through the real
+// window, the controls found by their accessible names.
+TEST_F(SmokeTest, ReturnsNoMoreThanIsLeftOnTheInvoice) {
+    ASSERT_NO_FATAL_FAILURE(enableAccessibility());
+    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
+    type("Anand Stores");
+    keys({"F2"});
+    ASSERT_TRUE(waitForValue("SELECT companyName FROM company", "Anand Stores"));
+    stopApp();
+    execute({"INSERT INTO supplier (supplierId, supplierName, activeOrNot) VALUES "
+             "(1, 'Kerala Traders', 'Active')",
+             "INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 5%', 5)",
+             "INSERT INTO products (productId, productName, barCodeNumber, nonStock, taxId) "
+             "VALUES (5, 'Nilgiri Tea', '8901234500055', 0, 1)",
+             "INSERT INTO productSupplier VALUES ('5-1', 5, 1, 90, 130, 120)",
+             "INSERT INTO inventory (productId, productSupplierId, currentStock) VALUES "
+             "(5, '5-1', 10)"});
+
+    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
+    const auto scan = [this](int times) {
+        clickObject("text", "Scan/Search");
+        for (int i = 0; i < times; ++i) {
+            type("8901234500055");
+            keys({"Return"});
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(openFromMenu("Sales"));
+    ASSERT_NO_FATAL_FAILURE(scan(3));
+    ASSERT_NO_FATAL_FAILURE(clickObject("push button", "Save"));
+    ASSERT_TRUE(waitForValue("SELECT COUNT(*) FROM salesMasters WHERE salesValue = 360", "1"))
+        << "the sale was not saved";
+    ASSERT_NO_FATAL_FAILURE(clickObject("push button", "Close window"));
+
+    const QString invoice = firstValue(database(), "SELECT salesInvoiceId FROM salesMasters")
+                                .value_or(QVariant())
+                                .toString();
+    const auto chooseInvoice = [&] {
+        clickObject("text", "Sales Invoice");
+        type(invoice);
+        keys({"Return"});
+    };
+    ASSERT_NO_FATAL_FAILURE(openFromMenu("Sales Return"));
+    ASSERT_NO_FATAL_FAILURE(chooseInvoice());
+    ASSERT_NO_FATAL_FAILURE(scan(2));
+    ASSERT_NO_FATAL_FAILURE(clickObject("push button", "Save"));
+    ASSERT_TRUE(waitForValue("SELECT salesReturnValue FROM salesReturnMasters WHERE "
+                             "salesInvoiceId = '" +
+                                 invoice + "'",
+                             "240"))
+        << "the return was not saved; on the screen:\n"
+        << accessibleListing().toStdString() << m_output.toStdString()
+        << m_app.readAll().toStdString();
+    EXPECT_TRUE(
+        waitForValue("SELECT currentStock FROM inventory WHERE productSupplierId = '5-1'", "9"));
+
+    ASSERT_NO_FATAL_FAILURE(clickObject("push button", "New"));
+    ASSERT_NO_FATAL_FAILURE(chooseInvoice());
+    ASSERT_NO_FATAL_FAILURE(scan(2));
+    EXPECT_TRUE(waitForObject("label", "^Cannot return more than originally sold\\. Sold: 3\\.0, "
+                                       "Already returning: 1\\.0\\. Returned earlier: 2\\.0, "
+                                       "left to return: 1\\.0$"))
+        << "the second return was not refused with what is left";
+    EXPECT_TRUE(waitForObject("table cell", "^Quantity 1$"));
+    EXPECT_EQ(firstValue(database(), "SELECT COUNT(*) FROM salesReturnMasters")->toInt(), 1);
+}
+
 // A credit sale at the counter paid off in two parts on the Receivables
 // screen, all from the keyboard there; the receivables report then shows the
 // balance the invoice owed after each payment.
 TEST_F(SmokeTest, CreditSaleIsPaidOffInPartsAndTheReportShowsTheRunningBalance) {
+    ASSERT_NO_FATAL_FAILURE(enableAccessibility());
     ASSERT_NO_FATAL_FAILURE(startAndSignIn());
     type("Anand Stores");
     keys({"F2"});
@@ -459,11 +586,12 @@ TEST_F(SmokeTest, CreditSaleIsPaidOffInPartsAndTheReportShowsTheRunningBalance) 
              "INSERT INTO productSupplier VALUES ('5-1', 5, 1, 15, 30, 25)"});
 
     ASSERT_NO_FATAL_FAILURE(startAndSignIn());
-    click(1164, 150); // the "Sales" quick-access icon
-    QThread::msleep(500);
+    ASSERT_NO_FATAL_FAILURE(openFromMenu("Sales"));
+    ASSERT_NO_FATAL_FAILURE(clickObject("text", "Scan/Search"));
     type("8901234500017");
     keys({"Return"});
-    click(1182, 525); // "Save", and no payment: a sale on credit
+    // "Save", and no payment: a sale on credit.
+    ASSERT_NO_FATAL_FAILURE(clickObject("push button", "Save"));
     ASSERT_TRUE(waitForValue("SELECT salesValue || ' ' || status FROM salesMasters WHERE "
                              "salesInvoiceId LIKE 'SINV-%-0001'",
                              "25.0 pending"))
@@ -471,9 +599,8 @@ TEST_F(SmokeTest, CreditSaleIsPaidOffInPartsAndTheReportShowsTheRunningBalance) 
     const QString invoice =
         firstValue(database(), "SELECT salesInvoiceId FROM salesMasters").value_or("").toString();
 
-    keys({"Escape"}); // closes the counter, uncovering the quick-access icons
-    QThread::msleep(500);
-    click(1129, 150); // the "Receivables" quick-access icon, beside the collapsed menu
+    ASSERT_NO_FATAL_FAILURE(clickObject("push button", "Close window"));
+    ASSERT_NO_FATAL_FAILURE(openFromMenu("Receivables"));
     // The filter has the focus; Tab to "Reports", to the list, whose first line
     // Enter chooses; Tab to the amount, filled with the balance.
     QThread::msleep(1500);
@@ -504,7 +631,8 @@ TEST_F(SmokeTest, CreditSaleIsPaidOffInPartsAndTheReportShowsTheRunningBalance) 
                              "0"));
 
     m_output.clear();
-    keys({"shift+Tab", "shift+Tab", "space"}); // the list, "Reports"
+    // The list, then "Reports" (the quick-access strip has a "Reports" too).
+    keys({"shift+Tab", "shift+Tab", "space"});
     ASSERT_TRUE(waitForLine("📋 ReceivableHistoryListView data:")) << m_output.toStdString();
     const auto paymentLine = [&](const QString& amount, const QString& balance) {
         return waitForLine([&](const QString& line) {

@@ -1,0 +1,358 @@
+#include "screens/invoice_detail_page.h"
+
+#include "billing/invoice_list.h"
+#include "billing/money.h"
+#include "db/db_error.h"
+#include "db/transaction_operations.h"
+#include "documents/invoice_document.h"
+#include "documents/invoice_output.h"
+#include "platform/console.h"
+#include "screens/purchase_page_simple.h"
+#include "screens/sales_page_simple.h"
+#include "widgets/invoice_payment_dialogs.h"
+#include "widgets/message_bar.h"
+#include "widgets/row_table.h"
+#include "widgets/styles.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace orvanta {
+
+namespace {
+
+InvoiceKind kindOf(PaymentSide side) {
+    return side == PaymentSide::Sales ? InvoiceKind::Sales : InvoiceKind::Purchase;
+}
+
+QLabel* valueLabel(QWidget* parent, const QString& name) {
+    auto* label = new QLabel(parent);
+    label->setAccessibleName(name);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QPushButton* actionButton(const QString& text, const QString& tip, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setAccessibleName(text);
+    button->setToolTip(tip);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QString rupees(double amount) {
+    return QStringLiteral("₹") + formatMoney(amount);
+}
+
+// A quantity in full (1.25 kg stays 1.25), as the invoice document prints it.
+QString quantityText(double quantity) {
+    return QString::number(quantity, 'g', 12);
+}
+
+} // namespace
+
+InvoiceDetailPage::InvoiceDetailPage(DBHelper& db, PaymentSide side, const QString& invoiceNumber,
+                                     const QString& userName, qint64 userId, QWidget* parent)
+    : QWidget(parent), m_db(db), m_side(side), m_invoiceNumber(invoiceNumber), m_userName(userName),
+      m_userId(userId), m_navigation(new QStackedWidget(this)) {
+    auto* details = new QWidget;
+    auto* row = new QHBoxLayout(details);
+    row->addWidget(buildLines(), 1);
+    row->addWidget(buildSummary());
+    m_navigation->addWidget(details);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_navigation);
+    m_messages = new MessageBar(this);
+
+    m_invoiceRow.set(invoiceKindInfo(kindOf(side)).idColumn, invoiceNumber);
+    refreshInvoice();
+    loadLines();
+}
+
+QWidget* InvoiceDetailPage::buildLines() {
+    const bool sales = m_side == PaymentSide::Sales;
+    auto* box =
+        new QGroupBox(sales ? QStringLiteral("Sales Details") : QStringLiteral("Purchase Details"));
+    const QString price = invoiceKindInfo(kindOf(m_side)).priceColumn;
+    auto* model = new RowTableModel(
+        {{QStringLiteral("No"), 1, [](const DbRow&, int i) { return QString::number(i + 1); }},
+         {QStringLiteral("Name"), 4,
+          [](const DbRow& r, int) {
+              const QVariant name = r.value(QStringLiteral("productName"));
+              return name.isNull() ? QStringLiteral("Item") : name.toString();
+          }},
+         {QStringLiteral("Price"), 2,
+          [price](const DbRow& r, int) { return formatMoney(numberOf(r.value(price))); }},
+         {QStringLiteral("Qty"), 1,
+          [](const DbRow& r, int) {
+              return quantityText(numberOf(r.value(QStringLiteral("quantity"))));
+          }},
+         {QStringLiteral("Discount"), 2,
+          [](const DbRow& r, int) {
+              return formatMoney(numberOf(r.value(QStringLiteral("discountAmount"))));
+          }},
+         {QStringLiteral("Total"), 2,
+          [price](const DbRow& r, int) {
+              return formatMoney(numberOf(r.value(QStringLiteral("quantity"))) *
+                                 numberOf(r.value(price)));
+          }}},
+        false);
+    m_lines = new RowTableView(model, QString(), box);
+    m_lines->setAccessibleName(box->title());
+    m_linesError = new QLabel(box);
+    m_linesError->setWordWrap(true);
+    m_linesError->hide();
+    m_subTotal = valueLabel(box, QStringLiteral("Sub Total"));
+    m_tax = valueLabel(box, QStringLiteral("Tax"));
+    m_discount = valueLabel(box, QStringLiteral("Discount"));
+    m_total = valueLabel(box, QStringLiteral("Total"));
+    m_total->setStyleSheet(QStringLiteral("font-weight: bold"));
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(m_lines, 1);
+    layout->addWidget(m_linesError, 1);
+    for (QLabel* label : {m_subTotal, m_tax, m_discount, m_total}) {
+        label->setAlignment(Qt::AlignRight);
+        layout->addWidget(label);
+    }
+    return box;
+}
+
+QWidget* InvoiceDetailPage::buildSummary() {
+    const bool sales = m_side == PaymentSide::Sales;
+    auto* box = new QGroupBox(QStringLiteral("Invoice Summary"));
+    box->setFixedWidth(500);
+    auto* head = new QFormLayout;
+    auto* number = valueLabel(box, QStringLiteral("Invoice Number"));
+    number->setText(m_invoiceNumber);
+    m_date = valueLabel(box, QStringLiteral("Date"));
+    head->addRow(QStringLiteral("Invoice Number"), number);
+    head->addRow(QStringLiteral("Date"), m_date);
+
+    auto* payment = new QGroupBox(QStringLiteral("Payment Summary"), box);
+    auto* figures = new QFormLayout(payment);
+    m_totalAmount = valueLabel(payment, QStringLiteral("Total Amount:"));
+    m_amountPaid = valueLabel(payment, QStringLiteral("Amount Paid:"));
+    m_balance = valueLabel(payment, QStringLiteral("Balance:"));
+    m_status = valueLabel(payment, QStringLiteral("Status:"));
+    figures->addRow(QStringLiteral("Total Amount:"), m_totalAmount);
+    figures->addRow(QStringLiteral("Amount Paid:"), m_amountPaid);
+    figures->addRow(QStringLiteral("Balance:"), m_balance);
+    figures->addRow(QStringLiteral("Status:"), m_status);
+
+    const QString partyHeading =
+        sales ? QStringLiteral("Customer Info") : QStringLiteral("Supplier Info");
+    auto* partyTitle = new QLabel(partyHeading, box);
+    partyTitle->setStyleSheet(Styles::heading());
+    m_party = valueLabel(box, partyHeading);
+
+    auto* pdf = actionButton(QStringLiteral("PDF"), QStringLiteral("Generate PDF invoice"), box);
+    auto* print = actionButton(QStringLiteral("Print"), QStringLiteral("Print invoice"), box);
+    m_pay = actionButton(QStringLiteral("Make Payment"), QString(), box);
+    auto* newBillButton = sales
+                              ? actionButton(QStringLiteral("New Sale"),
+                                             QStringLiteral("Create a new sales invoice"), box)
+                              : actionButton(QStringLiteral("New Purchase"),
+                                             QStringLiteral("Create a new purchase invoice"), box);
+    auto* documents = new QHBoxLayout;
+    documents->addWidget(pdf);
+    documents->addWidget(print);
+
+    auto* layout = new QVBoxLayout(box);
+    layout->addLayout(head);
+    layout->addWidget(payment);
+    layout->addWidget(partyTitle);
+    layout->addWidget(m_party);
+    layout->addStretch();
+    layout->addLayout(documents);
+    layout->addWidget(m_pay);
+    layout->addWidget(newBillButton);
+
+    connect(pdf, &QPushButton::clicked, this, &InvoiceDetailPage::generatePdf);
+    connect(print, &QPushButton::clicked, this, &InvoiceDetailPage::generatePrint);
+    connect(m_pay, &QPushButton::clicked, this, &InvoiceDetailPage::showPaymentMethodDialog);
+    connect(newBillButton, &QPushButton::clicked, this, &InvoiceDetailPage::newBill);
+    return box;
+}
+
+void InvoiceDetailPage::loadLines() {
+    try {
+        const DbRows rows =
+            InvoiceOperations(m_db, kindOf(m_side)).getDetailsByInvoiceId(m_invoiceNumber);
+        m_lines->rowModel()->setRows(rows);
+        double subTotal = 0;
+        const QString price = invoiceKindInfo(kindOf(m_side)).priceColumn;
+        for (const DbRow& row : rows)
+            subTotal +=
+                numberOf(row.value(QStringLiteral("quantity"))) * numberOf(row.value(price));
+        m_subTotal->setText(QStringLiteral("Sub Total:  ") + formatMoney(subTotal));
+    } catch (const std::exception& e) {
+        m_lines->hide();
+        m_linesError->setText(QStringLiteral("Error: ") + errorText(e));
+        m_linesError->show();
+    }
+}
+
+void InvoiceDetailPage::refreshInvoice() {
+    const bool sales = m_side == PaymentSide::Sales;
+    try {
+        InvoiceList list(m_db, m_side);
+        if (const std::optional<DbRow> master = list.master(m_invoiceNumber))
+            m_invoiceRow = *master;
+        const std::optional<PaymentPosition> position =
+            InvoicePayments(m_db, m_side).position(m_invoiceNumber);
+        if (!position)
+            throw DbError(QStringLiteral("Invoice not found: ") + m_invoiceNumber);
+        m_position = *position;
+    } catch (const std::exception& e) {
+        console((sales ? QStringLiteral("Error refreshing sales data: ")
+                       : QStringLiteral("Error refreshing purchase data: ")) +
+                errorText(e));
+        showMessage(QStringLiteral("Failed to refresh data: ") + errorText(e), 2000, true);
+    }
+    const InvoiceKindInfo& info = invoiceKindInfo(kindOf(m_side));
+    m_date->setText(formatStoredDate(m_invoiceRow.value(info.dateColumn)));
+    m_tax->setText(QStringLiteral("Tax:  ") +
+                   formatMoney(numberOf(m_invoiceRow.value(QStringLiteral("totalTaxAmount")))));
+    m_discount->setText(
+        QStringLiteral("Discount:  ") +
+        formatMoney(numberOf(m_invoiceRow.value(QStringLiteral("totalDiscountAmount")))));
+    // The stored value is what was billed; tax is already inside it or, on a
+    // purchase, not part of what is owed.
+    m_total->setText(QStringLiteral("Total:  ") + formatMoney(m_position.value));
+    m_totalAmount->setText(rupees(m_position.value));
+    m_amountPaid->setText(rupees(m_position.paid));
+    const double balance = m_position.settled() ? 0.0 : m_position.remaining();
+    m_balance->setText(rupees(balance));
+    m_balance->setStyleSheet(QStringLiteral("font-weight: bold; color: %1")
+                                 .arg((balance > 0 ? Styles::error() : Styles::success()).name()));
+    const QString status = m_invoiceRow.value(QStringLiteral("status")).toString();
+    const QString shown = status.isEmpty() ? QStringLiteral("pending") : status.toLower();
+    QColor colour = Styles::mutedText();
+    if (shown == QLatin1String("paid") || shown == QLatin1String("received"))
+        colour = Styles::success();
+    else if (shown == QLatin1String("partial"))
+        colour = QColor(0xef, 0x6c, 0x00);
+    else if (shown == QLatin1String("pending"))
+        colour = Styles::error();
+    m_status->setText(shown.toUpper());
+    m_status->setStyleSheet(
+        QStringLiteral("background: %1; color: white; font-weight: bold; padding: 2px 8px")
+            .arg(colour.name()));
+    const QVariant party =
+        m_invoiceRow.value(sales ? QStringLiteral("customerName") : QStringLiteral("supplierName"));
+    m_party->setText(party.isNull() ? QStringLiteral("N/A") : party.toString());
+    checkPaymentStatus();
+}
+
+void InvoiceDetailPage::checkPaymentStatus() {
+    // Paid means the payment rows settle the value, whatever the status says.
+    m_isPaid = m_position.settled();
+    m_pay->setText(m_isPaid ? QStringLiteral("Payment Completed") : QStringLiteral("Make Payment"));
+    m_pay->setAccessibleName(m_pay->text());
+    m_pay->setEnabled(!m_isPaid);
+    m_pay->setToolTip(m_isPaid ? QStringLiteral("Payment already completed")
+                      : m_side == PaymentSide::Sales
+                          ? QStringLiteral("Make payment for this sales")
+                          : QStringLiteral("Make payment for this purchase"));
+}
+
+void InvoiceDetailPage::showPaymentMethodDialog() {
+    refreshInvoice();
+    if (m_isPaid) {
+        showMessage(QStringLiteral("This invoice is already paid"), 2000, true);
+        return;
+    }
+    const double remaining = roundMoney(m_position.remaining());
+    PaymentMethodDialog::ask(this, remaining, m_paymentMethod,
+                             [this, remaining](const QString& method) {
+                                 m_paymentMethod = method;
+                                 if (method == QLatin1String("Cash"))
+                                     showCashPaymentDialog(remaining);
+                                 else if (method == QLatin1String("Card"))
+                                     showMessage(QStringLiteral("Card payment processed"), 1000);
+                                 else
+                                     showMessage(QStringLiteral("UPI payment initiated"), 1000);
+                             });
+}
+
+void InvoiceDetailPage::showCashPaymentDialog(double remaining) {
+    const bool sales = m_side == PaymentSide::Sales;
+    CashPaymentDialog::ask(
+        this, remaining,
+        {sales ? QStringLiteral("Amount Received") : QStringLiteral("Amount to Pay"),
+         sales ? QStringLiteral("Change:") : QStringLiteral("Remaining:")},
+        [this](const QString& amountText) { payCash(amountText); });
+}
+
+void InvoiceDetailPage::payCash(const QString& amountText) {
+    // The position is read again inside the payment's transaction: a payment
+    // made meanwhile from another window is counted, never paid twice.
+    const InvoicePayments::Outcome outcome =
+        InvoicePayments(m_db, m_side)
+            .payAtDetail(m_invoiceNumber, amountText, QStringLiteral("Cash"));
+    refreshInvoice();
+    if (!outcome.done) {
+        showMessage(outcome.message, 3000, true);
+        return;
+    }
+    QString text = outcome.message;
+    if (outcome.change >= InvoicePayments::kHalfPaisa)
+        text += QStringLiteral(". Change: ") + rupees(outcome.change);
+    showMessage(text, outcome.change >= InvoicePayments::kHalfPaisa ? 3000 : 1000);
+}
+
+void InvoiceDetailPage::generatePdf() {
+    const DocumentActionResult result =
+        shareSavedInvoicePdf(m_db, kindOf(m_side), m_invoiceRow, this);
+    if (!result.message.isEmpty())
+        showMessage(result.message, result.seconds * 1000,
+                    result.outcome == DocumentActionResult::Outcome::Failed);
+}
+
+void InvoiceDetailPage::generatePrint() {
+    printSavedInvoicePdf(
+        m_db, kindOf(m_side), m_invoiceRow, this, [this](const DocumentActionResult& result) {
+            if (!result.message.isEmpty())
+                showMessage(result.message, result.seconds * 1000,
+                            result.outcome == DocumentActionResult::Outcome::Failed);
+        });
+}
+
+void InvoiceDetailPage::newBill() {
+    if (m_navigation->count() > 1) {
+        m_navigation->setCurrentIndex(1);
+        return;
+    }
+    auto back = [this] { closeNewBill(); };
+    QWidget* page =
+        m_side == PaymentSide::Sales
+            ? static_cast<QWidget*>(new SalesPageSimple(m_db, m_userName, m_userId, back))
+            : new PurchasePageSimple(m_db, m_userName, m_userId, back);
+    m_navigation->addWidget(page);
+    m_navigation->setCurrentWidget(page);
+}
+
+bool InvoiceDetailPage::closeNewBill() {
+    if (m_navigation->count() < 2)
+        return false;
+    QWidget* page = m_navigation->widget(1);
+    m_navigation->removeWidget(page);
+    page->hide();
+    page->deleteLater();
+    m_navigation->setCurrentIndex(0);
+    refreshInvoice();
+    return true;
+}
+
+void InvoiceDetailPage::showMessage(const QString& text, int milliseconds, bool error) {
+    m_messages->showMessage(text, milliseconds,
+                            error ? MessageBar::Tone::Error : MessageBar::Tone::Plain);
+}
+
+} // namespace orvanta

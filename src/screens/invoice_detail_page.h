@@ -1,0 +1,74 @@
+#pragma once
+
+#include "billing/invoice_payments.h"
+#include "db/db_row.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace orvanta {
+
+class DBHelper;
+class MessageBar;
+class RowTableView;
+
+// One saved sales or purchase invoice in its own window: its lines, totals and
+// payment position (paid is the sum of its payment rows), a cash payment with
+// change, the UPI code or card details, the reprinted invoice as PDF or print,
+// and a new bill of its kind opened inside the window.
+class InvoiceDetailPage : public QWidget {
+    Q_OBJECT
+public:
+    InvoiceDetailPage(DBHelper& db, PaymentSide side, const QString& invoiceNumber,
+                      const QString& userName, qint64 userId, QWidget* parent = nullptr);
+
+    const DbRow& invoiceRow() const { return m_invoiceRow; }
+    bool isPaid() const { return m_isPaid; }
+    // Back from a new bill to the invoice; false when the invoice is in view.
+    bool closeNewBill();
+
+private:
+    QWidget* buildLines();
+    QWidget* buildSummary();
+    void loadLines();
+    void refreshInvoice();
+    void checkPaymentStatus();
+    void showPaymentMethodDialog();
+    void showCashPaymentDialog(double remaining);
+    void payCash(const QString& amountText);
+    void generatePdf();
+    void generatePrint();
+    void newBill();
+    void showMessage(const QString& text, int milliseconds, bool error = false);
+
+    DBHelper& m_db;
+    PaymentSide m_side;
+    QString m_invoiceNumber;
+    QString m_userName;
+    qint64 m_userId;
+    DbRow m_invoiceRow;
+    PaymentPosition m_position;
+    bool m_isPaid = false;
+    QString m_paymentMethod = QStringLiteral("Cash");
+
+    QStackedWidget* m_navigation;
+    RowTableView* m_lines = nullptr;
+    QLabel* m_linesError = nullptr;
+    QLabel* m_subTotal = nullptr;
+    QLabel* m_tax = nullptr;
+    QLabel* m_discount = nullptr;
+    QLabel* m_total = nullptr;
+    QLabel* m_date = nullptr;
+    QLabel* m_totalAmount = nullptr;
+    QLabel* m_amountPaid = nullptr;
+    QLabel* m_balance = nullptr;
+    QLabel* m_status = nullptr;
+    QLabel* m_party = nullptr;
+    QPushButton* m_pay = nullptr;
+    MessageBar* m_messages;
+};
+
+} // namespace orvanta
