@@ -600,7 +600,8 @@ TEST_F(SmokeTest, CreditSaleIsPaidOffInPartsAndTheReportShowsTheRunningBalance) 
         firstValue(database(), "SELECT salesInvoiceId FROM salesMasters").value_or("").toString();
 
     ASSERT_NO_FATAL_FAILURE(clickObject("push button", "Close window"));
-    ASSERT_NO_FATAL_FAILURE(openFromMenu("Receivables"));
+    // The quick-access icon: the sidebar's entry is scrolled out of sight.
+    ASSERT_NO_FATAL_FAILURE(clickObject("push button", "Receivables"));
     // The filter has the focus; Tab to "Reports", to the list, whose first line
     // Enter chooses; Tab to the amount, filled with the balance.
     QThread::msleep(1500);
