@@ -380,18 +380,25 @@ FROM purchaseMasters pm
 LEFT JOIN supplier s ON s.supplierId = pm.supplierId
 GROUP BY pm.supplierId;
 
--- runningBalance: what was still owed on the invoice right after this payment.
+-- runningBalance: what was still owed on the invoice right after this payment
+-- (its value less its payments up to this one, by date and then id; payments
+-- without a date come first). A correlated sum instead of a window, so a
+-- filter, the order by date and a limit reach the tables' indexes: the screen
+-- reads a page of a large shop's payments without computing all of them.
+-- Within half a paisa of 0 the invoice is settled.
 CREATE VIEW view_ReceivablePaymentReport AS
 SELECT customerId, customerName, salesInvoiceId, salesInvoiceDate, invoiceTotal,
        paymentId, paymentDate, paymentAmount, paymentMethod, runningBalance,
-       CASE WHEN runningBalance <= 0 THEN 'Paid' ELSE 'Partial' END AS status
+       CASE WHEN runningBalance < 0.005 THEN 'Paid' ELSE 'Partial' END AS status
 FROM (
     SELECT sm.customerId, c.customerName, sm.salesInvoiceId, sm.salesInvoiceDate,
            sm.salesValue AS invoiceTotal, pay.paymentId, pay.paymentDate, pay.paymentAmount,
            pay.paymentMethod,
-           sm.salesValue - SUM(pay.paymentAmount) OVER (
-               PARTITION BY pay.invoiceId ORDER BY pay.paymentDate, pay.paymentId
-               ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS runningBalance
+           sm.salesValue - (SELECT SUM(p2.paymentAmount) FROM payment p2
+                            WHERE p2.invoiceId = pay.invoiceId AND p2.flag = 'sales'
+                              AND (p2.paymentDate < pay.paymentDate
+                                   OR (p2.paymentDate IS pay.paymentDate AND p2.paymentId <= pay.paymentId)
+                                   OR (p2.paymentDate IS NULL AND pay.paymentDate IS NOT NULL))) AS runningBalance
     FROM payment pay
     JOIN salesMasters sm ON sm.salesInvoiceId = pay.invoiceId
     LEFT JOIN customer c ON c.customerId = sm.customerId
@@ -401,14 +408,16 @@ FROM (
 CREATE VIEW view_PayablePaymentReport AS
 SELECT supplierId, supplierName, purchaseInvoiceId, purchaseInvoiceDate, invoiceTotal,
        paymentId, paymentDate, paymentAmount, paymentMethod, runningBalance,
-       CASE WHEN runningBalance <= 0 THEN 'Paid' ELSE 'Partial' END AS status
+       CASE WHEN runningBalance < 0.005 THEN 'Paid' ELSE 'Partial' END AS status
 FROM (
     SELECT pm.supplierId, s.supplierName, pm.purchaseInvoiceId, pm.purchaseInvoiceDate,
            pm.purchaseValue AS invoiceTotal, pay.paymentId, pay.paymentDate, pay.paymentAmount,
            pay.paymentMethod,
-           pm.purchaseValue - SUM(pay.paymentAmount) OVER (
-               PARTITION BY pay.invoiceId ORDER BY pay.paymentDate, pay.paymentId
-               ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS runningBalance
+           pm.purchaseValue - (SELECT SUM(p2.paymentAmount) FROM payment p2
+                               WHERE p2.invoiceId = pay.invoiceId AND p2.flag = 'purchase'
+                                 AND (p2.paymentDate < pay.paymentDate
+                                      OR (p2.paymentDate IS pay.paymentDate AND p2.paymentId <= pay.paymentId)
+                                      OR (p2.paymentDate IS NULL AND pay.paymentDate IS NOT NULL))) AS runningBalance
     FROM payment pay
     JOIN purchaseMasters pm ON pm.purchaseInvoiceId = pay.invoiceId
     LEFT JOIN supplier s ON s.supplierId = pm.supplierId

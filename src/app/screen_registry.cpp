@@ -8,9 +8,9 @@
 #include "screens/invoice_list_page.h"
 #include "screens/pending_payments_page.h"
 #include "screens/products.h"
-#include "screens/reports.h"
 #include "screens/purchase_page_simple.h"
 #include "screens/purchase_return_page_simple.h"
+#include "screens/reports.h"
 #include "screens/sales_page_simple.h"
 #include "screens/sales_return_page_simple.h"
 #include "screens/supplier.h"
@@ -47,7 +47,7 @@ QWidget* salesScreen(const ScreenContext& context) {
 
 template <PaymentSide side> QWidget* pendingPaymentsScreen(const ScreenContext& context) {
     auto* page = new PendingPaymentsPage(context.db, side, context.close);
-    return new ShortcutWrapper(page, {}, context.close);
+    return new ShortcutWrapper(page, {}, [page] { page->goBackOrClose(); });
 }
 
 // "Sales Pending" / "Purchase Pending"; an invoice opens in its own window

@@ -6,7 +6,10 @@
 #include "db/master_data_operations.h"
 #include "db/partial_payment_operations.h"
 #include "platform/console.h"
+#include "screens/payable_reports_page.h"
+#include "screens/receivables_reports_page.h"
 #include "widgets/message_bar.h"
+#include "widgets/responsive_panels.h"
 #include "widgets/row_table.h"
 
 #include <QComboBox>
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace orvanta {
@@ -49,6 +53,9 @@ PendingPaymentsPage::PendingPaymentsPage(DBHelper& db, PaymentSide side,
     m_filter = new QComboBox(listBox);
     m_filter->setAccessibleName(filterLabel);
     filterRow->addWidget(m_filter, 1);
+    auto* reports = new QPushButton(QStringLiteral("Reports"), listBox);
+    reports->setAccessibleName(QStringLiteral("Reports"));
+    filterRow->addWidget(reports);
     listLayout->addLayout(filterRow);
     auto* listModel = new RowTableModel(
         {{QStringLiteral("Invoice"), 2,
@@ -70,6 +77,8 @@ PendingPaymentsPage::PendingPaymentsPage(DBHelper& db, PaymentSide side,
         false, this);
     m_list = new RowTableView(listModel, QStringLiteral("No pending invoices"), listBox);
     m_list->setAccessibleName(QStringLiteral("Pending invoices"));
+    // Tab leaves the list for the payment form instead of walking its cells.
+    m_list->setTabKeyNavigation(false);
     listLayout->addWidget(m_list, 1);
 
     auto* detailsBox = new QGroupBox(QStringLiteral("Invoice Details"), this);
@@ -132,19 +141,30 @@ PendingPaymentsPage::PendingPaymentsPage(DBHelper& db, PaymentSide side,
     m_history->setAccessibleName(QStringLiteral("Payment History"));
     historyLayout->addWidget(m_history, 1);
 
-    auto* right = new QVBoxLayout;
-    right->addWidget(detailsBox, 1);
-    right->addWidget(formBox, 1);
-    right->addWidget(historyBox, 1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(listBox, 1);
-    layout->addLayout(right, 1);
+    // The main content is the first page of the screen's own navigation area;
+    // the reports are pushed on top of it and return with a back action.
+    m_navigation = new QStackedWidget(this);
+    auto* panels = new ResponsivePanels(
+        {{{listBox, 300}}, {{detailsBox, 0}, {formBox, 0}, {historyBox, 300}}}, m_navigation);
+    m_navigation->addWidget(panels);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_navigation);
     m_messages = new MessageBar(this);
 
     connect(m_filter, &QComboBox::currentIndexChanged, this, [this] { _loadPaymentList(); });
     connect(m_list, &RowTableView::rowClicked, this, [this](int row) { selectRow(row); });
+    // Enter or Space on a line chooses it from the keyboard.
+    connect(m_list, &RowTableView::rowDoubleClicked, this, [this](int row) { selectRow(row); });
     connect(m_pay, &QPushButton::clicked, this, [this] { _makePayment(); });
     connect(m_amount, &QLineEdit::returnPressed, this, [this] { _makePayment(); });
+    connect(reports, &QPushButton::clicked, this, [this] {
+        const auto back = [this] { goBack(); };
+        if (m_side == PaymentSide::Sales)
+            _openPage(new ReceivablesReportsPage(m_db, back));
+        else
+            _openPage(new PayableReportsPage(m_db, back));
+    });
 
     _loadParties();
     _loadPaymentList();
@@ -266,6 +286,29 @@ void PendingPaymentsPage::_makePayment() {
     m_amount->clear();
     m_comments->clear();
     _refreshAllData();
+}
+
+void PendingPaymentsPage::_openPage(QWidget* page) {
+    m_navigation->addWidget(page);
+    m_navigation->setCurrentWidget(page);
+    page->setFocus();
+}
+
+void PendingPaymentsPage::goBack() {
+    if (m_navigation->count() < 2)
+        return;
+    QWidget* page = m_navigation->widget(m_navigation->count() - 1);
+    m_navigation->removeWidget(page);
+    // The back action may run from inside the page's own button.
+    page->deleteLater();
+    m_navigation->currentWidget()->setFocus();
+}
+
+void PendingPaymentsPage::goBackOrClose() {
+    if (m_navigation->count() > 1)
+        goBack();
+    else if (m_close)
+        m_close();
 }
 
 void PendingPaymentsPage::_refreshAllData() {

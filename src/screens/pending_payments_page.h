@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 
 namespace orvanta {
 
@@ -23,6 +24,8 @@ class RowTableView;
 // comment. Receivables (customers) and Payable (suppliers) are this screen.
 // Payments go through InvoicePayments, so a payment above the balance, an
 // unreadable or non-positive amount is refused with a message.
+// "Reports" pushes the side's payment reports on the screen's own navigation
+// area; at 800 pixels or less the panels stack in one scrolling column.
 class PendingPaymentsPage : public QWidget {
     Q_OBJECT
 public:
@@ -30,12 +33,16 @@ public:
                         QWidget* parent = nullptr);
 
     void _refreshAllData();
+    // Escape: back from a page pushed on the screen's navigation area, or close.
+    void goBackOrClose();
 
 private:
     void _loadParties();
     void _loadPaymentList();
     void _loadPaymentHistory(const QString& invoiceNumber);
     void _makePayment();
+    void _openPage(QWidget* page);
+    void goBack();
     void selectRow(int row);
     void showSelection();
     QString partyNameColumn() const;
@@ -60,6 +67,7 @@ private:
     QLineEdit* m_comments;
     QPushButton* m_pay;
     MessageBar* m_messages;
+    QStackedWidget* m_navigation;
 };
 
 } // namespace orvanta

@@ -148,6 +148,11 @@ QString RowTableView::cellText(int row, int column) const {
     return m_model->data(m_model->index(row, column), Qt::DisplayRole).toString();
 }
 
+void RowTableView::setEmptyText(const QString& text) {
+    m_emptyText = text;
+    viewport()->update();
+}
+
 void RowTableView::spreadColumns() {
     const QList<ListColumn>& columns = m_model->columns();
     int total = 0;

@@ -68,6 +68,8 @@ public:
     RowTableModel* rowModel() const { return m_model; }
     // The text of a cell as shown, for tests and accessibility.
     QString cellText(int row, int column) const;
+    void setEmptyText(const QString& text);
+    const QString& emptyText() const { return m_emptyText; }
 
 signals:
     void rowClicked(int row);

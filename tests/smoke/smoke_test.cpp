@@ -576,4 +576,82 @@ TEST_F(SmokeTest, ReturnsNoMoreThanIsLeftOnTheInvoice) {
     EXPECT_EQ(firstValue(database(), "SELECT COUNT(*) FROM salesReturnMasters")->toInt(), 1);
 }
 
+// A credit sale at the counter paid off in two parts on the Receivables
+// screen, all from the keyboard there; the receivables report then shows the
+// balance the invoice owed after each payment.
+TEST_F(SmokeTest, CreditSaleIsPaidOffInPartsAndTheReportShowsTheRunningBalance) {
+    ASSERT_NO_FATAL_FAILURE(enableAccessibility());
+    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
+    type("Anand Stores");
+    keys({"F2"});
+    ASSERT_TRUE(waitForValue("SELECT companyName FROM company", "Anand Stores"));
+    stopApp();
+    execute({"INSERT INTO supplier (supplierId, supplierName, activeOrNot) VALUES "
+             "(1, 'Kerala Traders', 'Active')",
+             "INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 5%', 5)",
+             "INSERT INTO products (productId, productName, barCodeNumber, nonStock, taxId) "
+             "VALUES (5, 'Masala Chai', '8901234500017', 1, 1)",
+             "INSERT INTO productSupplier VALUES ('5-1', 5, 1, 15, 30, 25)"});
+
+    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
+    ASSERT_NO_FATAL_FAILURE(openFromMenu("Sales"));
+    ASSERT_NO_FATAL_FAILURE(clickObject("text", "Scan/Search"));
+    type("8901234500017");
+    keys({"Return"});
+    // "Save", and no payment: a sale on credit.
+    ASSERT_NO_FATAL_FAILURE(clickObject("push button", "Save"));
+    ASSERT_TRUE(waitForValue("SELECT salesValue || ' ' || status FROM salesMasters WHERE "
+                             "salesInvoiceId LIKE 'SINV-%-0001'",
+                             "25.0 pending"))
+        << "the sale was not saved";
+    const QString invoice =
+        firstValue(database(), "SELECT salesInvoiceId FROM salesMasters").value_or("").toString();
+
+    ASSERT_NO_FATAL_FAILURE(clickObject("push button", "Close window"));
+    // The quick-access icon: the sidebar's entry is scrolled out of sight.
+    ASSERT_NO_FATAL_FAILURE(clickObject("push button", "Receivables"));
+    // The filter has the focus; Tab to "Reports", to the list, whose first line
+    // Enter chooses; Tab to the amount, filled with the balance.
+    QThread::msleep(1500);
+    keys({"Tab", "Tab", "Return"});
+    ASSERT_TRUE(waitForLine("Loading payment history for invoice: " + invoice))
+        << m_output.toStdString();
+    keys({"Tab", "ctrl+a"});
+    type("10");
+    keys({"Tab", "Tab"}); // Payment Mode, Comments
+    type("first part");
+    keys({"Tab", "space"}); // "Pay"
+    ASSERT_TRUE(waitForValue("SELECT paymentAmount || ' ' || comments FROM payment WHERE flag = "
+                             "'sales' AND invoiceId = '" +
+                                 invoice + "'",
+                             "10.0 first part"))
+        << m_output.toStdString();
+    EXPECT_TRUE(waitForValue("SELECT status FROM salesMasters", "Partial"));
+
+    keys({"shift+Tab", "shift+Tab", "shift+Tab"}); // Comments, Payment Mode, Amount To Pay
+    type("15");
+    keys({"Return"});
+    ASSERT_TRUE(waitForValue("SELECT SUM(paymentAmount) FROM payment WHERE flag = 'sales'", "25"))
+        << m_output.toStdString();
+    EXPECT_TRUE(waitForValue("SELECT status FROM salesMasters", "Paid"));
+    // Paid off: the invoice has left the pending list, which held only it.
+    EXPECT_TRUE(waitForValue("SELECT COUNT(*) FROM salesMasters WHERE salesValue - paidAmount >= "
+                             "0.005",
+                             "0"));
+
+    m_output.clear();
+    // The list, then "Reports" (the quick-access strip has a "Reports" too).
+    keys({"shift+Tab", "shift+Tab", "space"});
+    ASSERT_TRUE(waitForLine("📋 ReceivableHistoryListView data:")) << m_output.toStdString();
+    const auto paymentLine = [&](const QString& amount, const QString& balance) {
+        return waitForLine([&](const QString& line) {
+            return line.contains("salesInvoiceId: " + invoice) &&
+                   line.contains("paymentAmount: " + amount + ",") &&
+                   line.contains("runningBalance: " + balance + ",");
+        });
+    };
+    EXPECT_TRUE(paymentLine("15", "0")) << m_output.toStdString();
+    EXPECT_TRUE(paymentLine("10", "15")) << m_output.toStdString();
+}
+
 } // namespace
