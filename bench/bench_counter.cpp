@@ -154,8 +154,8 @@ void BM_Counter_Suggestions(benchmark::State& state, const QString& text) {
 void BM_Counter_ProductList(benchmark::State& state, const QString& text) {
     std::unique_ptr<SalesPageSimple> page = openCounter();
     for (auto _ : state)
-        benchmark::DoNotOptimize(page->saleable().listed(text));
-    state.counters["rows"] = double(page->saleable().listed(text).size());
+        benchmark::DoNotOptimize(page->saleable().listed(text, std::nullopt, 200));
+    state.counters["rows"] = double(page->saleable().listed(text, std::nullopt, 200).size());
 }
 
 void msUnit(benchmark::internal::Benchmark* b) {

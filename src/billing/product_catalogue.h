@@ -17,9 +17,11 @@ public:
     // Up to `limit` rows whose name or barcode contains the text (case
     // ignored), by lower-cased name. Empty text gives none.
     virtual DbRows suggestions(const QString& text, int limit) const = 0;
-    // The product list: rows whose name or barcode contains the text (all for
-    // an empty text), in catalogue order.
-    virtual DbRows listed(const QString& text) const = 0;
+    // A page of the product list: up to `limit` rows whose name or barcode
+    // contains the text (all for an empty text), in catalogue order, after
+    // `after`, the last row of the page before (none for the first page).
+    virtual DbRows listed(const QString& text, const std::optional<DbRow>& after,
+                          int limit) const = 0;
     // The stock figure the product list shows; none when there is no record.
     virtual std::optional<double> stockOf(const QVariant& productId) const = 0;
 };

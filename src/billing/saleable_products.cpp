@@ -177,13 +177,16 @@ DbRows SaleableProducts::suggestions(const QString& text, int limit) const {
     });
 }
 
-DbRows SaleableProducts::listed(const QString& text) const {
+DbRows SaleableProducts::listed(const QString& text, const std::optional<DbRow>& after,
+                                int limit) const {
     const QString needle = text.toLower();
-    const QString order = QStringLiteral("ORDER BY p.productId LIMIT ?");
+    // Before every product id when the list starts.
+    const QVariant resume = after ? after->value(QStringLiteral("productId")) : QVariant(0);
+    const QString page = QStringLiteral("AND p.productId > ? ORDER BY p.productId LIMIT ?");
     return orNothing([&] {
         return needle.isEmpty()
-                   ? m_db->query(kSaleable + order, {kListLimit})
-                   : m_db->query(kSaleable + kContains + order, {needle, needle, kListLimit});
+                   ? m_db->query(kSaleable + page, {resume, limit})
+                   : m_db->query(kSaleable + kContains + page, {needle, needle, resume, limit});
     });
 }
 

@@ -26,7 +26,10 @@ public:
     const DbRows& rows() const { return m_rows; }
     std::optional<DbRow> byBarcode(const QString& barcode) const override;
     DbRows suggestions(const QString& text, int limit = 50) const override;
-    DbRows listed(const QString& text) const override { return matching(text); }
+    // Held rows are few (one supplier's, one invoice's): the first page has them all.
+    DbRows listed(const QString& text, const std::optional<DbRow>& after, int) const override {
+        return after ? DbRows() : matching(text);
+    }
     // The stock figure read at loading; none for a product without a record.
     std::optional<double> stockOf(const QVariant& productId) const override;
     // Rows whose name or barcode contains the text (case ignored), in catalogue order.
@@ -57,15 +60,12 @@ private:
 // index, so opening the counter costs nothing and stock is always current.
 class SaleableProducts : public ProductCatalogue {
 public:
-    // Rows the product list shows at most; the search narrows them.
-    static constexpr int kListLimit = 500;
-
     explicit SaleableProducts(DBHelper& db);
 
     std::optional<DbRow> byBarcode(const QString& code) const override;
     DbRows suggestions(const QString& text, int limit = 50) const override;
-    // Up to kListLimit rows in product order.
-    DbRows listed(const QString& text) const override;
+    // In product order, each page resuming after the last product shown.
+    DbRows listed(const QString& text, const std::optional<DbRow>& after, int limit) const override;
     // The first stock record's figure, read now.
     std::optional<double> stockOf(const QVariant& productId) const override;
 

@@ -50,13 +50,23 @@ ProductListDialog::ProductListDialog(QWidget* parent, const QString& title,
         false, this);
     m_list = new RowTableView(model, QStringLiteral("No products available"), this);
     m_list->setObjectName(QStringLiteral("productList"));
-    model->setRows(catalogue.listed(QString()));
+    // Read a page at a time as the list is scrolled, so a large shop's list
+    // opens at once.
+    const auto show = [model, &catalogue](const QString& text) {
+        model->setSource([&catalogue, text](const std::optional<DbRow>& after) {
+            constexpr int kPage = 200;
+            RowTableModel::Page page{catalogue.listed(text, after, kPage), std::nullopt};
+            if (page.rows.size() == kPage)
+                page.resumeAfter = page.rows.last();
+            return page;
+        });
+    };
+    show(QString());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(search);
     layout->addWidget(m_list, 1);
-    connect(search, &QLineEdit::textChanged, this, [model, &catalogue](const QString& text) {
-        model->setRows(catalogue.listed(text.trimmed()));
-    });
+    connect(search, &QLineEdit::textChanged, this,
+            [show](const QString& text) { show(text.trimmed()); });
     connect(m_list, &RowTableView::rowClicked, this, &ProductListDialog::choose);
 }
 

@@ -279,7 +279,7 @@ TEST_F(SaleableProductsTest, CheapestLinkOncePerProductAndOnlyWithStock) {
     const SaleableProducts saleable(m_db);
 
     QStringList links;
-    for (const DbRow& row : saleable.listed(QString()))
+    for (const DbRow& row : saleable.listed(QString(), std::nullopt, 10))
         links.append(row.value("productSupplierId").toString());
     EXPECT_EQ(links, QStringList({"1-2", "2-1", "5-1", "6-1"}))
         << "equal prices: the earlier link; no price, no stock or an empty first record: left out";
@@ -300,8 +300,17 @@ TEST_F(SaleableProductsTest, CheapestLinkOncePerProductAndOnlyWithStock) {
     EXPECT_EQ(saleable.suggestions("e", 2).size(), 2);
     EXPECT_EQ(saleable.suggestions("rep-").size(), 1) << "barcode, case ignored";
     EXPECT_TRUE(saleable.suggestions("  ").isEmpty());
-    EXPECT_EQ(saleable.listed("COF").size(), 1);
-    EXPECT_EQ(saleable.listed("%").size(), 0) << "the text is matched literally";
+    EXPECT_EQ(saleable.listed("COF", std::nullopt, 10).size(), 1);
+    EXPECT_EQ(saleable.listed("%", std::nullopt, 10).size(), 0) << "the text is matched literally";
+    // Pages resume after the last product shown, none lost or repeated.
+    const DbRows first = saleable.listed("e", std::nullopt, 2);
+    ASSERT_EQ(first.size(), 2);
+    const DbRows rest = saleable.listed("e", first.last(), 2);
+    QStringList paged;
+    for (const DbRow& row : first + rest)
+        paged.append(row.value("productName").toString());
+    EXPECT_EQ(paged, QStringList({"Tea", "coffee", "Repair", "Second Tea"}));
+    EXPECT_TRUE(saleable.listed("e", rest.last(), 2).isEmpty());
 
     EXPECT_EQ(saleable.stockOf(7), 0.0) << "the first record";
     EXPECT_FALSE(saleable.stockOf(5));
@@ -309,7 +318,7 @@ TEST_F(SaleableProductsTest, CheapestLinkOncePerProductAndOnlyWithStock) {
     EXPECT_EQ(saleable.stockOf(1), 0.0) << "read live";
     EXPECT_EQ(saleable.byBarcode("T-1")->value("productId").toLongLong(), 6)
         << "the first saleable product with the code";
-    EXPECT_EQ(saleable.listed(QString()).size(), 3);
+    EXPECT_EQ(saleable.listed(QString(), std::nullopt, 10).size(), 3);
 }
 
 // Suggestions walk the name order and stop at the list's length, whatever the
@@ -342,7 +351,7 @@ TEST_F(SaleableProductsTest, SearchTakesTheTextLiterallyAndFollowsProductChanges
     EXPECT_EQ(names("jeera"), QStringList({"Jeera Rice"}));
     EXPECT_TRUE(names("basmati").isEmpty());
     EXPECT_TRUE(names("890001").isEmpty());
-    EXPECT_EQ(saleable.listed("777").size(), 1);
+    EXPECT_EQ(saleable.listed("777", std::nullopt, 10).size(), 1);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -74,7 +75,7 @@ TEST_F(SalesPageTest, OpensWithTheFirstCustomerAndAPreviewedNumber) {
     EXPECT_FALSE(m_page->controller().partyId().isNull());
     EXPECT_EQ(m_page->findChild<QLineEdit*>("invoiceNumberField")->text(), "SINV-2025-0001");
     QStringList offered;
-    for (const DbRow& row : m_page->saleable().listed(QString()))
+    for (const DbRow& row : m_page->saleable().listed(QString(), std::nullopt, 10))
         offered.append(row.value("productName").toString());
     EXPECT_EQ(offered, QStringList({"Tea", "Repair"})) << "no stock, not offered";
 }
@@ -280,6 +281,29 @@ TEST_F(SalesPageTest, ProductListAddsTheChosenProduct) {
     dialog->choose(1);
     EXPECT_EQ(bill().lines().size(), 1);
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// A large shop's list opens with a page and reads on as it is scrolled.
+TEST_F(SalesPageTest, ProductListReadsMoreAsItIsScrolled) {
+    for (int id = 10; id < 260; ++id)
+        m_db.execute(QStringLiteral("INSERT INTO products (productId, productName, nonStock) "
+                                    "VALUES (%1, 'Service %1', 1)")
+                         .arg(id));
+    m_db.execute("INSERT INTO productSupplier (productSupplierId, productId, sellingPrice) "
+                 "SELECT productId || '-1', productId, 10 FROM products WHERE productId >= 10");
+    QTest::mouseClick(m_page->findChild<QToolButton*>("showAllProducts"), Qt::LeftButton);
+    auto* dialog = openDialog<ProductListDialog>();
+    ASSERT_TRUE(dialog);
+    const RowTableModel* model = dialog->list()->rowModel();
+    EXPECT_EQ(model->rowCount(), 200);
+    QScrollBar* scroll = dialog->list()->verticalScrollBar();
+    for (int i = 0; i < 3; ++i)
+        scroll->setValue(scroll->maximum());
+    EXPECT_EQ(model->rowCount(), 252) << "Tea, Repair and the 250 services";
+    EXPECT_EQ(model->rows().last().value("productName").toString(), "Service 259");
+
+    QTest::keyClicks(dialog->findChild<QLineEdit*>("productListSearch"), "service 25");
+    EXPECT_EQ(model->rowCount(), 11) << "Service 25 and 250-259";
 }
 
 } // namespace
