@@ -391,7 +391,7 @@ struct HeldStock {
 InvoiceDraft fiftyLineDraft(const QDateTime& when, std::vector<qint64>& productIds) {
     InvoiceDraft draft;
     draft.kind = InvoiceKind::Sales;
-    draft.invoiceDate = DBHelper::_formatDateTime(when);
+    draft.invoiceDate = DBHelper::formatDateTime(when);
     draft.partyId = g_shop->samples.accountCustomerId;
     draft.userId = 1;
     draft.userName = QStringLiteral("Admin");

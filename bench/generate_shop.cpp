@@ -378,7 +378,7 @@ void addSales(DBHelper& db, const Counts& counts, const std::vector<Product>& pr
         for (; done < end; ++done) {
             const QString number = invoiceNumber(done + 1);
             const QDateTime moment = invoiceMoment(done, counts.invoices);
-            const QString when = DBHelper::_formatDateTime(moment);
+            const QString when = DBHelper::formatDateTime(moment);
             const bool walkIn = rng.chance(0.4);
             const qint64 customerId = walkIn ? 1 : rng.between(2, counts.customers + 1);
 
@@ -483,7 +483,7 @@ void addSales(DBHelper& db, const Counts& counts, const std::vector<Product>& pr
             const double u = walkIn ? 0.0 : rng.unit();
             const QDateTime paidAt =
                 std::min(walkIn ? moment.addSecs(60) : moment.addDays(rng.below(30)), kLastMoment);
-            const QString paidWhen = DBHelper::_formatDateTime(paidAt);
+            const QString paidWhen = DBHelper::formatDateTime(paidAt);
             if (u < 0.80) {
                 require(payments.insertPayment(QStringLiteral("sales"), number, paidWhen,
                                                QString::fromLatin1(paymentMethod(rng)),
@@ -498,7 +498,7 @@ void addSales(DBHelper& db, const Counts& counts, const std::vector<Product>& pr
                 for (int part = 0; part < parts; ++part) {
                     const double amount = money(value * (0.15 + 0.25 * rng.unit()));
                     const QString partWhen =
-                        DBHelper::_formatDateTime(std::min(paidAt.addDays(7 * part), kLastMoment));
+                        DBHelper::formatDateTime(std::min(paidAt.addDays(7 * part), kLastMoment));
                     require(payments.insertPayment(QStringLiteral("sales"), number, partWhen,
                                                    QString::fromLatin1(paymentMethod(rng)),
                                                    QStringLiteral("partial"), amount) > 0,

@@ -58,10 +58,10 @@ ChangePasswordDialog::ChangePasswordDialog(DBHelper& db, qint64 userId, MessageB
     layout->addLayout(buttons);
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(update, &QPushButton::clicked, this, &ChangePasswordDialog::_update);
+    connect(update, &QPushButton::clicked, this, &ChangePasswordDialog::updatePassword);
 }
 
-void ChangePasswordDialog::_update() {
+void ChangePasswordDialog::updatePassword() {
     const QString current = m_current->text();
     const QString next = m_new->text();
     const QString confirm = m_confirm->text();

@@ -15,7 +15,7 @@ class ChangePasswordDialog : public QDialog {
     Q_OBJECT
 public:
     ChangePasswordDialog(DBHelper& db, qint64 userId, MessageBar* messages, QWidget* parent);
-    void _update();
+    void updatePassword();
 
 private:
     DBHelper& m_db;

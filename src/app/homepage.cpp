@@ -43,8 +43,9 @@ HomePage::HomePage(DBHelper& db, const SignedInUser& user, QWidget* parent)
     connect(m_workArea, &WorkArea::restoreRequested, this, &HomePage::restore);
     connect(m_workArea, &WorkArea::companyInfoRequested, this, [this] {
         ScreenContext context{m_db, m_user, {}, [this] { reloadCompany(); }};
-        _openPage(makePageContent(createScreen(QStringLiteral("company"), context),
-                                  QStringLiteral("company"), QStringLiteral("Company"), appSize()));
+        presentPage(makePageContent(createScreen(QStringLiteral("company"), context),
+                                    QStringLiteral("company"), QStringLiteral("Company"),
+                                    appSize()));
     });
     connect(m_sidebar, &Sidebar::toggleRequested, this, [this] {
         m_windows.setSidebarExpanded(!m_windows.sidebarExpanded());
@@ -104,8 +105,8 @@ void HomePage::applyCompanyState() {
 
 void HomePage::openCompanyGate() {
     ScreenContext context{m_db, m_user, {}, [this] { reloadCompany(); }};
-    _openPage(makePageContent(createScreen(QStringLiteral("company"), context),
-                              QStringLiteral("company"), QStringLiteral("Company"), appSize()));
+    presentPage(makePageContent(createScreen(QStringLiteral("company"), context),
+                                QStringLiteral("company"), QStringLiteral("Company"), appSize()));
 }
 
 void HomePage::refresh() {
@@ -137,36 +138,36 @@ void HomePage::openEntry(const QString& key) {
     if (!entry || !hasScreen(key))
         return;
     if (m_windows.find(key)) {
-        _bringToFront(key);
+        bringToFront(key);
         return;
     }
     ScreenContext context{
-        m_db, m_user, [this, key] { _closePage(key); }, [this] { reloadCompany(); },
+        m_db, m_user, [this, key] { closePage(key); }, [this] { reloadCompany(); },
         [this](const QString& k, const QString& title, const ScreenContext::BuildWindow& build) {
             openWindow(k, title, build);
         }};
-    _openPage(makePageContent(createScreen(key, context), key, entry->title, appSize()));
+    presentPage(makePageContent(createScreen(key, context), key, entry->title, appSize()));
 }
 
 void HomePage::openWindow(const QString& key, const QString& title,
                           const std::function<QWidget*(std::function<void()> close)>& build) {
     if (m_windows.find(key)) {
-        _bringToFront(key);
+        bringToFront(key);
         return;
     }
-    _openPage(makePageContent(build([this, key] { _closePage(key); }), key, title, appSize()));
+    presentPage(makePageContent(build([this, key] { closePage(key); }), key, title, appSize()));
 }
 
-void HomePage::_openPage(PageContent content) {
+void HomePage::presentPage(PageContent content) {
     const QString key = content.key;
     QWidget* page = content.page;
     if (!m_windows.openPage(std::move(content), appSize())) {
         delete page; // the open window keeps its own screen
     } else {
         auto* frame = new PageWindowFrame(key, m_windows.find(key)->title, page, m_workArea);
-        connect(frame, &PageWindowFrame::closeRequested, this, &HomePage::_closePage);
+        connect(frame, &PageWindowFrame::closeRequested, this, &HomePage::closePage);
         connect(frame, &PageWindowFrame::minimiseRequested, this, &HomePage::minimise);
-        connect(frame, &PageWindowFrame::pressed, this, &HomePage::_bringToFront);
+        connect(frame, &PageWindowFrame::pressed, this, &HomePage::bringToFront);
         connect(frame, &PageWindowFrame::draggedBy, this,
                 [this](const QString& k, const QPointF& delta) {
                     m_windows.dragBy(k, delta, appSize());
@@ -180,7 +181,7 @@ void HomePage::_openPage(PageContent content) {
         frame->page()->setFocus();
 }
 
-void HomePage::_bringToFront(const QString& key) {
+void HomePage::bringToFront(const QString& key) {
     m_windows.bringToFront(key, appSize());
     relayout();
 }
@@ -192,7 +193,7 @@ void HomePage::disposeFrame(const QString& key) {
     }
 }
 
-void HomePage::_closePage(const QString& key) {
+void HomePage::closePage(const QString& key) {
     m_windows.closePage(key);
     disposeFrame(key);
     relayout();

@@ -34,12 +34,12 @@ public:
     void openEntry(const QString& key);
     // The company window without a close action, for the shop's first start.
     void openCompanyGate();
-    void _openPage(PageContent content);
+    void presentPage(PageContent content);
     // A window a screen opens (an invoice's details), or the open one brought forward.
     void openWindow(const QString& key, const QString& title,
                     const std::function<QWidget*(std::function<void()> close)>& build);
-    void _bringToFront(const QString& key);
-    void _closePage(const QString& key);
+    void bringToFront(const QString& key);
+    void closePage(const QString& key);
     void minimise(const QString& key);
     void restore(const QString& key);
     // The once-a-second redraw: clock and menu (which re-reads privileges).

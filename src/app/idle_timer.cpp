@@ -13,17 +13,17 @@ IdleLogoutWatcher::IdleLogoutWatcher(std::chrono::milliseconds timeout,
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(timeout);
-    connect(&m_timer, &QTimer::timeout, this, &IdleLogoutWatcher::_logoutUser);
+    connect(&m_timer, &QTimer::timeout, this, &IdleLogoutWatcher::logoutUser);
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
-    _resetTimer();
+    resetTimer();
 }
 
-void IdleLogoutWatcher::_resetTimer() {
+void IdleLogoutWatcher::resetTimer() {
     m_timer.start();
 }
 
-void IdleLogoutWatcher::_logoutUser() {
+void IdleLogoutWatcher::logoutUser() {
     console(QStringLiteral("User idle for 10 mins! Logging out..."));
     if (m_onTimeout)
         m_onTimeout();
@@ -37,11 +37,11 @@ bool IdleLogoutWatcher::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-        _resetTimer();
+        resetTimer();
         break;
     case QEvent::MouseMove:
         if (static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton)
-            _resetTimer();
+            resetTimer();
         break;
     default:
         break;

@@ -19,8 +19,8 @@ public:
     IdleLogoutWatcher(std::chrono::milliseconds timeout, std::function<void()> onTimeout,
                       QObject* parent = nullptr);
 
-    void _resetTimer();
-    void _logoutUser();
+    void resetTimer();
+    void logoutUser();
     bool isCounting() const { return m_timer.isActive(); }
     int remainingTime() const { return m_timer.remainingTime(); }
 

@@ -113,18 +113,18 @@ LoginPage::LoginPage(DBHelper& db, QWidget* parent)
 
     connect(m_nameField, &QLineEdit::returnPressed, m_passwordField,
             [this] { m_passwordField->setFocus(); });
-    connect(m_eyeButton, &QToolButton::clicked, this, &LoginPage::_togglePasswordVisibility);
-    connect(m_loginButton, &QPushButton::clicked, this, &LoginPage::_login);
+    connect(m_eyeButton, &QToolButton::clicked, this, &LoginPage::togglePasswordVisibility);
+    connect(m_loginButton, &QPushButton::clicked, this, &LoginPage::login);
     // Showing and hiding share one code path, so start from "shown" and toggle.
     m_passwordField->setEchoMode(QLineEdit::Normal);
-    _togglePasswordVisibility();
+    togglePasswordVisibility();
 }
 
 bool LoginPage::isPasswordHidden() const {
     return m_passwordField->echoMode() == QLineEdit::Password;
 }
 
-void LoginPage::_togglePasswordVisibility() {
+void LoginPage::togglePasswordVisibility() {
     const bool hide = !isPasswordHidden();
     m_passwordField->setEchoMode(hide ? QLineEdit::Password : QLineEdit::Normal);
     // While hidden the button offers to show, under the crossed-out eye.
@@ -157,7 +157,7 @@ void LoginPage::showMessage(const QString& title, const QString& message) {
     MessageDialog::showMessage(this, title, message);
 }
 
-void LoginPage::_login() {
+void LoginPage::login() {
     const QString name = m_nameField->text().trimmed();
     const QString password = m_passwordField->text();
     if (name.isEmpty() || password.isEmpty()) {

@@ -17,8 +17,8 @@ class LoginPage : public QWidget {
 public:
     explicit LoginPage(DBHelper& db, QWidget* parent = nullptr);
 
-    void _login();
-    void _togglePasswordVisibility();
+    void login();
+    void togglePasswordVisibility();
     bool isPasswordHidden() const;
 
 signals:

@@ -30,7 +30,7 @@ using Factory = std::function<QWidget*(const ScreenContext&)>;
 QWidget* companyScreen(const ScreenContext& context) {
     auto* page = new CompanyPage(context.db, context.companySaved, {}, context.close);
     return new ShortcutWrapper(
-        page, [page] { page->_saveCompany(); }, [page] { page->_close(); });
+        page, [page] { page->saveCompany(); }, [page] { page->closePage(); });
 }
 
 QWidget* productScreen(const ScreenContext& context) {

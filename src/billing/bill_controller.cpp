@@ -168,7 +168,7 @@ BillController::Outcome BillController::save() {
     if (m_bill.isEmpty())
         return {};
     const QDateTime when(m_pickedDate, Clock::now().time());
-    InvoiceDraft draft = m_bill.draft(DBHelper::_formatDateTime(when), m_partyId,
+    InvoiceDraft draft = m_bill.draft(DBHelper::formatDateTime(when), m_partyId,
                                       m_comments.isEmpty() ? QVariant() : QVariant(m_comments),
                                       m_userId, m_userName, flatDiscount());
     if (m_returnable.hasInvoice())

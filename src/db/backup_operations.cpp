@@ -145,7 +145,7 @@ QString BackupOperations::restore(const QString& file) {
         }
     }
     console(QStringLiteral("Database restored from ") + QDir::toNativeSeparators(file));
-    m_db._initializeAdminUser();
+    m_db.initializeAdminUser();
     return kept;
 }
 

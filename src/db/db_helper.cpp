@@ -97,7 +97,7 @@ void DBHelper::initialize() {
     } catch (const std::exception& e) {
         console(QStringLiteral("Error preparing sales figures: ") + errorText(e));
     }
-    _initializeAdminUser();
+    initializeAdminUser();
 }
 
 // Write-ahead journal with full sync on a local disk: a commit costs one sync
@@ -136,12 +136,12 @@ bool DBHelper::verifyPassword(const QString& password, const QString& stored) {
     return PasswordHash::verify(password, stored);
 }
 
-QString DBHelper::_formatDateTime(const QDateTime& dateTime) {
+QString DBHelper::formatDateTime(const QDateTime& dateTime) {
     return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 QString DBHelper::nowText() {
-    return _formatDateTime(Clock::now());
+    return formatDateTime(Clock::now());
 }
 
 DbRows DBHelper::query(const QString& sql, const QVariantList& values) const {
@@ -180,7 +180,7 @@ int DBHelper::executeCountingChanges(const QString& sql, const QVariantList& val
     return sqlite3_changes(connection());
 }
 
-void DBHelper::_initializeAdminUser() {
+void DBHelper::initializeAdminUser() {
     try {
         if (exists(QStringLiteral("SELECT 1 FROM users WHERE userType = ? LIMIT 1"),
                    {QStringLiteral("admin")})) {

@@ -62,7 +62,7 @@ public:
     static QString hashPassword(const QString& password);
     // Whether the password matches a stored hash, new or old form.
     static bool verifyPassword(const QString& password, const QString& stored);
-    static QString _formatDateTime(const QDateTime& dateTime);
+    static QString formatDateTime(const QDateTime& dateTime);
     // The current local time in the stored form.
     static QString nowText();
 
@@ -76,7 +76,7 @@ public:
     // Rows changed by a write run with the given values.
     int executeCountingChanges(const QString& sql, const QVariantList& values) const;
 
-    void _initializeAdminUser();
+    void initializeAdminUser();
     std::optional<DbRow> login(const QString& nameOrContact, const QString& password);
     // False when the current password is wrong; database errors propagate.
     bool changePasswordByUserId(const QString& currentPassword, const QString& newPassword,

@@ -142,11 +142,11 @@ DbRows CustomerOperations::getAllCustomer() {
     DbRows rows = m_db.query(select);
     if (!rows.isEmpty())
         return rows;
-    _insertCashCustomer();
+    insertCashCustomer();
     return m_db.query(select);
 }
 
-void CustomerOperations::_insertCashCustomer() {
+void CustomerOperations::insertCashCustomer() {
     try {
         insertCustomer(kCashCustomerName, QStringLiteral("9999988888"), QStringLiteral("Kochi"),
                        QStringLiteral("GSTIN1234"), QStringLiteral("Edappally"));
@@ -316,11 +316,11 @@ DbRows TaxOperations::getAllTaxes() {
     DbRows rows = m_db.query(select);
     if (!rows.isEmpty())
         return rows;
-    _insertBasicTaxes();
+    insertBasicTaxes();
     return m_db.query(select);
 }
 
-void TaxOperations::_insertBasicTaxes() {
+void TaxOperations::insertBasicTaxes() {
     try {
         for (const BasicRate& tax : kBasicTaxes)
             insertTax(QString::fromUtf8(tax.name), tax.percentage);
@@ -341,11 +341,11 @@ DbRows DiscountOperations::getAllDiscounts() {
     DbRows rows = m_db.query(select);
     if (!rows.isEmpty())
         return rows;
-    _insertBasicDiscounts();
+    insertBasicDiscounts();
     return m_db.query(select);
 }
 
-void DiscountOperations::_insertBasicDiscounts() {
+void DiscountOperations::insertBasicDiscounts() {
     try {
         for (const BasicRate& discount : kBasicDiscounts)
             insertDiscount(QString::fromUtf8(discount.name), discount.percentage);

@@ -68,7 +68,7 @@ public:
 
     explicit CustomerOperations(DBHelper& db) : m_db(db) {}
     DbRows getAllCustomer();
-    void _insertCashCustomer();
+    void insertCashCustomer();
     std::optional<DbRow> getCustomerById(const QVariant& customerId);
     bool insertCustomer(const QString& customerName, const QVariant& contactNumber,
                         const QVariant& location, const QVariant& GSTNumber,
@@ -103,7 +103,7 @@ public:
     explicit TaxOperations(DBHelper& db) : m_db(db) {}
     // Seeds the basic taxes into an empty table first.
     DbRows getAllTaxes();
-    void _insertBasicTaxes();
+    void insertBasicTaxes();
     // The new taxId, or 0 on failure.
     qint64 insertTax(const QString& taxName, double taxPercentage);
 
@@ -116,7 +116,7 @@ public:
     explicit DiscountOperations(DBHelper& db) : m_db(db) {}
     // Seeds the basic discounts into an empty table first.
     DbRows getAllDiscounts();
-    void _insertBasicDiscounts();
+    void insertBasicDiscounts();
     // The new discountId, or 0 on failure.
     qint64 insertDiscount(const QString& discountName, double discountPercentage);
 

@@ -67,7 +67,7 @@ QString convert(quint64 n) {
 }
 } // namespace amount_words
 
-QString _convertAmountToWords(double amount) {
+QString convertAmountToWords(double amount) {
     if (!std::isfinite(amount))
         throw DocumentError(QStringLiteral("Cannot convert a non-finite amount to words"));
     if (amount < 0)

@@ -8,7 +8,7 @@ namespace orvanta {
 // crore), ending in " Rupees": 250500 gives "Two Lakh Fifty Thousand Five
 // Hundred Rupees", anything below one rupee "Zero Rupees". Paise are dropped,
 // never rounded up. Throws DocumentError for a negative or non-finite amount.
-QString _convertAmountToWords(double amount);
+QString convertAmountToWords(double amount);
 
 namespace amount_words {
 // The words of a whole number; empty for 0. " and " only stands inside a

@@ -224,8 +224,8 @@ QList<SummaryRow> summaryRows(const InvoiceDocument& document) {
 }
 
 QString amountInWordsText(const InvoiceDocument& document) {
-    return QStringLiteral("Amount in words: ") +
-           _convertAmountToWords(document.summary.grandTotal) + QStringLiteral(" only");
+    return QStringLiteral("Amount in words: ") + convertAmountToWords(document.summary.grandTotal) +
+           QStringLiteral(" only");
 }
 
 QString termsHeading() {

@@ -50,11 +50,12 @@ CompanyPage::CompanyPage(DBHelper& db, std::function<void()> saved,
     row->addWidget(m_email);
     row->addWidget(m_gst);
 
-    auto* closeButton = new StandardElevatedButton(QStringLiteral("Close"), [this] { _close(); });
+    auto* closeButton =
+        new StandardElevatedButton(QStringLiteral("Close"), [this] { closePage(); });
     closeButton->setObjectName(QStringLiteral("closeButton"));
     closeButton->setToolTip(QStringLiteral("Close"));
     closeButton->setFixedWidth(130);
-    m_saveButton = new StandardElevatedButton(QStringLiteral("Save"), [this] { _saveCompany(); });
+    m_saveButton = new StandardElevatedButton(QStringLiteral("Save"), [this] { saveCompany(); });
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setToolTip(QStringLiteral("Save (F2)"));
     m_saveButton->setFixedWidth(130);
@@ -113,7 +114,7 @@ CompanyPage::CompanyPage(DBHelper& db, std::function<void()> saved,
 
     m_messages = new MessageBar(this);
     setFocusProxy(m_name);
-    _loadCompany();
+    loadCompany();
 }
 
 QWidget* CompanyPage::buildSummaryCard(const QString& title,
@@ -158,7 +159,7 @@ QString CompanyPage::summaryText() const {
     return lines.join(QLatin1Char('\n'));
 }
 
-void CompanyPage::_loadCompany() {
+void CompanyPage::loadCompany() {
     const auto company = CompanyOperations(m_db).getCompany();
     if (company) {
         m_companyId = company->value(QStringLiteral("companyId"));
@@ -175,7 +176,7 @@ void CompanyPage::_loadCompany() {
     refreshSummary();
 }
 
-void CompanyPage::_saveCompany() {
+void CompanyPage::saveCompany() {
     if (m_name->text().trimmed().isEmpty()) {
         m_name->setErrorFlag(true);
         return;
@@ -188,7 +189,7 @@ void CompanyPage::_saveCompany() {
     else
         company.updateCompany(m_companyId, m_name->text(), m_address->text(), m_contact->text(),
                               m_email->text(), m_gst->text());
-    _loadCompany();
+    loadCompany();
     m_messages->showMessage(QStringLiteral("Company saved successfully"));
     if (m_saved)
         m_saved();
@@ -196,7 +197,7 @@ void CompanyPage::_saveCompany() {
         m_savedAgain();
 }
 
-void CompanyPage::_close() {
+void CompanyPage::closePage() {
     if (auto* dialog = qobject_cast<QDialog*>(window())) {
         dialog->done(1);
         return;

@@ -22,9 +22,9 @@ public:
     CompanyPage(DBHelper& db, std::function<void()> saved, std::function<void()> savedAgain = {},
                 std::function<void()> close = {}, QWidget* parent = nullptr);
 
-    void _loadCompany();
-    void _saveCompany();
-    void _close();
+    void loadCompany();
+    void saveCompany();
+    void closePage();
     bool hasCompanyRow() const { return !m_companyId.isNull(); }
     QString summaryText() const;
 

@@ -153,16 +153,16 @@ PaymentReportsPage::PaymentReportsPage(DBHelper& db, PaymentSide side, std::func
             m_back();
     });
     connect(m_summarySearch, &QLineEdit::textChanged, this, [this] { showSummary(); });
-    connect(refresh, &QToolButton::clicked, this, [this] { _clearFilters(); });
+    connect(refresh, &QToolButton::clicked, this, [this] { clearFilters(); });
     connect(m_summary, &RowTableView::rowClicked, this,
-            [this](int row) { _handleInvoiceSelected(row); });
+            [this](int row) { handleInvoiceSelected(row); });
     connect(m_historySearch, &QLineEdit::textChanged, this,
-            [this](const QString& text) { _filterPaymentHistory(text); });
+            [this](const QString& text) { filterPaymentHistory(text); });
 
-    _loadAllData();
+    loadAllData();
 }
 
-void PaymentReportsPage::_loadAllData() {
+void PaymentReportsPage::loadAllData() {
     if (m_report.side() == PaymentSide::Sales) {
         // Read as the receivables report always has (it also makes sure the cash
         // customer exists); the summary brings its own names.
@@ -227,7 +227,7 @@ void PaymentReportsPage::showHistory() {
     });
 }
 
-void PaymentReportsPage::_handleInvoiceSelected(int row) {
+void PaymentReportsPage::handleInvoiceSelected(int row) {
     const std::optional<DbRow> chosen = m_summary->rowModel()->rowAt(row);
     if (!chosen)
         return;
@@ -242,12 +242,12 @@ void PaymentReportsPage::_handleInvoiceSelected(int row) {
     showHistory();
 }
 
-void PaymentReportsPage::_filterPaymentHistory(const QString& text) {
+void PaymentReportsPage::filterPaymentHistory(const QString& text) {
     m_report.setHistorySearch(text);
     showHistory();
 }
 
-void PaymentReportsPage::_clearFilters() {
+void PaymentReportsPage::clearFilters() {
     m_report.clearFilters();
     {
         const QSignalBlocker summaryBlock(m_summarySearch);

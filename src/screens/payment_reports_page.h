@@ -27,10 +27,10 @@ public:
                        QWidget* parent = nullptr);
 
 private:
-    void _loadAllData();
-    void _handleInvoiceSelected(int row);
-    void _filterPaymentHistory(const QString& text);
-    void _clearFilters();
+    void loadAllData();
+    void handleInvoiceSelected(int row);
+    void filterPaymentHistory(const QString& text);
+    void clearFilters();
     void showSummary();
     void showHistory();
     QString historyConsoleTitle() const;

@@ -152,22 +152,22 @@ PendingPaymentsPage::PendingPaymentsPage(DBHelper& db, PaymentSide side,
     layout->addWidget(m_navigation);
     m_messages = new MessageBar(this);
 
-    connect(m_filter, &QComboBox::currentIndexChanged, this, [this] { _loadPaymentList(); });
+    connect(m_filter, &QComboBox::currentIndexChanged, this, [this] { loadPaymentList(); });
     connect(m_list, &RowTableView::rowClicked, this, [this](int row) { selectRow(row); });
     // Enter or Space on a line chooses it from the keyboard.
     connect(m_list, &RowTableView::rowDoubleClicked, this, [this](int row) { selectRow(row); });
-    connect(m_pay, &QPushButton::clicked, this, [this] { _makePayment(); });
-    connect(m_amount, &QLineEdit::returnPressed, this, [this] { _makePayment(); });
+    connect(m_pay, &QPushButton::clicked, this, [this] { makePayment(); });
+    connect(m_amount, &QLineEdit::returnPressed, this, [this] { makePayment(); });
     connect(reports, &QPushButton::clicked, this, [this] {
         const auto back = [this] { goBack(); };
         if (m_side == PaymentSide::Sales)
-            _openPage(new ReceivablesReportsPage(m_db, back));
+            presentPage(new ReceivablesReportsPage(m_db, back));
         else
-            _openPage(new PayableReportsPage(m_db, back));
+            presentPage(new PayableReportsPage(m_db, back));
     });
 
-    _loadParties();
-    _loadPaymentList();
+    loadParties();
+    loadPaymentList();
 }
 
 QString PendingPaymentsPage::partyNameColumn() const {
@@ -175,7 +175,7 @@ QString PendingPaymentsPage::partyNameColumn() const {
                                         : QStringLiteral("supplierName");
 }
 
-void PendingPaymentsPage::_loadParties() {
+void PendingPaymentsPage::loadParties() {
     const bool sales = m_side == PaymentSide::Sales;
     DbRows all;
     try {
@@ -201,7 +201,7 @@ void PendingPaymentsPage::_loadParties() {
     m_filter->setCurrentIndex(index < 0 ? 0 : index);
 }
 
-void PendingPaymentsPage::_loadPaymentList() {
+void PendingPaymentsPage::loadPaymentList() {
     PartialPaymentOperations partial(m_db);
     const QVariant party = m_filter->currentData();
     const std::optional<qint64> partyId =
@@ -246,10 +246,10 @@ void PendingPaymentsPage::showSelection() {
         m_historyTitle->setText(QStringLiteral("Select an invoice to view payment history"));
         return;
     }
-    _loadPaymentHistory(number);
+    loadPaymentHistory(number);
 }
 
-void PendingPaymentsPage::_loadPaymentHistory(const QString& invoiceNumber) {
+void PendingPaymentsPage::loadPaymentHistory(const QString& invoiceNumber) {
     console(QStringLiteral("Loading payment history for invoice: ") + invoiceNumber);
     PartialPaymentOperations partial(m_db);
     const DbRows rows = m_side == PaymentSide::Sales
@@ -266,7 +266,7 @@ void PendingPaymentsPage::_loadPaymentHistory(const QString& invoiceNumber) {
                                 : QStringLiteral("Invoice: ") + invoiceNumber);
 }
 
-void PendingPaymentsPage::_makePayment() {
+void PendingPaymentsPage::makePayment() {
     const QString number = m_selected.value(QStringLiteral("invoiceNumber")).toString();
     if (number.isEmpty()) {
         m_messages->showMessage(QStringLiteral("Select an invoice first"), 2000,
@@ -279,16 +279,16 @@ void PendingPaymentsPage::_makePayment() {
     if (!outcome.done) {
         m_messages->showMessage(outcome.message, 3000, MessageBar::Tone::Error);
         // Paid from another window meanwhile: show where it stands now.
-        _refreshAllData();
+        refreshAllData();
         return;
     }
     m_messages->showMessage(outcome.message, 1000, MessageBar::Tone::Success);
     m_amount->clear();
     m_comments->clear();
-    _refreshAllData();
+    refreshAllData();
 }
 
-void PendingPaymentsPage::_openPage(QWidget* page) {
+void PendingPaymentsPage::presentPage(QWidget* page) {
     m_navigation->addWidget(page);
     m_navigation->setCurrentWidget(page);
     page->setFocus();
@@ -311,9 +311,9 @@ void PendingPaymentsPage::goBackOrClose() {
         m_close();
 }
 
-void PendingPaymentsPage::_refreshAllData() {
-    _loadParties();
-    _loadPaymentList();
+void PendingPaymentsPage::refreshAllData() {
+    loadParties();
+    loadPaymentList();
 }
 
 } // namespace orvanta

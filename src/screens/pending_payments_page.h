@@ -32,16 +32,16 @@ public:
     PendingPaymentsPage(DBHelper& db, PaymentSide side, std::function<void()> close,
                         QWidget* parent = nullptr);
 
-    void _refreshAllData();
+    void refreshAllData();
     // Escape: back from a page pushed on the screen's navigation area, or close.
     void goBackOrClose();
 
 private:
-    void _loadParties();
-    void _loadPaymentList();
-    void _loadPaymentHistory(const QString& invoiceNumber);
-    void _makePayment();
-    void _openPage(QWidget* page);
+    void loadParties();
+    void loadPaymentList();
+    void loadPaymentHistory(const QString& invoiceNumber);
+    void makePayment();
+    void presentPage(QWidget* page);
     void goBack();
     void selectRow(int row);
     void showSelection();

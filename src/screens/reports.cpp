@@ -205,27 +205,27 @@ ReportsPage::ReportsPage(DBHelper& db, const SignedInUser& user, std::function<v
             [this](int index) { m_session.filters().month = m_month->itemData(index).toInt(); });
     connect(m_year, &QComboBox::activated, this,
             [this](int index) { m_session.filters().year = m_year->itemData(index).toInt(); });
-    connect(apply, &QPushButton::clicked, this, &ReportsPage::_apply);
-    connect(m_clearButton, &QPushButton::clicked, this, &ReportsPage::_clear);
-    connect(m_printButton, &QToolButton::clicked, this, &ReportsPage::_printReport);
+    connect(apply, &QPushButton::clicked, this, &ReportsPage::applyFilters);
+    connect(m_clearButton, &QPushButton::clicked, this, &ReportsPage::clearFilters);
+    connect(m_printButton, &QToolButton::clicked, this, &ReportsPage::printReport);
     connect(m_list, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { _selectReport(m_list->row(item)); });
+            [this](QListWidgetItem* item) { selectReport(m_list->row(item)); });
     connect(m_previous, &QPushButton::clicked, this,
             [this] { m_model->setPage(m_model->page() - 1); });
     connect(m_next, &QPushButton::clicked, this, [this] { m_model->setPage(m_model->page() + 1); });
     connect(m_model, &ReportGridModel::pageChanged, this, &ReportsPage::refreshPager);
 
-    _loadData();
+    loadData();
 }
 
-void ReportsPage::_loadData() {
+void ReportsPage::loadData() {
     m_body->setCurrentIndex(0);
     const QString message = m_session.open();
     showList();
     if (!message.isEmpty())
         m_messages->showMessage(message, 2000, MessageBar::Tone::Error);
     if (m_session.selected())
-        _loadReportData();
+        loadReportData();
 }
 
 void ReportsPage::showList() {
@@ -287,7 +287,7 @@ void ReportsPage::showFilterBox() {
     }
 }
 
-void ReportsPage::_selectReport(int listRow) {
+void ReportsPage::selectReport(int listRow) {
     QListWidgetItem* item = m_list->item(listRow);
     if (!item || !item->data(kReportRole).isValid())
         return;
@@ -296,12 +296,12 @@ void ReportsPage::_selectReport(int listRow) {
             continue;
         m_session.select(report);
         showFilterBox();
-        _loadReportData();
+        loadReportData();
         return;
     }
 }
 
-void ReportsPage::_loadReportData() {
+void ReportsPage::loadReportData() {
     if (m_session.selectedText(QStringLiteral("viewName")).isEmpty())
         return;
     m_dataLoading = true;
@@ -353,22 +353,22 @@ void ReportsPage::refreshPager() {
     m_next->setEnabled(m_model->page() + 1 < m_model->pageCount());
 }
 
-void ReportsPage::_apply() {
+void ReportsPage::applyFilters() {
     const QString refusal = m_session.filterRefusal();
     if (!refusal.isEmpty()) {
         m_messages->showMessage(refusal, 2000, MessageBar::Tone::Error);
         return;
     }
-    _loadReportData();
+    loadReportData();
 }
 
-void ReportsPage::_clear() {
+void ReportsPage::clearFilters() {
     m_session.clearFilters();
-    _loadReportData();
+    loadReportData();
     showFilterBox();
 }
 
-void ReportsPage::_printReport() {
+void ReportsPage::printReport() {
     const QString refusal = m_session.printRefusal();
     if (!refusal.isEmpty()) {
         m_messages->showMessage(refusal, 2000, MessageBar::Tone::Error);

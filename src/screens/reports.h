@@ -36,12 +36,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void _loadData();
-    void _loadReportData();
-    void _selectReport(int listRow);
-    void _apply();
-    void _clear();
-    void _printReport();
+    void loadData();
+    void loadReportData();
+    void selectReport(int listRow);
+    void applyFilters();
+    void clearFilters();
+    void printReport();
     void showList();
     void showFilterBox();
     void showRows();

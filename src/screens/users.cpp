@@ -248,7 +248,7 @@ UserPage::UserPage(DBHelper& db, const SignedInUser& signedIn, std::function<voi
 
     connect(m_aadhaar, &StandardTextField::textChanged, this, &UserPage::aadhaarChanged);
     connect(m_status, &QCheckBox::toggled, this, &UserPage::showStatus);
-    connect(upload, &QPushButton::clicked, this, &UserPage::_uploadImage);
+    connect(upload, &QPushButton::clicked, this, &UserPage::uploadImage);
     connect(m_showPassword, &QToolButton::clicked, this, [this] {
         m_password->setHidden(m_password->lineEdit()->echoMode() == QLineEdit::Normal);
         showPasswords();
@@ -446,7 +446,7 @@ void UserPage::removeOrphanedPictures() {
     }
 }
 
-void UserPage::_uploadImage() {
+void UserPage::uploadImage() {
     auto* dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("imageSourceDialog"));
     dialog->setWindowTitle(QStringLiteral("Select Image Source"));

@@ -39,7 +39,7 @@ protected:
     void reload() override;
 
 private:
-    void _uploadImage();
+    void uploadImage();
     void saveImage(const QString& picked);
     void removeOrphanedPictures();
     void showPicture();

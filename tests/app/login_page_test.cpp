@@ -128,7 +128,7 @@ TEST_F(ApplicationRootTest, SignInShowsTheWorkspaceAndLogoutAFreshLogin) {
     ASSERT_TRUE(login);
     login->findChild<QLineEdit*>("nameField")->setText("Admin");
     login->findChild<QLineEdit*>("passwordField")->setText("470865");
-    login->_login();
+    login->login();
 
     auto* home = qobject_cast<HomePage*>(app.currentScreen());
     ASSERT_TRUE(home);
@@ -145,7 +145,7 @@ TEST_F(ApplicationRootTest, ReturningToLoginClosesOpenDialogs) {
     OrvantaApp app(m_db);
     app.show();
     auto* login = qobject_cast<LoginPage*>(app.currentScreen());
-    login->_login(); // empty fields: the error dialog opens
+    login->login(); // empty fields: the error dialog opens
     QPointer<MessageDialog> dialog = login->findChild<MessageDialog*>();
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(dialog->isVisible());

@@ -109,7 +109,7 @@ TEST_F(WorkspaceTest, OpeningAnOpenKeyBringsItForwardAndClosingActivatesTheOneBe
     EXPECT_TRUE(first->isActive());
     EXPECT_TRUE(home->sidebar()->entryButton("company")->isChecked());
 
-    home->_closePage("company");
+    home->closePage("company");
     EXPECT_FALSE(home->frameFor("company"));
     EXPECT_TRUE(home->windows().activeKey().isEmpty());
     EXPECT_FALSE(home->sidebar()->entryButton("company")->isChecked());
@@ -133,7 +133,7 @@ TEST_F(WorkspaceTest, MaximisedWindowIsDrawnInsideTheWorkArea) {
     addCompany();
     auto home = openHome(admin());
     PageContent sales = makePageContent(new QWidget(), "sales", "Sales", {1920, 1080});
-    home->_openPage(sales);
+    home->presentPage(sales);
     EXPECT_EQ(home->frameFor("sales")->geometry(), QRect(8, 8, 1829, 952));
 }
 
@@ -152,7 +152,7 @@ TEST_F(WorkspaceTest, WithoutACompanyTheCompanyWindowOpensByItselfUntilSaved) {
     auto* page = home->frameFor("company")->findChild<CompanyPage*>();
     ASSERT_TRUE(page);
     page->findChild<StandardTextField*>("companyName")->setText("Anand Stores");
-    page->_saveCompany();
+    page->saveCompany();
     EXPECT_TRUE(home->hasCompanyData());
     EXPECT_FALSE(home->sidebar()->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_EQ(home->header()->companyText(), "Anand Stores");

@@ -136,8 +136,8 @@ TEST(DbHelperRoutines, OldHashesAreLowerCaseSha256OfUtf8) {
 }
 
 TEST(DbHelperRoutines, DateTimesAreFixedWidthAndSortAsText) {
-    const QString early = DBHelper::_formatDateTime(QDateTime(QDate(2025, 3, 7), QTime(9, 5, 3)));
-    const QString late = DBHelper::_formatDateTime(QDateTime(QDate(2025, 11, 17), QTime(21, 0)));
+    const QString early = DBHelper::formatDateTime(QDateTime(QDate(2025, 3, 7), QTime(9, 5, 3)));
+    const QString late = DBHelper::formatDateTime(QDateTime(QDate(2025, 11, 17), QTime(21, 0)));
     EXPECT_EQ(early, "2025-03-07 09:05:03");
     EXPECT_EQ(late, "2025-11-17 21:00:00");
     EXPECT_LT(early, late);

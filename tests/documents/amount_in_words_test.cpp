@@ -53,7 +53,7 @@ TEST(AmountWords, SpellTheWholeRupeesInIndianNumbering) {
         {1e14, "One Crore Crore Rupees"},
         {1e20, "Ten Lakh Crore Crore Rupees"}};
     for (const auto& c : cases)
-        EXPECT_EQ(_convertAmountToWords(c.amount), QString::fromLatin1(c.words))
+        EXPECT_EQ(convertAmountToWords(c.amount), QString::fromLatin1(c.words))
             << std::fixed << c.amount;
 }
 
@@ -79,7 +79,7 @@ TEST(AmountWords, NegativeAndNonFiniteAmountsFailWithAMessage) {
     };
     for (const auto& failure : failures) {
         try {
-            _convertAmountToWords(failure.amount);
+            convertAmountToWords(failure.amount);
             ADD_FAILURE() << "no error for " << failure.amount;
         } catch (const DocumentError& e) {
             EXPECT_EQ(e.message(), QString::fromLatin1(failure.message)) << failure.amount;

@@ -51,7 +51,7 @@ TEST_F(CompanyPageTest, EmptyNameSavesNothingAndF2SavesLikeTheButton) {
     int saved = 0;
     auto* page = new CompanyPage(m_db, [&] { ++saved; });
     ShortcutWrapper wrapper(
-        page, [page] { page->_saveCompany(); }, [page] { page->_close(); });
+        page, [page] { page->saveCompany(); }, [page] { page->closePage(); });
     wrapper.show();
     QApplication::setActiveWindow(&wrapper);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&wrapper));
@@ -68,12 +68,12 @@ TEST_F(CompanyPageTest, EmptyNameSavesNothingAndF2SavesLikeTheButton) {
 
 TEST_F(CompanyPageTest, CloseWithoutAnActionOnlyPrintsItsLine) {
     CompanyPage page(m_db, [] {});
-    page._close();
+    page.closePage();
     EXPECT_TRUE(m_console->contains("⚠️ No Navigator to pop — Close action ignored."));
     int closes = 0;
     CompanyPage closable(
         m_db, [] {}, {}, [&] { ++closes; });
-    closable._close();
+    closable.closePage();
     EXPECT_EQ(closes, 1);
 }
 
