@@ -111,6 +111,7 @@ CREATE TABLE products (
 CREATE INDEX ix_products_barcode ON products(barCodeNumber);
 CREATE INDEX ix_products_category ON products(categoryId);
 CREATE INDEX ix_products_brand ON products(brandId);
+CREATE INDEX ix_products_name ON products(productName);
 
 CREATE TABLE productSupplier (
     productSupplierId TEXT PRIMARY KEY,
@@ -560,13 +561,27 @@ SELECT r.purchaseReturnInvoiceId, r.purchaseReturnInvoiceDate, r.purchaseInvoice
 FROM purchaseReturnMasters r
 LEFT JOIN supplier s ON s.supplierId = r.supplierId;
 
+-- Products are walked in name order (ix_products_name), so a page stops after its
+-- rows and only each product's few suppliers are sorted; the same rows unordered
+-- in view_CurrentStock_Rows are what the report's pager counts.
 CREATE VIEW view_CurrentStock AS
-SELECT productId, productName, barCodeNumber, HSNCode, uom, supplierName, productSupplierId,
-       currentStock, reorderLevel, purchasePrice, sellingPrice, mrp,
-       COALESCE(currentStock, 0) * COALESCE(purchasePrice, 0) AS stockValue
-FROM productDetails
-WHERE COALESCE(nonStock, 0) = 0
-ORDER BY productName, supplierName;
+SELECT p.productId, p.productName, p.barCodeNumber, p.HSNCode, p.uom, s.supplierName,
+       ps.productSupplierId, i.currentStock, i.reorderLevel, ps.purchasePrice,
+       ps.sellingPrice, ps.mrp,
+       COALESCE(i.currentStock, 0) * COALESCE(ps.purchasePrice, 0) AS stockValue
+FROM products p
+CROSS JOIN productSupplier ps ON ps.productId = p.productId
+LEFT JOIN supplier s ON s.supplierId = ps.supplierId
+LEFT JOIN inventory i ON i.inventoryId = (SELECT MIN(i2.inventoryId) FROM inventory i2
+                                          WHERE i2.productSupplierId = ps.productSupplierId)
+WHERE COALESCE(p.nonStock, 0) = 0
+ORDER BY p.productName, s.supplierName;
+
+CREATE VIEW view_CurrentStock_Rows AS
+SELECT ps.productSupplierId
+FROM productSupplier ps
+JOIN products p ON p.productId = ps.productId
+WHERE COALESCE(p.nonStock, 0) = 0;
 
 CREATE VIEW view_ReorderItems AS
 SELECT productId, productName, barCodeNumber, uom, supplierName, productSupplierId,

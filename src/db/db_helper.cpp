@@ -1,5 +1,6 @@
 #include "db/db_helper.h"
 
+#include "db/current_stock_view.h"
 #include "db/database_file.h"
 #include "db/db_error.h"
 #include "db/paid_amounts.h"
@@ -96,6 +97,11 @@ void DBHelper::initialize() {
         ensureSalesMonthFigures(*this);
     } catch (const std::exception& e) {
         console(QStringLiteral("Error preparing sales figures: ") + errorText(e));
+    }
+    try {
+        ensureCurrentStockView(*this);
+    } catch (const std::exception& e) {
+        console(QStringLiteral("Error preparing the stock report: ") + errorText(e));
     }
     _initializeAdminUser();
 }
