@@ -583,15 +583,24 @@ FROM productSupplier ps
 JOIN products p ON p.productId = ps.productId
 WHERE COALESCE(p.nonStock, 0) = 0;
 
+-- Inventory records are read in their stored order and the few at or below their
+-- level are checked for being their link's first record before the products are
+-- read.
 CREATE VIEW view_ReorderItems AS
-SELECT productId, productName, barCodeNumber, uom, supplierName, productSupplierId,
-       currentStock, reorderLevel, minimumStock, maximumStock,
-       MAX(COALESCE(maximumStock, reorderLevel) - COALESCE(currentStock, 0), 0) AS suggestedOrder
-FROM productDetails
-WHERE COALESCE(nonStock, 0) = 0
-  AND reorderLevel IS NOT NULL
-  AND COALESCE(currentStock, 0) <= reorderLevel
-ORDER BY productName, supplierName;
+SELECT p.productId, p.productName, p.barCodeNumber, p.uom, s.supplierName, ps.productSupplierId,
+       i.currentStock, i.reorderLevel, i.minimumStock, i.maximumStock,
+       MAX(COALESCE(i.maximumStock, i.reorderLevel) - COALESCE(i.currentStock, 0), 0)
+           AS suggestedOrder
+FROM inventory i
+CROSS JOIN productSupplier ps ON ps.productSupplierId = i.productSupplierId
+JOIN products p ON p.productId = ps.productId
+LEFT JOIN supplier s ON s.supplierId = ps.supplierId
+WHERE i.reorderLevel IS NOT NULL
+  AND COALESCE(i.currentStock, 0) <= i.reorderLevel
+  AND i.inventoryId = (SELECT MIN(i2.inventoryId) FROM inventory i2
+                       WHERE i2.productSupplierId = i.productSupplierId)
+  AND COALESCE(p.nonStock, 0) = 0
+ORDER BY p.productName, s.supplierName;
 
 -- The product's name is read only for rows shown, so counting a period's rows
 -- reads the day index alone.

@@ -1,12 +1,12 @@
 #include "db/db_helper.h"
 
-#include "db/current_stock_view.h"
 #include "db/database_file.h"
 #include "db/db_error.h"
 #include "db/paid_amounts.h"
 #include "db/password_hash.h"
 #include "db/sales_month_figures.h"
 #include "db/statement.h"
+#include "db/stock_report_views.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_systems.h"
@@ -99,7 +99,7 @@ void DBHelper::initialize() {
         console(QStringLiteral("Error preparing sales figures: ") + errorText(e));
     }
     try {
-        ensureCurrentStockView(*this);
+        ensureStockReportViews(*this);
     } catch (const std::exception& e) {
         console(QStringLiteral("Error preparing the stock report: ") + errorText(e));
     }

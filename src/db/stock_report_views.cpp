@@ -1,4 +1,4 @@
-#include "db/current_stock_view.h"
+#include "db/stock_report_views.h"
 
 #include "db/db_helper.h"
 #include "db/transaction.h"
@@ -21,6 +21,23 @@ const char* const kStatements[] = {
     "WHERE i2.productSupplierId = ps.productSupplierId) "
     "WHERE COALESCE(p.nonStock, 0) = 0 "
     "ORDER BY p.productName, s.supplierName",
+    "DROP VIEW IF EXISTS view_ReorderItems",
+    // The few records at or below their level are checked for being their link's
+    // first record before the products are read.
+    "CREATE VIEW view_ReorderItems AS "
+    "SELECT p.productId, p.productName, p.barCodeNumber, p.uom, s.supplierName, "
+    "ps.productSupplierId, i.currentStock, i.reorderLevel, i.minimumStock, i.maximumStock, "
+    "MAX(COALESCE(i.maximumStock, i.reorderLevel) - COALESCE(i.currentStock, 0), 0) "
+    "AS suggestedOrder "
+    "FROM inventory i "
+    "CROSS JOIN productSupplier ps ON ps.productSupplierId = i.productSupplierId "
+    "JOIN products p ON p.productId = ps.productId "
+    "LEFT JOIN supplier s ON s.supplierId = ps.supplierId "
+    "WHERE i.reorderLevel IS NOT NULL AND COALESCE(i.currentStock, 0) <= i.reorderLevel "
+    "AND i.inventoryId = (SELECT MIN(i2.inventoryId) FROM inventory i2 "
+    "WHERE i2.productSupplierId = i.productSupplierId) "
+    "AND COALESCE(p.nonStock, 0) = 0 "
+    "ORDER BY p.productName, s.supplierName",
     "DROP VIEW IF EXISTS view_CurrentStock_Rows",
     "CREATE VIEW view_CurrentStock_Rows AS "
     "SELECT ps.productSupplierId FROM productSupplier ps "
@@ -30,7 +47,7 @@ const char* const kStatements[] = {
 
 } // namespace
 
-void ensureCurrentStockView(DBHelper& db) {
+void ensureStockReportViews(DBHelper& db) {
     if (db.exists(QStringLiteral(
             "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'ix_products_name'")))
         return;
