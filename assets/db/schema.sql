@@ -111,6 +111,7 @@ CREATE TABLE products (
 CREATE INDEX ix_products_barcode ON products(barCodeNumber);
 CREATE INDEX ix_products_category ON products(categoryId);
 CREATE INDEX ix_products_brand ON products(brandId);
+CREATE INDEX ix_products_name ON products(productName);
 
 CREATE TABLE productSupplier (
     productSupplierId TEXT PRIMARY KEY,
@@ -560,23 +561,46 @@ SELECT r.purchaseReturnInvoiceId, r.purchaseReturnInvoiceDate, r.purchaseInvoice
 FROM purchaseReturnMasters r
 LEFT JOIN supplier s ON s.supplierId = r.supplierId;
 
+-- Products are walked in name order (ix_products_name), so a page stops after its
+-- rows and only each product's few suppliers are sorted; the same rows unordered
+-- in view_CurrentStock_Rows are what the report's pager counts.
 CREATE VIEW view_CurrentStock AS
-SELECT productId, productName, barCodeNumber, HSNCode, uom, supplierName, productSupplierId,
-       currentStock, reorderLevel, purchasePrice, sellingPrice, mrp,
-       COALESCE(currentStock, 0) * COALESCE(purchasePrice, 0) AS stockValue
-FROM productDetails
-WHERE COALESCE(nonStock, 0) = 0
-ORDER BY productName, supplierName;
+SELECT p.productId, p.productName, p.barCodeNumber, p.HSNCode, p.uom, s.supplierName,
+       ps.productSupplierId, i.currentStock, i.reorderLevel, ps.purchasePrice,
+       ps.sellingPrice, ps.mrp,
+       COALESCE(i.currentStock, 0) * COALESCE(ps.purchasePrice, 0) AS stockValue
+FROM products p
+CROSS JOIN productSupplier ps ON ps.productId = p.productId
+LEFT JOIN supplier s ON s.supplierId = ps.supplierId
+LEFT JOIN inventory i ON i.inventoryId = (SELECT MIN(i2.inventoryId) FROM inventory i2
+                                          WHERE i2.productSupplierId = ps.productSupplierId)
+WHERE COALESCE(p.nonStock, 0) = 0
+ORDER BY p.productName, s.supplierName;
 
+CREATE VIEW view_CurrentStock_Rows AS
+SELECT ps.productSupplierId
+FROM productSupplier ps
+JOIN products p ON p.productId = ps.productId
+WHERE COALESCE(p.nonStock, 0) = 0;
+
+-- Inventory records are read in their stored order and the few at or below their
+-- level are checked for being their link's first record before the products are
+-- read.
 CREATE VIEW view_ReorderItems AS
-SELECT productId, productName, barCodeNumber, uom, supplierName, productSupplierId,
-       currentStock, reorderLevel, minimumStock, maximumStock,
-       MAX(COALESCE(maximumStock, reorderLevel) - COALESCE(currentStock, 0), 0) AS suggestedOrder
-FROM productDetails
-WHERE COALESCE(nonStock, 0) = 0
-  AND reorderLevel IS NOT NULL
-  AND COALESCE(currentStock, 0) <= reorderLevel
-ORDER BY productName, supplierName;
+SELECT p.productId, p.productName, p.barCodeNumber, p.uom, s.supplierName, ps.productSupplierId,
+       i.currentStock, i.reorderLevel, i.minimumStock, i.maximumStock,
+       MAX(COALESCE(i.maximumStock, i.reorderLevel) - COALESCE(i.currentStock, 0), 0)
+           AS suggestedOrder
+FROM inventory i
+CROSS JOIN productSupplier ps ON ps.productSupplierId = i.productSupplierId
+JOIN products p ON p.productId = ps.productId
+LEFT JOIN supplier s ON s.supplierId = ps.supplierId
+WHERE i.reorderLevel IS NOT NULL
+  AND COALESCE(i.currentStock, 0) <= i.reorderLevel
+  AND i.inventoryId = (SELECT MIN(i2.inventoryId) FROM inventory i2
+                       WHERE i2.productSupplierId = i.productSupplierId)
+  AND COALESCE(p.nonStock, 0) = 0
+ORDER BY p.productName, s.supplierName;
 
 -- The product's name is read only for rows shown, so counting a period's rows
 -- reads the day index alone.

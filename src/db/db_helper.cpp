@@ -6,6 +6,7 @@
 #include "db/password_hash.h"
 #include "db/sales_month_figures.h"
 #include "db/statement.h"
+#include "db/stock_report_views.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_systems.h"
@@ -96,6 +97,11 @@ void DBHelper::initialize() {
         ensureSalesMonthFigures(*this);
     } catch (const std::exception& e) {
         console(QStringLiteral("Error preparing sales figures: ") + errorText(e));
+    }
+    try {
+        ensureStockReportViews(*this);
+    } catch (const std::exception& e) {
+        console(QStringLiteral("Error preparing the stock report: ") + errorText(e));
     }
     initializeAdminUser();
 }

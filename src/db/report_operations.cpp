@@ -211,11 +211,20 @@ ReportDataOperations::Start ReportDataOperations::getViewStart(const ViewQuery& 
                     ++start.rowCount;
             }
         }
-        // A long one is counted by the database, often from an index alone.
+        // A long one is counted by the database, often from an index alone. SQLite
+        // keeps a view's ORDER BY inside a count, so a sorted view may name its
+        // rows unordered in "<view>_Rows" for counting.
         if (!done) {
+            const QString rowsView = q.viewName + QStringLiteral("_Rows");
+            const bool unordered = m_db.exists(
+                QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = ?"),
+                {rowsView});
+            ViewQuery rows = q;
+            rows.viewName = rowsView;
+            const ViewStatement counted = unordered ? viewStatement(rows) : statement;
             const auto row = m_db.queryFirst(QStringLiteral("SELECT COUNT(*) AS n FROM (") +
-                                                 statement.sql + QLatin1Char(')'),
-                                             statement.values);
+                                                 counted.sql + QLatin1Char(')'),
+                                             counted.values);
             start.rowCount = row ? row->value(QStringLiteral("n")).toLongLong() : 0;
         }
         shortenDates(start.firstPage);
