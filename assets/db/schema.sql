@@ -359,6 +359,7 @@ LEFT JOIN tax t ON t.taxId = p.taxId
 LEFT JOIN discount d ON d.discountId = p.discountId;
 
 -- What is owed always follows from the payment rows, never from TotalPaid.
+-- Replaced when a database is opened by the same figures read from paidAmount.
 CREATE VIEW view_ReceivableReportsInvoices AS
 SELECT sm.customerId AS customerId, c.customerName AS customerName,
        COUNT(*) AS totalInvoices,

@@ -15,11 +15,17 @@ struct Side {
     const char* dateColumn;
     const char* valueColumn;
     const char* flag;
+    const char* partyTable;
+    const char* partyIdColumn;
+    const char* partyNameColumn;
+    const char* summaryView;
 };
 
 const Side kSides[] = {
-    {"salesMasters", "salesInvoiceId", "salesInvoiceDate", "salesValue", "sales"},
-    {"purchaseMasters", "purchaseInvoiceId", "purchaseInvoiceDate", "purchaseValue", "purchase"},
+    {"salesMasters", "salesInvoiceId", "salesInvoiceDate", "salesValue", "sales", "customer",
+     "customerId", "customerName", "view_ReceivableReportsInvoices"},
+    {"purchaseMasters", "purchaseInvoiceId", "purchaseInvoiceDate", "purchaseValue", "purchase",
+     "supplier", "supplierId", "supplierName", "view_PayableReportsInvoices"},
 };
 
 QString sideText(const QString& pattern, const Side& side) {
@@ -28,7 +34,11 @@ QString sideText(const QString& pattern, const Side& side) {
         .replace(QLatin1String("$id"), QLatin1String(side.idColumn))
         .replace(QLatin1String("$date"), QLatin1String(side.dateColumn))
         .replace(QLatin1String("$value"), QLatin1String(side.valueColumn))
-        .replace(QLatin1String("$flag"), QLatin1String(side.flag));
+        .replace(QLatin1String("$flag"), QLatin1String(side.flag))
+        .replace(QLatin1String("$partyTable"), QLatin1String(side.partyTable))
+        .replace(QLatin1String("$partyId"), QLatin1String(side.partyIdColumn))
+        .replace(QLatin1String("$partyName"), QLatin1String(side.partyNameColumn))
+        .replace(QLatin1String("$view"), QLatin1String(side.summaryView));
 }
 
 // Adds (sign +) or takes away (sign -) one payment row's amount; `row` is NEW or OLD.
@@ -76,16 +86,44 @@ QStringList statements() {
     return sql;
 }
 
+// The per-party summaries walk one index per side holding each master's party,
+// value and paid amount, instead of summing the payment rows of every invoice.
+// Within half a paisa an invoice is settled, as on the pending lists.
+QStringList summaryStatements() {
+    QStringList sql;
+    for (const Side& side : kSides)
+        sql << sideText(QStringLiteral("CREATE INDEX ix_$table_party_paid ON $table($partyId, "
+                                       "$value, paidAmount)"),
+                        side)
+            << sideText(QStringLiteral("DROP VIEW IF EXISTS $view"), side)
+            << sideText(QStringLiteral(
+                            "CREATE VIEW $view AS SELECT m.$partyId AS $partyId, p.$partyName AS "
+                            "$partyName, COUNT(*) AS totalInvoices, SUM(COALESCE(m.$value, 0)) "
+                            "AS totalInvoiceValue, SUM(CASE WHEN COALESCE(m.$value, 0) - "
+                            "m.paidAmount >= 0.005 THEN COALESCE(m.$value, 0) - m.paidAmount "
+                            "ELSE 0 END) AS totalPending FROM $table m LEFT JOIN $partyTable p "
+                            "ON p.$partyId = m.$partyId GROUP BY m.$partyId"),
+                        side);
+    return sql;
+}
+
+void executeAll(DBHelper& db, const QStringList& statements) {
+    Transaction transaction(db);
+    for (const QString& statement : statements)
+        db.execute(statement);
+    transaction.commit();
+}
+
 } // namespace
 
 void ensurePaidAmounts(DBHelper& db) {
-    if (db.exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = "
-                                 "'tr_payment_paid_insert'")))
-        return;
-    Transaction transaction(db);
-    for (const QString& statement : statements())
-        db.execute(statement);
-    transaction.commit();
+    if (!db.exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = "
+                                  "'tr_payment_paid_insert'")))
+        executeAll(db, statements());
+    // Also for a file that got the paid amounts before the summaries read them.
+    if (!db.exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = "
+                                  "'ix_purchaseMasters_party_paid'")))
+        executeAll(db, summaryStatements());
 }
 
 } // namespace orvanta

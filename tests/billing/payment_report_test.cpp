@@ -124,24 +124,35 @@ TEST_F(PaymentReportTest, SummaryCountsPerPartyAndTheHistoryIsReadOnce) {
     ASSERT_EQ(report.summaryRows().size(), 3);
     EXPECT_EQ(report.summaryMatching("").size(), 3);
     EXPECT_EQ(report.summaryMatching("a").size(), 2); // Asha, Ravi; not the nameless one
-    for (const DbRow& row : report.summaryRows())
-        if (row.value("customerName").toString() == "Asha") {
+    // Ravi's half a paisa still unpaid counts as settled.
+    const auto pendingOf = [](const PaymentReport& summary) {
+        QMap<QString, QPair<double, double>> figures; // name -> value, pending
+        for (const DbRow& row : summary.summaryRows()) {
             EXPECT_EQ(row.value("totalInvoices").toInt(), 1);
-            EXPECT_DOUBLE_EQ(row.value("totalInvoiceValue").toDouble(), 1000);
-            EXPECT_DOUBLE_EQ(row.value("totalPending").toDouble(), 0);
+            figures[row.value(summary.partyNameColumn()).toString()] = {
+                row.value("totalInvoiceValue").toDouble(), row.value("totalPending").toDouble()};
         }
+        return figures;
+    };
+    const QMap<QString, QPair<double, double>> expected{
+        {"Asha", {1000, 0}}, {"Ravi", {9.4905, 0}}, {"", {250, 150}}};
+    EXPECT_EQ(pendingOf(report), expected);
 
     // Like the summary, the history stays as it was read until the next load.
     pay("sales", "S-3", "2025-03-15 09:00:00", 150);
     EXPECT_EQ(report.historyPage({}).rows.size(), 6);
+    EXPECT_EQ(pendingOf(report)[""].second, 150);
     ASSERT_TRUE(report.load());
     EXPECT_EQ(report.historyPage({}).rows.size(), 7);
+    EXPECT_EQ(pendingOf(report)[""].second, 0);
 
     PaymentReport payable(m_db, PaymentSide::Purchase);
     ASSERT_TRUE(payable.load());
     EXPECT_EQ(invoices(payable.historyPage({}).rows, "purchaseInvoiceId"),
               QStringList({"P-1", "P-1"}));
     EXPECT_EQ(payable.summaryMatching("kerala").size(), 1);
+    EXPECT_EQ(pendingOf(payable),
+              (QMap<QString, QPair<double, double>>{{"Kerala Traders", {500, 0}}}));
 
     m_db.execute("DROP VIEW view_PayableReportsInvoices");
     EXPECT_FALSE(payable.load());
