@@ -217,6 +217,15 @@ protected:
             << " was not signed in";
         QThread::msleep(800);
     }
+    // A first start that enters the company through the window that opens by
+    // itself, so the later starts reach the workspace; the program is stopped.
+    void makeShop() {
+        ASSERT_NO_FATAL_FAILURE(startAndSignIn());
+        type("Anand Stores");
+        keys({"F2"});
+        ASSERT_TRUE(waitForValue("SELECT companyName FROM company", "Anand Stores"));
+        stopApp();
+    }
     void stopApp() {
         m_app.kill();
         m_app.waitForFinished();
@@ -271,11 +280,7 @@ TEST_F(SmokeTest, FirstStartSignsInAndAsksForTheCompanyFirst) {
 // The counter end to end on a 1366 x 768 screen: a product entered through the
 // product screen from the keyboard, then sold by typing its barcode and Enter.
 TEST_F(SmokeTest, RingsUpASaleOfAProductEnteredThroughTheProductScreen) {
-    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
-    type("Anand Stores");
-    keys({"F2"});
-    ASSERT_TRUE(waitForValue("SELECT companyName FROM company", "Anand Stores"));
-    stopApp();
+    ASSERT_NO_FATAL_FAILURE(makeShop());
     {
         SqliteConnection connection(database());
         for (const char* sql : {"INSERT INTO category (categoryName) VALUES ('Beverages')",
@@ -389,11 +394,7 @@ TEST_F(SmokeTest, GoodDatabaseIsBackedUpAtStartAndByBackupNow) {
 // March 2025 with the drop-downs and prints it through the platform's print
 // dialog (to a PDF file); a staff user holding one report sees only that one.
 TEST_F(SmokeTest, ReportsForTheAdministratorAndForAStaffUser) {
-    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
-    type("Anand Stores");
-    keys({"F2"});
-    ASSERT_TRUE(waitForValue("SELECT companyName FROM company", "Anand Stores"));
-    stopApp();
+    ASSERT_NO_FATAL_FAILURE(makeShop());
     execute({"INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18', 18)",
              "INSERT INTO products (productId, productName, taxId) VALUES (1, 'Rice', 1)",
              "INSERT INTO salesMasters (salesInvoiceId, salesInvoiceDate, salesValue, "
@@ -459,11 +460,7 @@ TEST_F(SmokeTest, ReportsForTheAdministratorAndForAStaffUser) {
 // product twice, save with F2, pay in full; the stock rises on the product's
 // own supplier link.
 TEST_F(SmokeTest, EntersAPurchaseThatRaisesTheStockOfItsOwnLink) {
-    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
-    type("Anand Stores");
-    keys({"F2"});
-    ASSERT_TRUE(waitForValue("SELECT companyName FROM company", "Anand Stores"));
-    stopApp();
+    ASSERT_NO_FATAL_FAILURE(makeShop());
     {
         SqliteConnection connection(database());
         for (const char* sql :
@@ -514,11 +511,7 @@ TEST_F(SmokeTest, EntersAPurchaseThatRaisesTheStockOfItsOwnLink) {
 // window, the controls found by their accessible names.
 TEST_F(SmokeTest, ReturnsNoMoreThanIsLeftOnTheInvoice) {
     ASSERT_NO_FATAL_FAILURE(enableAccessibility());
-    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
-    type("Anand Stores");
-    keys({"F2"});
-    ASSERT_TRUE(waitForValue("SELECT companyName FROM company", "Anand Stores"));
-    stopApp();
+    ASSERT_NO_FATAL_FAILURE(makeShop());
     execute({"INSERT INTO supplier (supplierId, supplierName, activeOrNot) VALUES "
              "(1, 'Kerala Traders', 'Active')",
              "INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 5%', 5)",
@@ -581,11 +574,7 @@ TEST_F(SmokeTest, ReturnsNoMoreThanIsLeftOnTheInvoice) {
 // balance the invoice owed after each payment.
 TEST_F(SmokeTest, CreditSaleIsPaidOffInPartsAndTheReportShowsTheRunningBalance) {
     ASSERT_NO_FATAL_FAILURE(enableAccessibility());
-    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
-    type("Anand Stores");
-    keys({"F2"});
-    ASSERT_TRUE(waitForValue("SELECT companyName FROM company", "Anand Stores"));
-    stopApp();
+    ASSERT_NO_FATAL_FAILURE(makeShop());
     execute({"INSERT INTO supplier (supplierId, supplierName, activeOrNot) VALUES "
              "(1, 'Kerala Traders', 'Active')",
              "INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 5%', 5)",
