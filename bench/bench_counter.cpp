@@ -3,6 +3,7 @@
 // Paid test bills are written, so point it at a copy of the shop.
 // Every benchmark reports the process's peak resident memory so far (peakMB).
 
+#include "bench_shop.h"
 #include "billing/saleable_products.h"
 #include "db/db_helper.h"
 #include "platform/clock.h"
@@ -167,14 +168,10 @@ void msUnit(benchmark::internal::Benchmark* b) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const QString folder =
-        QDir(qEnvironmentVariable("ORVANTA_BENCH_DB_DIR", QStringLiteral("/tmp/orvanta-bench")))
-            .absolutePath();
-    if (!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("BillingDB.db")))) {
-        std::fprintf(stderr, "No BillingDB.db in %s (see bench/README.md).\n",
-                     folder.toUtf8().constData());
+    const std::optional<QString> shopFolder = benchShopFolder();
+    if (!shopFolder)
         return 1;
-    }
+    const QString folder = *shopFolder;
     setConsoleSink([](const QString&) {});
     Folders::setDocumentsOverride(folder);
     Clock::setFixed(QDateTime(QDate(2025, 12, 31), QTime(18, 0, 0)));

@@ -8,6 +8,7 @@
 // The database is left as found: the invoices saved here are deleted and the
 // stock they took is put back afterwards.
 
+#include "bench_shop.h"
 #include "billing/bill_model.h"
 #include "billing/invoice_list.h"
 #include "billing/invoice_saving.h"
@@ -810,16 +811,10 @@ void registerAll() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const QString folder =
-        QDir(qEnvironmentVariable("ORVANTA_BENCH_DB_DIR", QStringLiteral("/tmp/orvanta-bench")))
-            .absolutePath();
-    if (!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("BillingDB.db")))) {
-        std::fprintf(stderr,
-                     "No BillingDB.db in %s.\nBuild one first: generate_shop %s\n"
-                     "or point ORVANTA_BENCH_DB_DIR at a folder that holds one.\n",
-                     folder.toUtf8().constData(), folder.toUtf8().constData());
+    const std::optional<QString> shopFolder = benchShopFolder();
+    if (!shopFolder)
         return 1;
-    }
+    const QString folder = *shopFolder;
 
     // The operations' console lines would bury the figures.
     setConsoleSink([](const QString&) {});

@@ -6,6 +6,7 @@
 //   ORVANTA_BENCH_DB_DIR=/tmp/orvanta-bench bench_payment_reports [benchmark flags]
 //
 // The screen is drawn offscreen unless QT_QPA_PLATFORM says otherwise.
+#include "bench_shop.h"
 #include "billing/payment_report.h"
 #include "db/db_helper.h"
 #include "platform/console.h"
@@ -118,14 +119,10 @@ int main(int argc, char** argv) {
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const QString folder =
-        QDir(qEnvironmentVariable("ORVANTA_BENCH_DB_DIR", QStringLiteral("/tmp/orvanta-bench")))
-            .absolutePath();
-    if (!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("BillingDB.db")))) {
-        std::fprintf(stderr, "No BillingDB.db in %s.\nBuild one first: generate_shop %s\n",
-                     folder.toUtf8().constData(), folder.toUtf8().constData());
+    const std::optional<QString> shopFolder = benchShopFolder();
+    if (!shopFolder)
         return 1;
-    }
+    const QString folder = *shopFolder;
     setConsoleSink([](const QString&) {});
     Folders::setDocumentsOverride(folder);
     DBHelper db;

@@ -1,0 +1,23 @@
+#include "bench_shop.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace orvanta {
+
+std::optional<QString> benchShopFolder() {
+    const QString folder =
+        QDir(qEnvironmentVariable("ORVANTA_BENCH_DB_DIR", QStringLiteral("/tmp/orvanta-bench")))
+            .absolutePath();
+    if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("BillingDB.db"))))
+        return folder;
+    std::fprintf(stderr,
+                 "No BillingDB.db in %s.\nBuild one first: generate_shop %s\n"
+                 "or point ORVANTA_BENCH_DB_DIR at a folder that holds one.\n",
+                 folder.toUtf8().constData(), folder.toUtf8().constData());
+    return std::nullopt;
+}
+
+} // namespace orvanta
