@@ -8,6 +8,7 @@
 #include "screens/master_screen_parts.h"
 #include "widgets/bill_line_table.h"
 #include "widgets/bill_totals_panel.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/message_bar.h"
 #include "widgets/payment_dialog.h"
 #include "widgets/product_scan_field.h"
@@ -349,6 +350,35 @@ QList<StandardDropdown::Item> BillEntryScreen::activeSupplierItems(DBHelper& db)
                           row.value(QStringLiteral("supplierId"))});
     }
     return items;
+}
+
+QList<StandardDropdown::Item> BillEntryScreen::customerItems(const DbRows& customers) {
+    QList<StandardDropdown::Item> items;
+    for (const DbRow& row : customers)
+        items.append({row.value(QStringLiteral("customerName")).toString(),
+                      row.value(QStringLiteral("customerId"))});
+    return items;
+}
+
+QVariant BillEntryScreen::customerNamedOrFirst(const DbRows& customers, const QString& name) {
+    for (const DbRow& row : customers)
+        if (row.value(QStringLiteral("customerName")).toString() == name)
+            return row.value(QStringLiteral("customerId"));
+    return customers.isEmpty() ? QVariant() : customers.first().value(QStringLiteral("customerId"));
+}
+
+void BillEntryScreen::openPartyPage(
+    const QString& title, const std::function<QWidget*(std::function<void()> close)>& makePage) {
+    openScreenDialog(
+        this, title,
+        [this, makePage](QDialog* dialog) {
+            QWidget* page = makePage([dialog] { dialog->accept(); });
+            return new ShortcutWrapper(page, {}, [dialog] { dialog->accept(); });
+        },
+        [this](bool accepted) {
+            if (accepted)
+                refreshParties();
+        });
 }
 
 // ---- documents ----

@@ -59,6 +59,10 @@ protected:
     // "Select Supplier" followed by the suppliers still active: purchases and
     // purchase returns offer the same choice.
     static QList<StandardDropdown::Item> activeSupplierItems(DBHelper& db);
+    // Every customer, as sales and sales returns offer them.
+    static QList<StandardDropdown::Item> customerItems(const DbRows& customers);
+    // The customer of that name, else the first one, else none.
+    static QVariant customerNamedOrFirst(const DbRows& customers, const QString& name);
     virtual const ProductCatalogue* catalogue() const = 0;
     // The product list: the kind's columns and what a chosen row does first.
     virtual void showProductList() = 0;
@@ -85,6 +89,10 @@ protected:
     DBHelper& db() { return m_db; }
     BillController& bill() { return m_controller; }
     void refreshParties();
+    // The party's master screen in a dialog (the "+" beside the drop-down); the
+    // parties are read again when it closes. `makePage` gets the close action.
+    void openPartyPage(const QString& title,
+                       const std::function<QWidget*(std::function<void()> close)>& makePage);
     void chooseParty(const QVariant& partyId);
     void addProduct(const DbRow& row);
     void editQuantity(int row);

@@ -86,17 +86,9 @@ void PurchasePageSimple::showProductList() {
 }
 
 void PurchasePageSimple::navigateToPartyPage() {
-    openScreenDialog(
-        this, QStringLiteral("Supplier"),
-        [this](QDialog* dialog) {
-            auto* page = new SupplierPage(
-                db(), [dialog] { dialog->accept(); }, [this] { refreshParties(); });
-            return new ShortcutWrapper(page, {}, [dialog] { dialog->accept(); });
-        },
-        [this](bool accepted) {
-            if (accepted)
-                refreshParties();
-        });
+    openPartyPage(QStringLiteral("Supplier"), [this](std::function<void()> close) {
+        return new SupplierPage(db(), std::move(close), [this] { refreshParties(); });
+    });
 }
 
 } // namespace orvanta

@@ -32,26 +32,13 @@ void SalesPageSimple::loadInitialData() {
 
 void SalesPageSimple::selectDefaultCustomer() {
     refreshParties();
-    QVariant defaultCustomer;
-    for (const DbRow& row : std::as_const(m_customers))
-        if (row.value(QStringLiteral("customerName")).toString() ==
-            QLatin1String("Walk-in Customer")) {
-            defaultCustomer = row.value(QStringLiteral("customerId"));
-            break;
-        }
-    if (defaultCustomer.isNull() && !m_customers.isEmpty())
-        defaultCustomer = m_customers.first().value(QStringLiteral("customerId"));
-    chooseParty(defaultCustomer);
+    chooseParty(customerNamedOrFirst(m_customers, QStringLiteral("Walk-in Customer")));
     render();
 }
 
 QList<StandardDropdown::Item> SalesPageSimple::readParties() {
     m_customers = CustomerOperations(db()).getAllCustomer();
-    QList<StandardDropdown::Item> items;
-    for (const DbRow& row : std::as_const(m_customers))
-        items.append({row.value(QStringLiteral("customerName")).toString(),
-                      row.value(QStringLiteral("customerId"))});
-    return items;
+    return customerItems(m_customers);
 }
 
 std::optional<double> SalesPageSimple::availableStock(const QVariant& productId) {
@@ -97,17 +84,9 @@ void SalesPageSimple::showProductList() {
 }
 
 void SalesPageSimple::navigateToPartyPage() {
-    openScreenDialog(
-        this, QStringLiteral("Customer"),
-        [this](QDialog* dialog) {
-            auto* page = new CustomerPage(
-                db(), [dialog] { dialog->accept(); }, [this] { refreshParties(); });
-            return new ShortcutWrapper(page, {}, [dialog] { dialog->accept(); });
-        },
-        [this](bool accepted) {
-            if (accepted)
-                refreshParties();
-        });
+    openPartyPage(QStringLiteral("Customer"), [this](std::function<void()> close) {
+        return new CustomerPage(db(), std::move(close), [this] { refreshParties(); });
+    });
 }
 
 } // namespace orvanta

@@ -19,25 +19,13 @@ SalesReturnPageSimple::SalesReturnPageSimple(DBHelper& db, const QString& userNa
 
 void SalesReturnPageSimple::selectDefaultCustomer() {
     refreshParties();
-    QVariant defaultCustomer;
-    for (const DbRow& row : std::as_const(m_customers))
-        if (row.value(QStringLiteral("customerName")).toString() == QLatin1String("cash")) {
-            defaultCustomer = row.value(QStringLiteral("customerId"));
-            break;
-        }
-    if (defaultCustomer.isNull() && !m_customers.isEmpty())
-        defaultCustomer = m_customers.first().value(QStringLiteral("customerId"));
-    chooseParty(defaultCustomer);
+    chooseParty(customerNamedOrFirst(m_customers, QStringLiteral("cash")));
     render();
 }
 
 QList<StandardDropdown::Item> SalesReturnPageSimple::readParties() {
     m_customers = CustomerOperations(db()).getAllCustomer();
-    QList<StandardDropdown::Item> items;
-    for (const DbRow& row : std::as_const(m_customers))
-        items.append({row.value(QStringLiteral("customerName")).toString(),
-                      row.value(QStringLiteral("customerId"))});
-    return items;
+    return customerItems(m_customers);
 }
 
 DbRows SalesReturnPageSimple::readProductsWithoutInvoice() {
