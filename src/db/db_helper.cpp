@@ -4,7 +4,7 @@
 #include "db/db_error.h"
 #include "db/paid_amounts.h"
 #include "db/password_hash.h"
-#include "db/sales_month_figures.h"
+#include "db/sales_figures.h"
 #include "db/statement.h"
 #include "db/stock_report_views.h"
 #include "platform/clock.h"
@@ -94,7 +94,7 @@ void DBHelper::initialize() {
         console(QStringLiteral("Error preparing paid amounts: ") + errorText(e));
     }
     try {
-        ensureSalesMonthFigures(*this);
+        ensureSalesFigures(*this);
     } catch (const std::exception& e) {
         console(QStringLiteral("Error preparing sales figures: ") + errorText(e));
     }
@@ -170,19 +170,17 @@ bool DBHelper::exists(const QString& sql, const QVariantList& values) const {
 }
 
 void DBHelper::execute(const QString& sql, const QVariantList& values) const {
-    Statement statement(connection(), sql);
-    statement.execute(values);
+    connection(); // throws while no connection is open
+    m_connection->execute(sql, values);
 }
 
 qint64 DBHelper::insert(const QString& sql, const QVariantList& values) const {
-    Statement statement(connection(), sql);
-    statement.execute(values);
+    execute(sql, values);
     return sqlite3_last_insert_rowid(connection());
 }
 
 int DBHelper::executeCountingChanges(const QString& sql, const QVariantList& values) const {
-    Statement statement(connection(), sql);
-    statement.execute(values);
+    execute(sql, values);
     return sqlite3_changes(connection());
 }
 

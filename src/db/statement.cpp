@@ -174,7 +174,24 @@ SqliteConnection::SqliteConnection(const QString& path, Mode mode) {
 }
 
 SqliteConnection::~SqliteConnection() {
+    m_kept.clear();
     sqlite3_close_v2(m_db);
+}
+
+void SqliteConnection::execute(const QString& sql, const QVariantList& values) {
+    std::shared_ptr<Statement> statement = m_kept.value(sql);
+    if (!statement) {
+        if (m_kept.size() >= kKeptStatements)
+            m_kept.clear();
+        statement = std::make_shared<Statement>(m_db, sql);
+        m_kept.insert(sql, statement);
+    }
+    // Reset whatever happens, so a kept statement never holds the database open.
+    struct Reset {
+        Statement& statement;
+        ~Reset() { statement.reset(); }
+    } reset{*statement};
+    statement->execute(values);
 }
 
 } // namespace orvanta

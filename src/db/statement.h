@@ -2,8 +2,11 @@
 
 #include "db/db_row.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariantList>
+
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -54,8 +57,16 @@ public:
     SqliteConnection& operator=(const SqliteConnection&) = delete;
     sqlite3* handle() const { return m_db; }
 
+    // Runs a write with the given values through a statement prepared once per
+    // text and kept: a sales line's insert carries the triggers that keep the
+    // report figures, and compiling them again for every line doubled a bill's save.
+    void execute(const QString& sql, const QVariantList& values);
+
 private:
+    static constexpr qsizetype kKeptStatements = 64;
+
     sqlite3* m_db = nullptr;
+    QHash<QString, std::shared_ptr<Statement>> m_kept;
 };
 
 } // namespace orvanta

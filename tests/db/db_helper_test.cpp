@@ -176,6 +176,32 @@ TEST_F(DbHelperQueryTest, TransactionRollsBackWhenLeftWithoutCommit) {
     EXPECT_EQ(count("SELECT * FROM category"), 1);
 }
 
+// Writes reuse one prepared statement per text: each run must see only its own
+// values, survive a failed run, a changed table and a reopened connection.
+TEST_F(DbHelperQueryTest, KeptStatementsRunAgainCleanly) {
+    const QString insert = "INSERT INTO category (categoryId, categoryName) VALUES (?, ?)";
+    m_db.execute(insert, {1, "Tea"});
+    EXPECT_THROW(m_db.execute(insert, {1, "Coffee"}), DbError); // same id again
+    m_db.execute(insert, {2, QVariant()});
+    EXPECT_EQ(m_db.query("SELECT categoryId, categoryName FROM category ORDER BY 1"),
+              DbRows({DbRow({"categoryId", "categoryName"}, {1LL, "Tea"}),
+                      DbRow({"categoryId", "categoryName"}, {2LL, QVariant()})}));
+
+    m_db.execute("CREATE TABLE scratch (a, b)");
+    const QString fill = "INSERT INTO scratch (a) VALUES (?)";
+    m_db.execute(fill, {1});
+    m_db.execute("DROP TABLE scratch");
+    m_db.execute("CREATE TABLE scratch (z, a)");
+    m_db.execute(fill, {2});
+    EXPECT_EQ(m_db.queryFirst("SELECT a FROM scratch")->value("a"), QVariant(2LL));
+
+    for (int i = 0; i < 100; ++i) // more texts than are kept
+        m_db.execute(QStringLiteral("INSERT INTO scratch (a) SELECT ? AS v%1").arg(i), {i});
+    m_db.initialize();
+    m_db.execute(fill, {3});
+    EXPECT_EQ(count("SELECT * FROM scratch"), 102);
+}
+
 TEST_F(DbHelperQueryTest, TextIsBoundNeverSpliced) {
     const QString hostile = "x'); DROP TABLE users; --";
     m_db.execute("INSERT INTO category (categoryName) VALUES (?)", {hostile});

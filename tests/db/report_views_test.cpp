@@ -1,5 +1,5 @@
 #include "db/report_operations.h"
-#include "db/sales_month_figures.h"
+#include "db/sales_figures.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -236,7 +236,7 @@ TEST_F(ReportViewsTest, RegistersAndSummariesAgree) {
     EXPECT_NEAR(sum(inward, "invoiceValue"), sum(purchases, "invoiceValue"), 1e-9);
 }
 
-// The month figures the three reports read follow every change of the lines and
+// The saved figures the month reports read follow every change of the lines and
 // invoices they sum: each report gives what grouping the lines themselves gives.
 TEST_F(ReportViewsTest, MonthFiguresFollowEveryChangeOfTheLines) {
     // Each report's meaning: the lines themselves grouped (without the saved figures).
@@ -259,6 +259,14 @@ TEST_F(ReportViewsTest, MonthFiguresFollowEveryChangeOfTheLines) {
          "taxAmount, SUM(sd.quantity * sd.sellingPrice - COALESCE(sd.discountAmount, 0)) AS "
          "salesValue FROM salesMasters sm JOIN salesDetails sd ON sd.salesInvoiceId = "
          "sm.salesInvoiceId LEFT JOIN products p ON p.productId = sd.productId GROUP BY 1, 2"},
+        {"view_GSTSummary",
+         "SELECT date(sm.salesInvoiceDate, 'start of month') AS monthDate, "
+         "COALESCE(t.taxPercentage, 0) AS gstRate, COUNT(DISTINCT sm.salesInvoiceId) AS "
+         "invoices, SUM(sd.quantity * sd.sellingPrice - COALESCE(sd.discountAmount, 0) - "
+         "COALESCE(sd.taxAmount, 0)) AS taxableValue, SUM(COALESCE(sd.taxAmount, 0)) AS "
+         "totalTax, SUM(sd.quantity * sd.sellingPrice - COALESCE(sd.discountAmount, 0)) AS "
+         "invoiceValue FROM salesMasters sm JOIN salesDetails sd ON sd.salesInvoiceId = "
+         "sm.salesInvoiceId LEFT JOIN tax t ON t.taxId = sd.taxId GROUP BY 1, 2"},
     };
     const auto expectSameFigures = [&](const char* step) {
         SCOPED_TRACE(step);
@@ -307,14 +315,22 @@ TEST_F(ReportViewsTest, MonthFiguresFollowEveryChangeOfTheLines) {
     m_db.execute("INSERT INTO salesMasters (salesInvoiceId, salesInvoiceDate) VALUES "
                  "('SINV-2025-0004', '2025-03-09 10:00:00')");
     expectSameFigures("their invoice written");
-    // A shop's file from before the figures gets them filled in when it is opened.
-    for (const char* name : {"tr_salesDetails_figures_insert", "tr_salesDetails_figures_delete",
-                             "tr_salesDetails_figures_update", "tr_salesMasters_figures_insert",
-                             "tr_salesMasters_figures_delete", "tr_salesMasters_figures_update"})
-        m_db.execute(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(name)));
-    m_db.execute("DROP TABLE salesMonthFigures");
-    ensureSalesMonthFigures(m_db);
-    expectSameFigures("filled in on opening");
+    // A shop's file from before the figures gets them filled in when it is opened,
+    // whether it lacks both tables or only the later one.
+    const auto dropFigures = [&](const QString& table, const QString& tag) {
+        for (const char* written : {"salesDetails", "salesMasters"})
+            for (const char* event : {"insert", "delete", "update"})
+                m_db.execute(QStringLiteral("DROP TRIGGER tr_%1_%2_%3")
+                                 .arg(QLatin1String(written), tag, QLatin1String(event)));
+        m_db.execute("DROP TABLE " + table);
+    };
+    dropFigures("salesInvoiceTaxFigures", "taxFigures");
+    dropFigures("salesMonthFigures", "figures");
+    ensureSalesFigures(m_db);
+    expectSameFigures("both filled in on opening");
+    dropFigures("salesInvoiceTaxFigures", "taxFigures");
+    ensureSalesFigures(m_db);
+    expectSameFigures("the invoice figures filled in on opening");
     m_db.execute("DELETE FROM salesMasters WHERE salesInvoiceId IN ('SINV-2025-0001', "
                  "'SINV-2025-0004')");
     expectSameFigures("invoices deleted");
@@ -322,6 +338,7 @@ TEST_F(ReportViewsTest, MonthFiguresFollowEveryChangeOfTheLines) {
         << "no figure outlives its last line";
     m_db.execute("DELETE FROM salesDetails");
     EXPECT_EQ(count("SELECT * FROM salesMonthFigures"), 0);
+    EXPECT_EQ(count("SELECT * FROM salesInvoiceTaxFigures"), 0);
 }
 
 } // namespace

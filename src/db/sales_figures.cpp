@@ -1,0 +1,221 @@
+#include "db/sales_figures.h"
+
+#include "db/db_helper.h"
+#include "db/transaction.h"
+
+#include <QStringList>
+
+namespace orvanta {
+
+namespace {
+
+// The figures of a set of lines, one row per line: `from` names the lines (a
+// FROM clause and its condition) and `line` the table or row they come from.
+QString linesOf(const QString& month, const QString& line, const QString& from) {
+    return QStringLiteral(
+               "SELECT date(%1, 'start of month') AS monthDate, "
+               "%2.salesInvoiceId AS salesInvoiceId, %2.productId AS productId, "
+               "%2.taxId AS taxId, %2.uom AS uom, COALESCE(%2.quantity, 0) AS quantity, "
+               "COALESCE(%2.quantity * %2.sellingPrice - COALESCE(%2.discountAmount, 0), 0) "
+               "AS lineValue, COALESCE(%2.quantity * %2.sellingPrice - "
+               "COALESCE(%2.discountAmount, 0) - COALESCE(%2.taxAmount, 0), 0) AS taxableValue, "
+               "COALESCE(%2.taxAmount, 0) AS taxAmount %3")
+        .arg(month, line, from);
+}
+
+// One sales line written or removed: it counts only while its invoice exists.
+QString detailLine(const char* row) {
+    const QString r = QLatin1String(row);
+    return linesOf(
+        QStringLiteral("sm.salesInvoiceDate"), r,
+        QStringLiteral("FROM salesMasters sm WHERE sm.salesInvoiceId = %1.salesInvoiceId").arg(r));
+}
+
+// Every line of an invoice written, removed or moved to another month.
+QString invoiceLines(const char* row) {
+    const QString r = QLatin1String(row);
+    return linesOf(
+        r + QStringLiteral(".salesInvoiceDate"), QStringLiteral("sd"),
+        QStringLiteral("FROM salesDetails sd WHERE sd.salesInvoiceId = %1.salesInvoiceId").arg(r));
+}
+
+// A table of figures: the lines summed per its key.
+struct Figures {
+    QString table;
+    QStringList keyColumns; // "name TYPE"
+    QString triggerTag;     // names its triggers: tr_<written table>_<tag>_<event>
+
+    QStringList keys() const {
+        QStringList names;
+        for (const QString& column : keyColumns)
+            names << column.section(QLatin1Char(' '), 0, 0);
+        return names;
+    }
+};
+
+const Figures kByMonth{QStringLiteral("salesMonthFigures"),
+                       {QStringLiteral("monthDate TEXT"), QStringLiteral("productId INTEGER"),
+                        QStringLiteral("taxId INTEGER"), QStringLiteral("uom TEXT")},
+                       QStringLiteral("figures")};
+const Figures kByInvoiceTax{QStringLiteral("salesInvoiceTaxFigures"),
+                            {QStringLiteral("monthDate TEXT"), QStringLiteral("taxId INTEGER"),
+                             QStringLiteral("salesInvoiceId TEXT")},
+                            QStringLiteral("taxFigures")};
+
+const char* const kSums[] = {"lines", "quantity", "lineValue", "taxableValue", "taxAmount"};
+
+// The key of `figures` equal in rows `a` and `b`; IS, as keys may be NULL.
+QString sameKey(const Figures& figures, const QString& a, const QString& b) {
+    QStringList terms;
+    for (const QString& key : figures.keys())
+        terms << QStringLiteral("%1.%3 IS %2.%3").arg(a, b, key);
+    return terms.join(QStringLiteral(" AND "));
+}
+
+// The sums of `lines` (a query giving one row per line) per key of `figures`.
+QString summed(const Figures& figures, const QString& lines) {
+    return QStringLiteral("SELECT %1, COUNT(*) AS lines, TOTAL(quantity) AS quantity, "
+                          "TOTAL(lineValue) AS lineValue, TOTAL(taxableValue) AS taxableValue, "
+                          "TOTAL(taxAmount) AS taxAmount FROM (%2) GROUP BY %1")
+        .arg(figures.keys().join(QStringLiteral(", ")), lines);
+}
+
+// Adds (sign +) or takes away (sign -) the figures of `lines`; a key whose last
+// line is gone is removed, so the reports show what the lines show. Kept short:
+// the trigger is compiled into every statement that writes a line.
+QString apply(const Figures& figures, const QString& lines, const char* sign) {
+    const bool adding = QLatin1String(sign) == QLatin1String("+");
+    const QString keys = figures.keys().join(QStringLiteral(", "));
+    QString sql;
+    if (adding)
+        sql += QStringLiteral("INSERT INTO %1 (%2) SELECT DISTINCT %2 FROM (%3) s WHERE NOT "
+                              "EXISTS (SELECT 1 FROM %1 f WHERE %4);")
+                   .arg(figures.table, keys, lines,
+                        sameKey(figures, QStringLiteral("f"), QStringLiteral("s")));
+    QStringList sets;
+    for (const char* column : kSums)
+        sets << QStringLiteral("%1 = %2.%1 %3 s.%1")
+                    .arg(QLatin1String(column), figures.table, QLatin1String(sign));
+    sql += QStringLiteral("UPDATE %1 SET %2 FROM (%3) s WHERE %4;")
+               .arg(figures.table, sets.join(QStringLiteral(", ")), summed(figures, lines),
+                    sameKey(figures, figures.table, QStringLiteral("s")));
+    if (!adding)
+        sql += QStringLiteral("DELETE FROM %1 WHERE lines <= 0 AND rowid IN (SELECT f.rowid FROM "
+                              "%1 f, (%2) s WHERE %3);")
+                   .arg(figures.table, lines,
+                        sameKey(figures, QStringLiteral("f"), QStringLiteral("s")));
+    return sql;
+}
+
+// The same columns, rows and order as the views that joined every line to its product.
+const char* const kViews[] = {
+    "DROP VIEW IF EXISTS view_SalesByProduct",
+    // Summed per product before the products are read; the outer query does not
+    // group, so a month filter reaches the inner one and its index.
+    "CREATE VIEW view_SalesByProduct AS "
+    "SELECT l.monthDate, l.productId, p.productName, p.HSNCode, COALESCE(l.uom, p.uom) AS uom, "
+    "l.quantity, l.taxableValue, l.taxAmount, l.salesValue "
+    "FROM (SELECT monthDate, productId, MAX(uom) AS uom, SUM(quantity) AS quantity, "
+    "SUM(taxableValue) AS taxableValue, SUM(taxAmount) AS taxAmount, SUM(lineValue) AS salesValue "
+    "FROM salesMonthFigures GROUP BY monthDate, productId) l "
+    "LEFT JOIN products p ON p.productId = l.productId",
+    "DROP VIEW IF EXISTS view_SalesByCategory",
+    "CREATE VIEW view_SalesByCategory AS "
+    "SELECT f.monthDate, COALESCE(cat.categoryName, 'Uncategorised') AS categoryName, "
+    "SUM(f.quantity) AS quantity, SUM(f.taxableValue) AS taxableValue, "
+    "SUM(f.taxAmount) AS taxAmount, SUM(f.lineValue) AS salesValue "
+    "FROM salesMonthFigures f LEFT JOIN products p ON p.productId = f.productId "
+    "LEFT JOIN category cat ON cat.categoryId = p.categoryId "
+    "GROUP BY f.monthDate, p.categoryId",
+    "DROP VIEW IF EXISTS view_HSNSummary",
+    "CREATE VIEW view_HSNSummary AS "
+    "SELECT f.monthDate, COALESCE(p.HSNCode, '') AS HSNCode, COALESCE(f.uom, p.uom) AS uom, "
+    "COALESCE(t.taxPercentage, 0) AS gstRate, SUM(f.quantity) AS quantity, "
+    "SUM(f.taxableValue) AS taxableValue, SUM(f.taxAmount) / 2 AS CGST, "
+    "SUM(f.taxAmount) / 2 AS SGST, SUM(f.taxAmount) AS totalTax, SUM(f.lineValue) AS totalValue "
+    "FROM salesMonthFigures f LEFT JOIN products p ON p.productId = f.productId "
+    "LEFT JOIN tax t ON t.taxId = f.taxId "
+    "GROUP BY f.monthDate, COALESCE(p.HSNCode, ''), COALESCE(f.uom, p.uom), "
+    "COALESCE(t.taxPercentage, 0)",
+    "DROP VIEW IF EXISTS view_GSTSummary",
+    "CREATE VIEW view_GSTSummary AS "
+    "SELECT f.monthDate, COALESCE(t.taxPercentage, 0) AS gstRate, "
+    "COUNT(DISTINCT f.salesInvoiceId) AS invoices, SUM(f.taxableValue) AS taxableValue, "
+    "SUM(f.taxAmount) / 2 AS CGST, SUM(f.taxAmount) / 2 AS SGST, SUM(f.taxAmount) AS totalTax, "
+    "SUM(f.lineValue) AS invoiceValue "
+    "FROM salesInvoiceTaxFigures f LEFT JOIN tax t ON t.taxId = f.taxId "
+    "GROUP BY f.monthDate, COALESCE(t.taxPercentage, 0)",
+};
+
+QString trigger(const Figures& figures, const QString& table, const QString& event,
+                const QString& body) {
+    return QStringLiteral("CREATE TRIGGER tr_%1_%2_%3 AFTER %4 BEGIN %5 END")
+        .arg(table, figures.triggerTag, event.section(QLatin1Char(' '), 0, 0).toLower(),
+             event + QStringLiteral(" ON ") + table, body);
+}
+
+// The table, its figures filled in from the lines saved so far, its index (for
+// the triggers' lookups and the reports' month ranges, covering both) and the
+// triggers that keep it.
+QStringList created(const Figures& figures) {
+    QStringList sql;
+    QStringList columns = figures.keyColumns;
+    columns << QStringLiteral("lines INTEGER NOT NULL DEFAULT 0");
+    for (const char* column : kSums)
+        if (QLatin1String(column) != QLatin1String("lines"))
+            columns << QLatin1String(column) + QStringLiteral(" REAL NOT NULL DEFAULT 0");
+    QStringList sums;
+    for (const char* column : kSums)
+        sums << QLatin1String(column);
+    const QString keys = figures.keys().join(QStringLiteral(", "));
+    sql << QStringLiteral("CREATE TABLE %1 (%2)")
+               .arg(figures.table, columns.join(QStringLiteral(", ")))
+        << QStringLiteral("INSERT INTO %1 (%2, %3) %4")
+               .arg(figures.table, keys, sums.join(QStringLiteral(", ")),
+                    summed(figures,
+                           linesOf(QStringLiteral("sm.salesInvoiceDate"), QStringLiteral("sd"),
+                                   QStringLiteral("FROM salesMasters sm JOIN "
+                                                  "salesDetails sd ON sd.salesInvoiceId "
+                                                  "= sm.salesInvoiceId"))))
+        << QStringLiteral("CREATE INDEX ix_%1_key ON %1(%2, %3)")
+               .arg(figures.table, keys, sums.join(QStringLiteral(", ")));
+    const QString details = QStringLiteral("salesDetails");
+    const QString masters = QStringLiteral("salesMasters");
+    sql << trigger(figures, details, QStringLiteral("INSERT"),
+                   apply(figures, detailLine("NEW"), "+"))
+        << trigger(figures, details, QStringLiteral("DELETE"),
+                   apply(figures, detailLine("OLD"), "-"))
+        << trigger(figures, details,
+                   QStringLiteral("UPDATE OF salesInvoiceId, productId, quantity, sellingPrice, "
+                                  "uom, taxId, taxAmount, discountAmount"),
+                   apply(figures, detailLine("OLD"), "-") + apply(figures, detailLine("NEW"), "+"))
+        << trigger(figures, masters, QStringLiteral("INSERT"),
+                   apply(figures, invoiceLines("NEW"), "+"))
+        << trigger(figures, masters, QStringLiteral("DELETE"),
+                   apply(figures, invoiceLines("OLD"), "-"))
+        << trigger(figures, masters, QStringLiteral("UPDATE OF salesInvoiceId, salesInvoiceDate"),
+                   apply(figures, invoiceLines("OLD"), "-") +
+                       apply(figures, invoiceLines("NEW"), "+"));
+    return sql;
+}
+
+} // namespace
+
+void ensureSalesFigures(DBHelper& db) {
+    QStringList sql;
+    for (const Figures* figures : {&kByMonth, &kByInvoiceTax})
+        if (!db.exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                                      "name = ?"),
+                       {figures->table}))
+            sql << created(*figures);
+    if (sql.isEmpty())
+        return;
+    for (const char* view : kViews)
+        sql << QString::fromLatin1(view);
+    Transaction transaction(db);
+    for (const QString& statement : sql)
+        db.execute(statement);
+    transaction.commit();
+}
+
+} // namespace orvanta
