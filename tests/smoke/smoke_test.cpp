@@ -156,7 +156,8 @@ protected:
         keys({"space"});
         QThread::msleep(700);
     }
-    QString windowId(const QString& title = "^Velmora v1\\.0$") const {
+    static constexpr const char* kMainWindow = "^Velmora v1\\.0$";
+    QString windowId(const QString& title = kMainWindow) const {
         return run("xdotool", {"search", "--name", title}, m_env).section('\n', 0, 0);
     }
     void xdotool(const QStringList& args) { run("xdotool", args, m_env); }
@@ -185,24 +186,28 @@ protected:
         m_app.start(ORVANTA_BINARY, {});
         ASSERT_TRUE(m_app.waitForStarted());
     }
-    // Starts the program and signs in with real key events: the name, Enter to
-    // the password, Tab to Login, Space.
-    void startAndSignIn(const QString& name = "Admin", const QString& password = "470865") {
+    // Starts the program and waits for its first window, whose id `window` gets.
+    // On a loaded machine a fresh start now and then shows no window for a long
+    // while (cause not yet found); one restart keeps that from failing the run,
+    // while a program that never shows the window still fails.
+    void startUntilWindow(const QString& title, QString& window) {
         ASSERT_NO_FATAL_FAILURE(start());
-        QString window;
-        // On a loaded machine a fresh start now and then shows no window for a
-        // long while (cause not yet found); one restart keeps that from failing
-        // the run, while a program that never shows its window still fails.
-        if (!waitFor([&] { return !(window = windowId()).isEmpty(); })) {
+        if (!waitFor([&] { return !(window = windowId(title)).isEmpty(); })) {
             std::cerr << "no window after 20 s; restarting the program once\n";
             stopApp();
             ASSERT_NO_FATAL_FAILURE(start());
         }
-        ASSERT_TRUE(waitFor([&] { return !(window = windowId()).isEmpty(); }))
-            << "no window titled Velmora v1.0; database problem dialog shown: "
+        ASSERT_TRUE(waitFor([&] { return !(window = windowId(title)).isEmpty(); }))
+            << "no window titled " << title.toStdString() << "; database problem dialog shown: "
             << !windowId("^Orvanta cannot use its database$").isEmpty()
             << "; running: " << (m_app.state() == QProcess::Running)
             << "; output: " << m_app.readAll().toStdString();
+    }
+    // Starts the program and signs in with real key events: the name, Enter to
+    // the password, Tab to Login, Space.
+    void startAndSignIn(const QString& name = "Admin", const QString& password = "470865") {
+        QString window;
+        ASSERT_NO_FATAL_FAILURE(startUntilWindow(kMainWindow, window));
         xdotool({"windowfocus", "--sync", window});
         QThread::msleep(500);
         type(name);
@@ -340,12 +345,8 @@ TEST_F(SmokeTest, UnusableDatabaseShowsTheProblemNotTheLoginScreen) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(noise);
     }
-    ASSERT_NO_FATAL_FAILURE(start());
     QString dialog;
-    ASSERT_TRUE(waitFor([&] {
-        return !(dialog = windowId("^Orvanta cannot use its database$")).isEmpty();
-    })) << "no problem dialog; output: "
-        << m_app.readAll().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startUntilWindow("^Orvanta cannot use its database$", dialog));
     EXPECT_TRUE(windowId().isEmpty()) << "the login window opened on an unusable database";
 
     xdotool({"windowfocus", "--sync", dialog});
