@@ -7,8 +7,6 @@
 #include "billing/saleable_products.h"
 #include "db/db_helper.h"
 #include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/folders.h"
 #include "screens/sales_page_simple.h"
 #include "widgets/bill_line_table.h"
 #include "widgets/bill_totals_panel.h"
@@ -168,12 +166,8 @@ void msUnit(benchmark::internal::Benchmark* b) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const std::optional<QString> shopFolder = benchShopFolder();
-    if (!shopFolder)
+    if (!useBenchShop())
         return 1;
-    const QString folder = *shopFolder;
-    setConsoleSink([](const QString&) {});
-    Folders::setDocumentsOverride(folder);
     Clock::setFixed(QDateTime(QDate(2025, 12, 31), QTime(18, 0, 0)));
     DBHelper db;
     db.initialize();

@@ -23,8 +23,6 @@
 #include "db/transaction.h"
 #include "db/transaction_operations.h"
 #include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/folders.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -811,14 +809,8 @@ void registerAll() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const std::optional<QString> shopFolder = benchShopFolder();
-    if (!shopFolder)
+    if (!useBenchShop())
         return 1;
-    const QString folder = *shopFolder;
-
-    // The operations' console lines would bury the figures.
-    setConsoleSink([](const QString&) {});
-    Folders::setDocumentsOverride(folder);
     Clock::setFixed(kYearEnd);
     auto shop = std::make_unique<Shop>();
     g_shop = shop.get();

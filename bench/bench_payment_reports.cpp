@@ -9,8 +9,6 @@
 #include "bench_shop.h"
 #include "billing/payment_report.h"
 #include "db/db_helper.h"
-#include "platform/console.h"
-#include "platform/folders.h"
 #include "screens/receivables_reports_page.h"
 #include "widgets/row_table.h"
 
@@ -119,12 +117,8 @@ int main(int argc, char** argv) {
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const std::optional<QString> shopFolder = benchShopFolder();
-    if (!shopFolder)
+    if (!useBenchShop())
         return 1;
-    const QString folder = *shopFolder;
-    setConsoleSink([](const QString&) {});
-    Folders::setDocumentsOverride(folder);
     DBHelper db;
     g_db = &db;
     db.initialize();

@@ -12,8 +12,6 @@
 #include "db/db_helper.h"
 #include "db/product_list.h"
 #include "db/product_operations.h"
-#include "platform/console.h"
-#include "platform/folders.h"
 #include "screens/products.h"
 #include "widgets/row_table.h"
 
@@ -219,12 +217,8 @@ int main(int argc, char** argv) {
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const std::optional<QString> shopFolder = benchShopFolder();
-    if (!shopFolder)
+    if (!useBenchShop())
         return 1;
-    const QString folder = *shopFolder;
-    setConsoleSink([](const QString&) {});
-    Folders::setDocumentsOverride(folder);
     DBHelper db;
     g_db = &db;
     db.initialize();

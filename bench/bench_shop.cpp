@@ -1,5 +1,8 @@
 #include "bench_shop.h"
 
+#include "platform/console.h"
+#include "platform/folders.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -18,6 +21,15 @@ std::optional<QString> benchShopFolder() {
                  "or point ORVANTA_BENCH_DB_DIR at a folder that holds one.\n",
                  folder.toUtf8().constData(), folder.toUtf8().constData());
     return std::nullopt;
+}
+
+std::optional<QString> useBenchShop() {
+    const std::optional<QString> folder = benchShopFolder();
+    if (folder) {
+        setConsoleSink([](const QString&) {});
+        Folders::setDocumentsOverride(*folder);
+    }
+    return folder;
 }
 
 } // namespace orvanta

@@ -10,4 +10,8 @@ namespace orvanta {
 // default /tmp/orvanta-bench), or none after telling how to build one.
 std::optional<QString> benchShopFolder();
 
+// Finds the large shop as above and makes it the program's documents folder,
+// with the console lines silenced so they do not bury the figures.
+std::optional<QString> useBenchShop();
+
 } // namespace orvanta
