@@ -72,12 +72,17 @@ QString sameKey(const Figures& figures, const QString& a, const QString& b) {
     return terms.join(QStringLiteral(" AND "));
 }
 
-// The sums of `lines` (a query giving one row per line) per key of `figures`.
+// The sums of `lines` (a query giving one row per line) per key of `figures`:
+// the lines counted, the rest totalled.
 QString summed(const Figures& figures, const QString& lines) {
-    return QStringLiteral("SELECT %1, COUNT(*) AS lines, TOTAL(quantity) AS quantity, "
-                          "TOTAL(lineValue) AS lineValue, TOTAL(taxableValue) AS taxableValue, "
-                          "TOTAL(taxAmount) AS taxAmount FROM (%2) GROUP BY %1")
-        .arg(figures.keys().join(QStringLiteral(", ")), lines);
+    const QString keys = figures.keys().join(QStringLiteral(", "));
+    QStringList selected{keys};
+    for (const char* column : kSums)
+        selected << (QLatin1String(column) == QLatin1String("lines")
+                         ? QStringLiteral("COUNT(*) AS lines")
+                         : QStringLiteral("TOTAL(%1) AS %1").arg(QLatin1String(column)));
+    return QStringLiteral("SELECT %1 FROM (%2) GROUP BY %3")
+        .arg(selected.join(QStringLiteral(", ")), lines, keys);
 }
 
 // Adds (sign +) or takes away (sign -) the figures of `lines`; a key whose last
@@ -160,13 +165,13 @@ QString trigger(const Figures& figures, const QString& table, const QString& eve
 QStringList created(const Figures& figures) {
     QStringList sql;
     QStringList columns = figures.keyColumns;
-    columns << QStringLiteral("lines INTEGER NOT NULL DEFAULT 0");
-    for (const char* column : kSums)
-        if (QLatin1String(column) != QLatin1String("lines"))
-            columns << QLatin1String(column) + QStringLiteral(" REAL NOT NULL DEFAULT 0");
     QStringList sums;
-    for (const char* column : kSums)
+    for (const char* column : kSums) {
         sums << QLatin1String(column);
+        columns << sums.last() + (sums.last() == QLatin1String("lines")
+                                      ? QStringLiteral(" INTEGER NOT NULL DEFAULT 0")
+                                      : QStringLiteral(" REAL NOT NULL DEFAULT 0"));
+    }
     const QString keys = figures.keys().join(QStringLiteral(", "));
     sql << QStringLiteral("CREATE TABLE %1 (%2)")
                .arg(figures.table, columns.join(QStringLiteral(", ")))
