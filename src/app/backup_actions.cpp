@@ -3,11 +3,11 @@
 #include "db/backup_operations.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
+#include "widgets/file_dialog.h"
 #include "widgets/message_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,15 +30,15 @@ BackupActions::FilePicker& filePicker() {
 QString pickFolder(QWidget* parent) {
     if (folderPicker())
         return folderPicker()(parent);
-    return QFileDialog::getExistingDirectory(parent, QStringLiteral("Choose the backup folder"));
+    return FileDialog::existingFolder(parent, QStringLiteral("Choose the backup folder"),
+                                      QString());
 }
 
 QString pickFile(QWidget* parent, const QString& startFolder) {
     if (filePicker())
         return filePicker()(parent, startFolder);
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Choose the backup to restore"),
-                                        startFolder,
-                                        QStringLiteral("Orvanta backups (*.db);;All files (*)"));
+    return FileDialog::openFile(parent, QStringLiteral("Choose the backup to restore"), startFolder,
+                                QStringLiteral("Orvanta backups (*.db);;All files (*)"));
 }
 
 QPushButton* button(const QString& text, const QString& name, QWidget* parent) {

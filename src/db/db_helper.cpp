@@ -7,6 +7,7 @@
 #include "db/sales_figures.h"
 #include "db/statement.h"
 #include "db/stock_report_views.h"
+#include "db/transaction.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_systems.h"
@@ -22,7 +23,6 @@ namespace orvanta {
 
 namespace {
 const QString kTemplateAsset = QStringLiteral("assets/db/BillingDB.db");
-const QString kDatabaseFile = QStringLiteral("BillingDB.db");
 
 const QString kInsertUser = QStringLiteral(
     "INSERT INTO users ( userName, contactNumber, userType, createdDate, lastLoggedIn, "
@@ -57,7 +57,7 @@ DBHelper& DBHelper::instance() {
 void DBHelper::initialize() {
     try {
         console(QStringLiteral("Opening database..."));
-        m_path = QDir(Folders::documents()).filePath(kDatabaseFile);
+        m_path = Folders::databaseFile();
         console(QStringLiteral("Database path: ") + m_path);
         if (!QFileInfo::exists(m_path)) {
             console(QStringLiteral("Database not found, copying from assets..."));
@@ -192,11 +192,20 @@ void DBHelper::initializeAdminUser() {
             return;
         }
         console(QStringLiteral("No admin user found, creating default admin..."));
+        const QString hash = hashPassword(Settings::initialAdminPassword());
+        // Two first starts at once: the second waits for the first's write
+        // lock and then finds its administrator.
+        Transaction transaction(*this);
+        if (exists(QStringLiteral("SELECT 1 FROM users WHERE userType = ? LIMIT 1"),
+                   {QStringLiteral("admin")})) {
+            console(QStringLiteral("Admin user already exists"));
+            return;
+        }
         execute(kInsertUser,
                 {QStringLiteral("Admin"), QStringLiteral("9874563210"), QStringLiteral("admin"),
-                 nowText(), QVariant(), QStringLiteral("system"),
-                 hashPassword(Settings::initialAdminPassword()), QStringLiteral("Kerala"),
+                 nowText(), QVariant(), QStringLiteral("system"), hash, QStringLiteral("Kerala"),
                  QStringLiteral("Kochi"), QVariant(), QVariant(), QStringLiteral("active")});
+        transaction.commit();
         console(QStringLiteral("Default admin user created successfully"));
     } catch (const std::exception& e) {
         console(QStringLiteral("Error initializing admin user: ") + errorText(e));

@@ -28,6 +28,10 @@ QString Folders::documents() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
+QString Folders::databaseFile() {
+    return QDir(documents()).filePath(QStringLiteral("BillingDB.db"));
+}
+
 void Folders::setDocumentsOverride(const QString& folder) {
     documentsOverride() = folder;
 }

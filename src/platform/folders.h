@@ -10,6 +10,8 @@ namespace orvanta {
 class Folders {
 public:
     static QString documents();
+    // The shop's database, BillingDB.db in the documents folder.
+    static QString databaseFile();
     static void setDocumentsOverride(const QString& folder);
 };
 

@@ -183,7 +183,10 @@ int PrintFolder::removeLeftovers() {
 
 void writeFileReplacing(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Invoices name customers and amounts: the owner's only, like the database.
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(bytes) != bytes.size() || !file.commit())
         throw std::runtime_error(
             QStringLiteral("Unable to write %1: %2").arg(path, file.errorString()).toStdString());
 }

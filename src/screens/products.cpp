@@ -8,6 +8,7 @@
 #include "db/product_saving.h"
 #include "platform/console.h"
 #include "platform/folders.h"
+#include "platform/picture_store.h"
 #include "screens/brand.h"
 #include "screens/category.h"
 #include "screens/master_screen_parts.h"
@@ -744,34 +745,15 @@ void ProductPage::pickFromGallery() {
 }
 
 void ProductPage::saveImage(const QString& file) {
-    const QDir folder(QDir(Folders::documents()).filePath(QStringLiteral("prd_images")));
-    const QString target = folder.filePath(QFileInfo(file).fileName());
-    QString error;
-    if (!QDir().mkpath(folder.path())) {
-        error = QStringLiteral("Cannot create folder ") + folder.path();
-    } else if (!QFileInfo::exists(target) ||
-               QFileInfo(file).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) {
-        // Replace a picture of the same name, but never lose the old one to a failed copy.
-        QFile source(file);
-        const QString staging = target + QStringLiteral(".part");
-        QFile::remove(staging);
-        if (!source.copy(staging)) {
-            error = source.errorString();
-        } else {
-            QFile::remove(target);
-            if (!QFile::rename(staging, target)) {
-                error = QStringLiteral("Cannot replace ") + target;
-                QFile::remove(staging);
-            }
-        }
-    }
-    if (!error.isEmpty()) {
-        console(QStringLiteral("Error saving image: ") + error);
-        messages()->showMessage(QStringLiteral("Failed to save image: ") + error);
+    const PictureStore::Stored stored =
+        PictureStore::store(file, QStringLiteral("prd_images"), QStringLiteral("product_"));
+    if (!stored.ok()) {
+        console(QStringLiteral("Error saving image: ") + stored.error);
+        messages()->showMessage(QStringLiteral("Failed to save image: ") + stored.error);
         return;
     }
-    m_picture = target;
-    console(QStringLiteral("Image saved to: ") + target);
+    m_picture = stored.path;
+    console(QStringLiteral("Image saved to: ") + stored.path);
     showPicture();
 }
 

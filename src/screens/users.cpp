@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/folders.h"
+#include "platform/picture_store.h"
 #include "screens/master_screen_parts.h"
 #include "widgets/commonwidgets.h"
 #include "widgets/image_picker.h"
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -468,29 +468,17 @@ void UserPage::uploadImage() {
 }
 
 void UserPage::saveImage(const QString& picked) {
-    try {
-        if (!QImageReader(picked).canRead())
-            throw std::runtime_error("the file is not an image");
-        const QString folder = userImagesFolder();
-        if (!QDir().mkpath(folder))
-            throw std::runtime_error("cannot create the folder user_images");
-        const QString suffix = QFileInfo(picked).suffix();
-        const QString target = folder + QStringLiteral("/user_") +
-                               QString::number(Clock::now().toMSecsSinceEpoch()) +
-                               (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
-        QFile::remove(target);
-        QFile source(picked);
-        if (!source.copy(target))
-            throw std::runtime_error(source.errorString().toStdString());
-        m_picture = target;
-        showPicture();
-        qDebug().noquote() << QStringLiteral("Image saved to: ") + target;
-    } catch (const std::exception& e) {
-        const QString error = QString::fromStdString(e.what());
-        qDebug().noquote() << QStringLiteral("Error saving image: ") + error;
-        messages()->showMessage(QStringLiteral("Failed to save image: ") + error, 1000,
+    const PictureStore::Stored stored =
+        PictureStore::store(picked, QStringLiteral("user_images"), QStringLiteral("user_"));
+    if (!stored.ok()) {
+        qDebug().noquote() << QStringLiteral("Error saving image: ") + stored.error;
+        messages()->showMessage(QStringLiteral("Failed to save image: ") + stored.error, 1000,
                                 MessageBar::Tone::Error);
+        return;
     }
+    m_picture = stored.path;
+    showPicture();
+    qDebug().noquote() << QStringLiteral("Image saved to: ") + stored.path;
 }
 
 void UserPage::showPicture() {

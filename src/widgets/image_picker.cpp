@@ -1,6 +1,7 @@
 #include "widgets/image_picker.h"
 
-#include <QFileDialog>
+#include "widgets/file_dialog.h"
+
 #include <QStandardPaths>
 
 namespace orvanta {
@@ -15,10 +16,9 @@ std::function<QString()>& replacement() {
 QString ImagePicker::pickImage(QWidget* parent) {
     if (replacement())
         return replacement()();
-    return QFileDialog::getOpenFileName(
-        parent, QStringLiteral("Select Image"),
-        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-        QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+    return FileDialog::openFile(parent, QStringLiteral("Select Image"),
+                                QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
 }
 
 void ImagePicker::setReplacement(std::function<QString()> r) {

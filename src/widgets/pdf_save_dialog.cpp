@@ -1,16 +1,16 @@
 #include "widgets/pdf_save_dialog.h"
 
 #include "platform/folders.h"
+#include "widgets/file_dialog.h"
 
 #include <QDir>
-#include <QFileDialog>
 
 namespace orvanta {
 
 std::optional<QString> askSavePath(QWidget* parent, const SaveFileRequest& request) {
     // A dialog object rather than the static helper, so that a logout that
     // rejects every open dialog also closes this one.
-    QFileDialog dialog(
+    FileDialog dialog(
         parent, request.title, QDir(Folders::documents()).filePath(request.proposedName),
         QStringLiteral("%1 files (*.%2)").arg(request.extension.toUpper(), request.extension));
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -341,6 +341,16 @@ TEST_F(TwoWindowsTest, TwoConnectionsSavingAtOnceBothSucceed) {
         100000 - 2 * kSaves * 5);
 }
 
+TEST_F(TwoWindowsTest, TwoFirstStartsAtOnceSeedOneAdministrator) {
+    m_db.execute("DELETE FROM users");
+    DBHelper first;
+    DBHelper second;
+    std::thread other([&] { first.initialize(); });
+    second.initialize();
+    other.join();
+    EXPECT_EQ(count("SELECT * FROM users WHERE userType = 'admin'"), 1);
+}
+
 TEST_F(TwoWindowsTest, WhenTheWaitRunsOutTheSaveSaysBusyAndWritesNothing) {
     DBHelper second;
     second.setBusyTimeout(200);

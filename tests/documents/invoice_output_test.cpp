@@ -422,8 +422,15 @@ TEST(PdfOutputPlatform, OpensWithXdgOpenAndReplacesFiles) {
     QTemporaryDir dir;
     const QString path = dir.filePath("file.pdf");
     writeFileReplacing(path, "first, and longer");
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadOther);
     writeFileReplacing(path, "second");
     EXPECT_EQ(contentOf(path), "second");
+    EXPECT_EQ(QFile::permissions(dir.filePath("file.pdf")),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser)
+        << "the owner's only, even over a file others could read";
+    writeFileReplacing(dir.filePath("new.pdf"), "x");
+    EXPECT_EQ(QFile::permissions(dir.filePath("new.pdf")),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     EXPECT_THROW(writeFileReplacing(dir.filePath("missing/file.pdf"), "x"), std::runtime_error);
 }
 #endif

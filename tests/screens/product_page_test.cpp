@@ -221,22 +221,39 @@ TEST_F(ProductPageTest, SearchMatchesNameDescriptionOrCategoryInAnyCase) {
     EXPECT_EQ(list()->cellText(0, 1), "Tea");
 }
 
-TEST_F(ProductPageTest, PictureIsCopiedIntoTheProductImagesFolder) {
-    QTemporaryDir pictures;
-    const QString source = QDir(pictures.path()).filePath("tea.png");
-    QImage(8, 8, QImage::Format_RGB32).save(source);
-    ImagePicker::setReplacement([source] { return source; });
-    pickPicture();
-    const QString copy = QDir(documentsPath()).filePath("prd_images/tea.png");
-    EXPECT_TRUE(QFile::exists(copy));
-    EXPECT_EQ(m_page->pictureFile(), copy);
-    EXPECT_TRUE(m_console->contains("Image saved to: " + copy));
+TEST_F(ProductPageTest, PicturesAreCopiedUnderNamesThatNeverCollide) {
+    // Two cameras, two pictures called IMG_0001.png.
+    QTemporaryDir cameraA, cameraB;
+    const QString first = QDir(cameraA.path()).filePath("IMG_0001.png");
+    const QString second = QDir(cameraB.path()).filePath("IMG_0001.png");
+    QImage red(8, 8, QImage::Format_RGB32), blue(16, 16, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    red.save(first);
+    blue.save(second);
+    QString picked = first;
+    ImagePicker::setReplacement([&picked] { return picked; });
 
-    const QString missing = QDir(pictures.path()).filePath("missing.png");
-    ImagePicker::setReplacement([missing] { return missing; });
+    pickPicture();
+    const QString copy = m_page->pictureFile();
+    EXPECT_TRUE(copy.startsWith(documentsPath() + "/prd_images/product_")) << copy.toStdString();
+    EXPECT_TRUE(copy.endsWith(".png"));
+    EXPECT_TRUE(m_console->contains("Image saved to: " + copy));
+    EXPECT_EQ(QFile::permissions(copy),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+
+    m_ui->click("clearButton");
+    picked = second;
+    pickPicture();
+    EXPECT_NE(m_page->pictureFile(), copy);
+    EXPECT_EQ(QImage(copy).size(), QSize(8, 8)) << "the first product's picture is kept";
+    EXPECT_EQ(QImage(m_page->pictureFile()).size(), QSize(16, 16));
+
+    const QString kept = m_page->pictureFile();
+    picked = QDir(cameraA.path()).filePath("missing.png");
     pickPicture();
     EXPECT_TRUE(message().startsWith("Failed to save image: "));
-    EXPECT_EQ(m_page->pictureFile(), copy) << "the previous picture stays";
+    EXPECT_EQ(m_page->pictureFile(), kept) << "the previous picture stays";
 }
 
 TEST_F(ProductPageTest, AFailedStockWriteShowsTheErrorAndLeavesNoProductOrPrice) {
