@@ -1,5 +1,7 @@
 #include "widgets/commonwidgets.h"
 
+#include "widgets/combo_box_accessible.h"
+
 #include "widgets/entry_icon.h"
 #include "widgets/styles.h"
 
@@ -133,6 +135,10 @@ void StandardTextField::setErrorFlag(bool error) {
 }
 
 // ---- StandardDropdown ----
+
+TapAwareComboBox::TapAwareComboBox(QWidget* parent) : QComboBox(parent) {
+    ComboBoxAccessible::install();
+}
 
 void TapAwareComboBox::showPopup() {
     emit tapped();

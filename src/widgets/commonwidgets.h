@@ -59,7 +59,7 @@ private:
 class TapAwareComboBox : public QComboBox {
     Q_OBJECT
 public:
-    using QComboBox::QComboBox;
+    explicit TapAwareComboBox(QWidget* parent = nullptr);
     void showPopup() override;
 signals:
     void tapped();

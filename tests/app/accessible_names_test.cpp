@@ -4,6 +4,7 @@
 #include "db/master_data_operations.h"
 #include "screens/invoice_detail_page.h"
 #include "support/test_database.h"
+#include "widgets/commonwidgets.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -75,6 +76,42 @@ TEST_F(AccessibleNamesTest, WorkspaceWithAWindowOpenAndLoginNameEveryControl) {
 
     LoginPage login(m_db);
     EXPECT_EQ(unnamedControls(&login), QStringList());
+}
+
+} // namespace
+
+namespace {
+
+QString accessibleName(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
+TEST_F(AccessibleNamesTest, DropDownsAreNamedByTheirLabelsNotTheirValues) {
+    ASSERT_TRUE(CompanyOperations(m_db).insertCompany("Anand Stores", "", "", "", ""));
+    struct Case {
+        const char* screen;
+        const char* dropdown;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"supplier", "paymentTermsField", "Payment Terms"},
+        {"supplier", "paymentModeField", "Payment Mode"},
+        {"sales", "partyField", "Customer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dropdown);
+        ScreenContext context{m_db, SignedInUser{1, "Admin", "admin"}, [] {}, [] {}};
+        std::unique_ptr<QWidget> screen(createScreen(c.screen, context));
+        screen->show();
+        QApplication::processEvents();
+        auto* dropdown = screen->findChild<StandardDropdown*>(c.dropdown);
+        ASSERT_TRUE(dropdown);
+        ASSERT_FALSE(dropdown->comboBox()->currentText().isEmpty()) << "a value is shown";
+        EXPECT_EQ(accessibleName(dropdown->comboBox()), QString(c.label));
+        EXPECT_EQ(
+            QAccessible::queryAccessibleInterface(dropdown->comboBox())->text(QAccessible::Value),
+            dropdown->comboBox()->currentText());
+    }
 }
 
 } // namespace
