@@ -3,6 +3,7 @@
 #include "db/db_error.h"
 #include "db/db_helper.h"
 #include "db/master_data_operations.h"
+#include "db/report_cells.h"
 #include "db/report_operations.h"
 #include "db/user_privilege_operations.h"
 #include "platform/clock.h"
@@ -274,7 +275,7 @@ QStringList ReportSession::consoleCopy(const DbRows& rows) const {
     for (const DbRow& row : rows) {
         QStringList cells;
         for (const QString& column : columns)
-            cells.append(padded(textOf(row.value(column))));
+            cells.append(padded(ReportCells::text(column, row.value(column))));
         lines << cells.join(QStringLiteral(" | "));
     }
     lines << QString()
@@ -296,10 +297,13 @@ ReportPrintout ReportSession::printout(const DbRows& rows) const {
         printout.filterInfo = filterInfo();
     if (!rows.isEmpty())
         printout.columns = rows.first().columns();
+    for (const QString& column : printout.columns)
+        printout.figureColumns.append(
+            ReportCells::isFigure(ReportCells::kind(column, rows.first().value(column))));
     for (const DbRow& row : rows) {
         QStringList cells;
         for (const QString& column : printout.columns)
-            cells.append(textOf(row.value(column)));
+            cells.append(ReportCells::text(column, row.value(column)));
         printout.rows.append(cells);
     }
     printout.printedOn = Clock::now();

@@ -35,6 +35,7 @@ struct ReportPrintout {
     QString reportName;
     QString filterInfo; // empty when no filter value is set
     QStringList columns;
+    QList<bool> figureColumns; // right-aligned, by the first row's values
     QList<QStringList> rows;
     QDateTime printedOn;
 };

@@ -31,6 +31,7 @@ struct Style {
     double size = 10;
     bool bold = false;
     QColor color = Qt::black;
+    Qt::Alignment alignment = Qt::AlignLeft;
 };
 const Style kRowStyle{9, false, Qt::black};
 
@@ -50,6 +51,7 @@ public:
         m_layout = std::make_unique<QTextLayout>(laidOut, font, device);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setAlignment(style.alignment);
         option.setUseDesignMetrics(true);
         m_layout->setTextOption(option);
         m_layout->beginLayout();
@@ -120,8 +122,12 @@ private:
     TextRow cells(const QStringList& values, const Style& style) const {
         TextRow row;
         const double width = columnWidth() - 2 * kCellPadding;
-        for (const QString& value : values)
-            row.push_back(std::make_unique<Text>(value, style, width, &m_device));
+        for (qsizetype column = 0; column < values.size(); ++column) {
+            Style aligned = style;
+            if (m_printout.figureColumns.value(column))
+                aligned.alignment = Qt::AlignRight;
+            row.push_back(std::make_unique<Text>(values[column], aligned, width, &m_device));
+        }
         return row;
     }
 

@@ -1,5 +1,7 @@
 #include "widgets/report_grid_model.h"
 
+#include "db/report_cells.h"
+
 #include <algorithm>
 
 namespace orvanta {
@@ -68,11 +70,17 @@ QString ReportGridModel::text(int gridRow, int column) const {
     const auto edit = m_edits.constFind(cellKey(qint64(m_page) * kPageSize + gridRow, column));
     if (edit != m_edits.constEnd())
         return *edit;
-    const QVariant value = m_pageRows.at(gridRow).value(m_columns.at(column));
-    return value.isNull() ? QString() : value.toString();
+    return ReportCells::text(m_columns.at(column),
+                             m_pageRows.at(gridRow).value(m_columns.at(column)));
 }
 
 QVariant ReportGridModel::data(const QModelIndex& index, int role) const {
+    if (index.isValid() && role == Qt::TextAlignmentRole && isResultRow(index.row())) {
+        const QString& column = m_columns.at(index.column());
+        const bool figure = ReportCells::isFigure(
+            ReportCells::kind(column, m_pageRows.at(index.row()).value(column)));
+        return QVariant::fromValue(Qt::AlignVCenter | (figure ? Qt::AlignRight : Qt::AlignLeft));
+    }
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     return isResultRow(index.row()) ? text(index.row(), index.column()) : QString();

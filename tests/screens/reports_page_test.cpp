@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -130,7 +131,7 @@ TEST_F(ReportsPageTest, AdministratorSeesEveryGroupAndTheFirstReportsMonth) {
     ASSERT_EQ(page->session().rows().size(), 2);
     EXPECT_EQ(cell(page.get(), 0, "gstRate"), "5");
     EXPECT_EQ(cell(page.get(), 1, "gstRate"), "18");
-    EXPECT_EQ(cell(page.get(), 1, "taxableValue"), "100");
+    EXPECT_EQ(cell(page.get(), 1, "taxableValue"), "100.00");
     // Empty rows fill the visible height; they hold no text and cannot be edited.
     QAbstractItemModel* model = grid(page.get());
     ASSERT_GT(model->rowCount(), 2);
@@ -279,6 +280,53 @@ TEST_F(ReportsPageTest, LongReportsArePagedOnScreenAndOnPaper) {
     EXPECT_TRUE(pdf.text.contains("row 250"));
     EXPECT_TRUE(pdf.text.contains("Total Records: 250"));
     EXPECT_EQ(pdf.text.count("LABEL"), pdf.pages) << "the table header repeats on every page";
+}
+
+TEST_F(ReportsPageTest, FiguresShowAsMoneyOnScreenOnPaperAndOnTheConsole) {
+    // Three at 0.10 with 0.01 tax: sums SQLite hands back as binary fractions.
+    m_db.execute("INSERT INTO salesMasters (salesInvoiceId, salesInvoiceDate, salesValue, "
+                 "totalTaxAmount) VALUES ('SINV-2025-0003', '2025-03-08 11:00:00', 0.1 * 3, "
+                 "0.07)");
+    m_db.execute("INSERT INTO salesDetails (salesInvoiceId, productId, quantity, sellingPrice, "
+                 "taxId, taxAmount) VALUES ('SINV-2025-0003', 2, 3, 0.1, 2, 0.07)");
+    const QRegularExpression longDecimal(QStringLiteral("\\d\\.\\d{3,}"));
+    const QRegularExpression twoDecimals(QStringLiteral("^-?\\d+\\.\\d\\d$"));
+    auto page = open(admin());
+    // Monthly Sales reads the Sales Register's view for a month.
+    for (const char* report :
+         {"GST Summary", "HSN Summary", "Monthly Sales", "Sales by Product", "Sales by Category"}) {
+        SCOPED_TRACE(report);
+        clickEntry(page.get(), report);
+        waitForData(page.get());
+        QAbstractItemModel* model = grid(page.get());
+        ASSERT_GT(page->session().rows().size(), 0);
+        bool sawMoney = false;
+        for (int row = 0; row < int(page->session().rows().size()); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QModelIndex index = model->index(row, column);
+                const QString text = index.data().toString();
+                const QString name = model->headerData(column, Qt::Horizontal).toString();
+                EXPECT_FALSE(longDecimal.match(text).hasMatch())
+                    << name.toStdString() << ": " << text.toStdString();
+                if (QStringList({"taxableValue", "salesValue", "CGST", "totalTax"})
+                        .contains(name)) {
+                    sawMoney = true;
+                    EXPECT_TRUE(twoDecimals.match(text).hasMatch())
+                        << name.toStdString() << ": " << text.toStdString();
+                    EXPECT_TRUE(index.data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                                Qt::AlignRight);
+                }
+            }
+        }
+        EXPECT_TRUE(sawMoney);
+
+        m_console->clear();
+        child<QToolButton>(page.get(), "printButton")->click();
+        const auto pdf = orvanta::test::readPdf(m_printed);
+        EXPECT_FALSE(longDecimal.match(pdf.text).hasMatch()) << pdf.text.toStdString();
+        for (const QString& line : m_console->lines())
+            EXPECT_FALSE(longDecimal.match(line).hasMatch()) << line.toStdString();
+    }
 }
 
 } // namespace
