@@ -8,7 +8,11 @@ namespace orvanta {
 
 namespace {
 DbError::Cause causeOf(sqlite3* db) {
-    switch (sqlite3_errcode(db) & 0xff) {
+    // A failed read or open is no failed save; its report says enough.
+    const int extended = sqlite3_extended_errcode(db);
+    if (extended == SQLITE_IOERR_READ || extended == SQLITE_IOERR_SHORT_READ)
+        return DbError::Cause::Database;
+    switch (extended & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return DbError::Cause::Busy;
@@ -17,7 +21,6 @@ DbError::Cause causeOf(sqlite3* db) {
     case SQLITE_READONLY:
         return DbError::Cause::ReadOnly;
     case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
         return DbError::Cause::DiskError;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
