@@ -7,7 +7,7 @@ namespace orvanta::test {
 // A disk that can be made to refuse writes the way a full one does. While it
 // exists it is SQLite's default file layer, so connections opened meanwhile
 // write through it; while a fault is set, every write to their files fails.
-// Close those connections before it goes.
+// Close those connections before it goes; one exists at a time.
 class FailingDisk {
 public:
     enum class Fault {
