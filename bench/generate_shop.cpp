@@ -114,6 +114,11 @@ void require(bool ok, const QString& what) {
         fail(what);
 }
 
+void require(const WriteResult& written, const QString& what) {
+    if (!written)
+        fail(what + QStringLiteral(": ") + written.failure());
+}
+
 QString tenDigits(Rng& rng, int leading) {
     return QString::number(leading) +
            QString::number(rng.below(1000000000)).rightJustified(9, QLatin1Char('0'));

@@ -180,7 +180,8 @@ SaveOutcome saveInvoice(DBHelper& db, const InvoiceDraft& draft) {
     } catch (const SaveRefusal& e) {
         return {QString(), QStringLiteral("Exception: ") + e.message()};
     } catch (const std::exception& e) {
-        return {QString(), errorText(e)};
+        const QString words = storeFailureInWords(e);
+        return {QString(), words.isEmpty() ? errorText(e) : words};
     }
 }
 

@@ -10,15 +10,28 @@ namespace orvanta {
 // DbError whose text is what the console line and the screen show.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    // What the store itself ran into; Refusal covers rules and the program's own
+    // errors, Database any SQLite failure the shop cannot act on.
+    enum class Cause { Refusal, Database, Busy, DiskFull, ReadOnly, DiskError, Damaged };
+
+    explicit DbError(const QString& message, Cause cause = Cause::Refusal)
+        : std::runtime_error(message.toStdString()), m_message(message), m_cause(cause) {}
     const QString& message() const { return m_message; }
+    Cause cause() const { return m_cause; }
 
 private:
     QString m_message;
+    Cause m_cause;
 };
 
 // The text of any exception, for console lines and messages.
 QString errorText(const std::exception& e);
+
+// What a failed save tells the shop when the store could not write (busy, disk
+// full, read-only, damaged): what happened, that nothing was saved, what to do.
+// Empty for any other error.
+QString storeFailureInWords(const std::exception& e);
+// The same, or for any other error "Exception: " and its text.
+QString failureInWords(const std::exception& e);
 
 } // namespace orvanta

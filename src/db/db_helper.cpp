@@ -267,6 +267,8 @@ qint64 DBHelper::insertUser(const NewUser& user) {
                        user.profileImage, user.aadhaarNumber, user.status});
     } catch (const std::exception& e) {
         console(QStringLiteral("Insert user failed: ") + errorText(e));
+        if (dynamic_cast<const DbError*>(&e))
+            throw; // keeps what the store ran into
         throw DbError(errorText(e));
     }
 }

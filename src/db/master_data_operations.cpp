@@ -13,10 +13,12 @@ std::optional<DbRow> CompanyOperations::getCompany() {
     return m_db.queryFirst(QStringLiteral("SELECT * FROM company"));
 }
 
-bool CompanyOperations::insertCompany(const QString& companyName, const QString& companyAddress,
-                                      const QString& contactNumber, const QString& companyEmail,
-                                      const QString& companyGST) {
-    return attempt(QStringLiteral("Insert company failed: "), [&] {
+WriteResult CompanyOperations::insertCompany(const QString& companyName,
+                                             const QString& companyAddress,
+                                             const QString& contactNumber,
+                                             const QString& companyEmail,
+                                             const QString& companyGST) {
+    return attemptWrite(QStringLiteral("Insert company failed: "), [&] {
         m_db.execute(QStringLiteral("INSERT INTO company (companyName, companyAddress, "
                                     "contactNumber, companyEmail, companyGST, createdDate) "
                                     "VALUES (?, ?, ?, ?, ?, ?)"),
@@ -26,10 +28,12 @@ bool CompanyOperations::insertCompany(const QString& companyName, const QString&
     });
 }
 
-bool CompanyOperations::updateCompany(const QVariant& companyId, const QString& companyName,
-                                      const QString& companyAddress, const QString& contactNumber,
-                                      const QString& companyEmail, const QString& companyGST) {
-    return attempt(QStringLiteral("Update company failed: "), [&] {
+WriteResult CompanyOperations::updateCompany(const QVariant& companyId, const QString& companyName,
+                                             const QString& companyAddress,
+                                             const QString& contactNumber,
+                                             const QString& companyEmail,
+                                             const QString& companyGST) {
+    return attemptWrite(QStringLiteral("Update company failed: "), [&] {
         m_db.execute(QStringLiteral("UPDATE company SET companyName = ?, companyAddress = ?, "
                                     "contactNumber = ?, companyEmail = ?, companyGST = ? "
                                     "WHERE companyId = ?"),
@@ -45,8 +49,9 @@ DbRows CategoryOperations::getAllCategory() {
     return m_db.query(QStringLiteral("SELECT * FROM category"));
 }
 
-bool CategoryOperations::insertCategory(const QString& categoryName, const QVariant& description) {
-    return attempt(QStringLiteral("Insert category failed: "), [&] {
+WriteResult CategoryOperations::insertCategory(const QString& categoryName,
+                                               const QVariant& description) {
+    return attemptWrite(QStringLiteral("Insert category failed: "), [&] {
         m_db.execute(
             QStringLiteral("INSERT INTO category (categoryName, description) VALUES (?, ?)"),
             {categoryName.trimmed(), description});
@@ -54,9 +59,10 @@ bool CategoryOperations::insertCategory(const QString& categoryName, const QVari
     });
 }
 
-bool CategoryOperations::updateCategory(const QVariant& categoryId, const QString& categoryName,
-                                        const QVariant& description) {
-    return attempt(QStringLiteral("Update category failed: "), [&] {
+WriteResult CategoryOperations::updateCategory(const QVariant& categoryId,
+                                               const QString& categoryName,
+                                               const QVariant& description) {
+    return attemptWrite(QStringLiteral("Update category failed: "), [&] {
         m_db.execute(
             QStringLiteral(
                 "UPDATE category SET categoryName = ?, description = ? WHERE categoryId = ?"),
@@ -99,9 +105,9 @@ DbRows BrandOperations::getBrandsByCategory(const QVariant& categoryId) {
                       {categoryId});
 }
 
-bool BrandOperations::insertBrand(const QString& brandName, const QVariant& brandDesc,
-                                  const QVariant& categoryId) {
-    return attempt(QStringLiteral("Insert brand failed: "), [&] {
+WriteResult BrandOperations::insertBrand(const QString& brandName, const QVariant& brandDesc,
+                                         const QVariant& categoryId) {
+    return attemptWrite(QStringLiteral("Insert brand failed: "), [&] {
         m_db.execute(
             QStringLiteral("INSERT INTO brand (brandName, brandDesc, categoryId) VALUES (?, ?, ?)"),
             {brandName.trimmed(), brandDesc, categoryId});
@@ -109,9 +115,9 @@ bool BrandOperations::insertBrand(const QString& brandName, const QVariant& bran
     });
 }
 
-bool BrandOperations::updateBrand(const QVariant& brandId, const QString& brandName,
-                                  const QVariant& brandDesc, const QVariant& categoryId) {
-    return attempt(QStringLiteral("Update brand failed: "), [&] {
+WriteResult BrandOperations::updateBrand(const QVariant& brandId, const QString& brandName,
+                                         const QVariant& brandDesc, const QVariant& categoryId) {
+    return attemptWrite(QStringLiteral("Update brand failed: "), [&] {
         m_db.execute(QStringLiteral("UPDATE brand SET brandName = ?, brandDesc = ?, categoryId = ? "
                                     "WHERE brandId = ?"),
                      {brandName.trimmed(), brandDesc, categoryId, brandId});
@@ -166,10 +172,11 @@ std::optional<DbRow> CustomerOperations::getCustomerById(const QVariant& custome
     }
 }
 
-bool CustomerOperations::insertCustomer(const QString& customerName, const QVariant& contactNumber,
-                                        const QVariant& location, const QVariant& GSTNumber,
-                                        const QVariant& customerAddress) {
-    return attempt(QStringLiteral("Insert customer failed: "), [&] {
+WriteResult CustomerOperations::insertCustomer(const QString& customerName,
+                                               const QVariant& contactNumber,
+                                               const QVariant& location, const QVariant& GSTNumber,
+                                               const QVariant& customerAddress) {
+    return attemptWrite(QStringLiteral("Insert customer failed: "), [&] {
         m_db.execute(QStringLiteral("INSERT INTO customer (customerName, contactNumber, "
                                     "location,GSTNumber,customerAddress) VALUES (?, ?, ?, ?, ?)"),
                      {customerName.trimmed(), contactNumber, location, GSTNumber, customerAddress});
@@ -177,11 +184,12 @@ bool CustomerOperations::insertCustomer(const QString& customerName, const QVari
     });
 }
 
-bool CustomerOperations::updateCustomer(const QVariant& customerId, const QString& customerName,
-                                        const QVariant& contactNumber, const QVariant& location,
-                                        const QVariant& GSTNumber,
-                                        const QVariant& customerAddress) {
-    return attempt(QStringLiteral("Update customer failed: "), [&] {
+WriteResult CustomerOperations::updateCustomer(const QVariant& customerId,
+                                               const QString& customerName,
+                                               const QVariant& contactNumber,
+                                               const QVariant& location, const QVariant& GSTNumber,
+                                               const QVariant& customerAddress) {
+    return attemptWrite(QStringLiteral("Update customer failed: "), [&] {
         const auto stored = m_db.queryFirst(
             QStringLiteral("SELECT * FROM customer WHERE customerId = ?"), {customerId});
         if (!stored)
@@ -244,8 +252,8 @@ DbRows SupplierOperations::getAllSuppliers() {
     return m_db.query(QStringLiteral("SELECT * FROM supplier"));
 }
 
-bool SupplierOperations::insertSupplier(const QVariantMap& values) {
-    return attempt(QStringLiteral("Insert supplier failed: "), [&] {
+WriteResult SupplierOperations::insertSupplier(const QVariantMap& values) {
+    return attemptWrite(QStringLiteral("Insert supplier failed: "), [&] {
         m_db.execute(QStringLiteral("INSERT INTO supplier (supplierName, location, contactNumber, "
                                     "GSTNumber,activeOrNot, paymentTerms, paymentMode, "
                                     "supplierAddress ) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -254,8 +262,9 @@ bool SupplierOperations::insertSupplier(const QVariantMap& values) {
     });
 }
 
-bool SupplierOperations::updateSupplier(const QVariantMap& values, const QVariant& supplierId) {
-    return attempt(QStringLiteral("Update supplier failed: "), [&] {
+WriteResult SupplierOperations::updateSupplier(const QVariantMap& values,
+                                               const QVariant& supplierId) {
+    return attemptWrite(QStringLiteral("Update supplier failed: "), [&] {
         m_db.execute(QStringLiteral("UPDATE supplier SET supplierName = ?, location = ?, "
                                     "contactNumber = ?, GSTNumber = ?, activeOrNot = ?, "
                                     "paymentTerms = ?, paymentMode = ?, supplierAddress = ? "

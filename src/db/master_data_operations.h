@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/db_row.h"
+#include "db/write_result.h"
 
 #include <QVariantMap>
 
@@ -16,12 +17,12 @@ public:
     explicit CompanyOperations(DBHelper& db) : m_db(db) {}
     // Errors propagate.
     std::optional<DbRow> getCompany();
-    bool insertCompany(const QString& companyName, const QString& companyAddress,
-                       const QString& contactNumber, const QString& companyEmail,
-                       const QString& companyGST);
-    bool updateCompany(const QVariant& companyId, const QString& companyName,
-                       const QString& companyAddress, const QString& contactNumber,
-                       const QString& companyEmail, const QString& companyGST);
+    WriteResult insertCompany(const QString& companyName, const QString& companyAddress,
+                              const QString& contactNumber, const QString& companyEmail,
+                              const QString& companyGST);
+    WriteResult updateCompany(const QVariant& companyId, const QString& companyName,
+                              const QString& companyAddress, const QString& contactNumber,
+                              const QString& companyEmail, const QString& companyGST);
 
 private:
     DBHelper& m_db;
@@ -31,9 +32,9 @@ class CategoryOperations {
 public:
     explicit CategoryOperations(DBHelper& db) : m_db(db) {}
     DbRows getAllCategory();
-    bool insertCategory(const QString& categoryName, const QVariant& description);
-    bool updateCategory(const QVariant& categoryId, const QString& categoryName,
-                        const QVariant& description);
+    WriteResult insertCategory(const QString& categoryName, const QVariant& description);
+    WriteResult updateCategory(const QVariant& categoryId, const QString& categoryName,
+                               const QVariant& description);
     bool deleteCategory(const QVariant& categoryId);
     // False while a product uses the category; brands do not block it.
     bool canDeleteCategory(const QVariant& categoryId);
@@ -49,10 +50,10 @@ public:
     DbRows getAllBrands();
     // Empty for a null category, without touching the database.
     DbRows getBrandsByCategory(const QVariant& categoryId);
-    bool insertBrand(const QString& brandName, const QVariant& brandDesc,
-                     const QVariant& categoryId);
-    bool updateBrand(const QVariant& brandId, const QString& brandName, const QVariant& brandDesc,
-                     const QVariant& categoryId);
+    WriteResult insertBrand(const QString& brandName, const QVariant& brandDesc,
+                            const QVariant& categoryId);
+    WriteResult updateBrand(const QVariant& brandId, const QString& brandName,
+                            const QVariant& brandDesc, const QVariant& categoryId);
     bool deleteBrand(const QVariant& brandId);
     bool canDeleteBrand(const QVariant& brandId);
 
@@ -70,12 +71,12 @@ public:
     DbRows getAllCustomer();
     void insertCashCustomer();
     std::optional<DbRow> getCustomerById(const QVariant& customerId);
-    bool insertCustomer(const QString& customerName, const QVariant& contactNumber,
-                        const QVariant& location, const QVariant& GSTNumber,
-                        const QVariant& customerAddress);
-    bool updateCustomer(const QVariant& customerId, const QString& customerName,
-                        const QVariant& contactNumber, const QVariant& location,
-                        const QVariant& GSTNumber, const QVariant& customerAddress);
+    WriteResult insertCustomer(const QString& customerName, const QVariant& contactNumber,
+                               const QVariant& location, const QVariant& GSTNumber,
+                               const QVariant& customerAddress);
+    WriteResult updateCustomer(const QVariant& customerId, const QString& customerName,
+                               const QVariant& contactNumber, const QVariant& location,
+                               const QVariant& GSTNumber, const QVariant& customerAddress);
     bool deleteCustomer(const QVariant& customerId);
     bool canDeleteCustomer(const QVariant& customerId);
 
@@ -88,8 +89,8 @@ class SupplierOperations {
 public:
     explicit SupplierOperations(DBHelper& db) : m_db(db) {}
     DbRows getAllSuppliers();
-    bool insertSupplier(const QVariantMap& values);
-    bool updateSupplier(const QVariantMap& values, const QVariant& supplierId);
+    WriteResult insertSupplier(const QVariantMap& values);
+    WriteResult updateSupplier(const QVariantMap& values, const QVariant& supplierId);
     bool deleteSupplier(const QVariant& supplierId);
     // False while a purchase or purchase return names the supplier.
     bool canDeleteSupplier(const QVariant& supplierId);

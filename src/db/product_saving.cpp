@@ -106,8 +106,8 @@ ProductSaveResult saveProduct(DBHelper& db, const ProductSave& save) {
         result.saved = true;
     } catch (const std::exception& e) {
         result = ProductSaveResult{};
-        result.error = errorText(e);
-        console(QStringLiteral("Save product failed: ") + result.error);
+        result.error = failureInWords(e);
+        console(QStringLiteral("Save product failed: ") + errorText(e));
     }
     return result;
 }

@@ -35,7 +35,7 @@ struct ProductSaveResult {
     bool saved = false;
     qint64 productId = 0;
     QString productSupplierId; // empty without a supplier
-    QString error;             // why nothing was saved
+    QString error;             // why nothing was saved, as the screen shows it
 };
 
 // Writes product, price record and stock record in one transaction, each write

@@ -7,16 +7,39 @@
 namespace orvanta {
 
 namespace {
-QString sqliteMessage(sqlite3* db) {
-    const QString message = QStringLiteral("SqliteException(%1): %2")
-                                .arg(sqlite3_extended_errcode(db))
-                                .arg(QString::fromUtf8(sqlite3_errmsg(db)));
-    const int primary = sqlite3_errcode(db) & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        return QStringLiteral("The database is busy: another Orvanta window kept it locked too "
-                              "long. Nothing was written; please try again. (") +
-               message + QLatin1Char(')');
-    return message;
+DbError::Cause causeOf(sqlite3* db) {
+    // A failed read or open is no failed save; its report says enough.
+    const int extended = sqlite3_extended_errcode(db);
+    if (extended == SQLITE_IOERR_READ || extended == SQLITE_IOERR_SHORT_READ)
+        return DbError::Cause::Database;
+    switch (extended & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DbError::Cause::Busy;
+    case SQLITE_FULL:
+        return DbError::Cause::DiskFull;
+    case SQLITE_READONLY:
+        return DbError::Cause::ReadOnly;
+    case SQLITE_IOERR:
+        return DbError::Cause::DiskError;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return DbError::Cause::Damaged;
+    default:
+        return DbError::Cause::Database;
+    }
+}
+
+// The failure as SQLite reports it; where the shop can act on it, its words come first.
+DbError sqliteError(sqlite3* db, const QString& suffix = QString()) {
+    const QString detail = QStringLiteral("SqliteException(%1): %2")
+                               .arg(sqlite3_extended_errcode(db))
+                               .arg(QString::fromUtf8(sqlite3_errmsg(db))) +
+                           suffix;
+    const DbError::Cause cause = causeOf(db);
+    const QString words = storeFailureInWords(DbError(QString(), cause));
+    return DbError(
+        words.isEmpty() ? detail : words + QStringLiteral(" (") + detail + QLatin1Char(')'), cause);
 }
 } // namespace
 
@@ -26,7 +49,7 @@ Statement::Statement(sqlite3* db, const QString& sql) : m_db(db) {
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, nullptr) !=
         SQLITE_OK)
-        throw DbError(sqliteMessage(db) + QStringLiteral(", SQL: ") + sql);
+        throw sqliteError(db, QStringLiteral(", SQL: ") + sql);
     if (!m_stmt)
         throw DbError(QStringLiteral("Empty statement"));
     const int count = sqlite3_column_count(m_stmt);
@@ -48,7 +71,7 @@ Statement::~Statement() {
 }
 
 void Statement::fail() const {
-    throw DbError(sqliteMessage(m_db));
+    throw sqliteError(m_db);
 }
 
 void Statement::bindValue(int index, const QVariant& value) {
@@ -163,10 +186,10 @@ SqliteConnection::SqliteConnection(const QString& path, Mode mode) {
         mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(file.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = m_db ? sqliteMessage(m_db) : QStringLiteral("out of memory");
+        const DbError error = m_db ? sqliteError(m_db) : DbError(QStringLiteral("out of memory"));
         sqlite3_close_v2(m_db);
         m_db = nullptr;
-        throw DbError(message);
+        throw error;
     }
     // An unknown double-quoted name must fail rather than silently become a string.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);

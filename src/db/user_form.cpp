@@ -99,7 +99,9 @@ UserForm::Outcome UserForm::save(DBHelper& db, const PrivilegeLists& privileges,
         }
     } catch (const std::exception& e) {
         const QString text = errorText(e);
-        if (text.contains(QLatin1String("Contact number already exists")))
+        if (const QString words = storeFailureInWords(e); !words.isEmpty())
+            outcome.message = words;
+        else if (text.contains(QLatin1String("Contact number already exists")))
             outcome.message = QStringLiteral("This contact number is already registered");
         else if (text.contains(QLatin1String("Aadhaar number already exists")))
             outcome.message = QStringLiteral("This Aadhaar number is already registered");

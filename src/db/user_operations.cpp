@@ -76,6 +76,8 @@ bool UserOperations::updateUser(const UserUpdate& user) {
     } catch (const std::exception& e) {
         console(QStringLiteral("Update user failed: ") + errorText(e));
         printCallStack();
+        if (dynamic_cast<const DbError*>(&e))
+            throw; // keeps what the store ran into
         throw DbError(errorText(e));
     }
 }

@@ -121,11 +121,8 @@ MasterScreen::SaveResult BrandPage::writeRecord(const std::optional<DbRow>& edit
     const QString name = m_name->text().trimmed();
     const QString description = m_description->text().trimmed();
     BrandOperations brands(db());
-    if (edited)
-        brands.updateBrand(edited->value(kId), name, description, categoryId);
-    else
-        brands.insertBrand(name, description, categoryId);
-    return SaveResult::Saved;
+    return resultOf(edited ? brands.updateBrand(edited->value(kId), name, description, categoryId)
+                           : brands.insertBrand(name, description, categoryId));
 }
 
 MasterScreen::DeleteResult BrandPage::deleteRecord(const DbRow& row) {

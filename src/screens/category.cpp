@@ -87,11 +87,8 @@ MasterScreen::SaveResult CategoryPage::writeRecord(const std::optional<DbRow>& e
     const QString name = m_name->text().trimmed();
     const QString description = m_description->text().trimmed();
     CategoryOperations categories(db());
-    if (edited)
-        categories.updateCategory(edited->value(kId), name, description);
-    else
-        categories.insertCategory(name, description);
-    return SaveResult::Saved;
+    return resultOf(edited ? categories.updateCategory(edited->value(kId), name, description)
+                           : categories.insertCategory(name, description));
 }
 
 MasterScreen::DeleteResult CategoryPage::deleteRecord(const DbRow& row) {

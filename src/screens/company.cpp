@@ -183,12 +183,17 @@ void CompanyPage::saveCompany() {
     }
     m_name->setErrorFlag(false);
     CompanyOperations company(m_db);
-    if (m_companyId.isNull())
-        company.insertCompany(m_name->text(), m_address->text(), m_contact->text(), m_email->text(),
-                              m_gst->text());
-    else
-        company.updateCompany(m_companyId, m_name->text(), m_address->text(), m_contact->text(),
-                              m_email->text(), m_gst->text());
+    const WriteResult written =
+        m_companyId.isNull()
+            ? company.insertCompany(m_name->text(), m_address->text(), m_contact->text(),
+                                    m_email->text(), m_gst->text())
+            : company.updateCompany(m_companyId, m_name->text(), m_address->text(),
+                                    m_contact->text(), m_email->text(), m_gst->text());
+    if (!written) {
+        // The form keeps what was typed, to be saved again once the cause is gone.
+        m_messages->showMessage(written.failure(), 4000, MessageBar::Tone::Error);
+        return;
+    }
     loadCompany();
     m_messages->showMessage(QStringLiteral("Company saved successfully"));
     if (m_saved)

@@ -123,10 +123,9 @@ MasterScreen::SaveResult CustomerPage::writeRecord(const std::optional<DbRow>& e
     const QString location = m_location->text().trimmed();
     const QString gst = m_gst->text().trimmed();
     const QString address = m_address->text().trimmed();
-    const bool saved =
+    return resultOf(
         edited ? customers.updateCustomer(edited->value(kId), name, contact, location, gst, address)
-               : customers.insertCustomer(name, contact, location, gst, address);
-    return saved ? SaveResult::Saved : SaveResult::Failed;
+               : customers.insertCustomer(name, contact, location, gst, address));
 }
 
 MasterScreen::DeleteResult CustomerPage::deleteRecord(const DbRow& row) {

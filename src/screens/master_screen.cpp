@@ -145,6 +145,15 @@ void MasterScreen::save() {
     finishSave(updating);
 }
 
+MasterScreen::SaveResult MasterScreen::resultOf(const WriteResult& written) {
+    if (written)
+        return SaveResult::Saved;
+    if (written.failure().isEmpty())
+        return SaveResult::Failed;
+    m_messages->showMessage(written.failure(), 4000, MessageBar::Tone::Error);
+    return SaveResult::Stopped;
+}
+
 void MasterScreen::finishSave(bool updated) {
     clearForm();
     reload();

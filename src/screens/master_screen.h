@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/db_row.h"
+#include "db/write_result.h"
 #include "widgets/message_bar.h"
 
 #include <QWidget>
@@ -39,7 +40,7 @@ struct MasterScreenSetup {
     QString added, updated; // empty: no message after a save
     int savedMilliseconds = 1000;
     MessageBar::Tone savedTone = MessageBar::Tone::Plain;
-    QString saveFailed; // shown when the write reports failure
+    QString saveFailed; // shown when the write is refused by a rule
 
     QString deleteTitle, deleteQuestion, deleted, deleteRefused, deleteFailed;
     int refusedMilliseconds = 2000;
@@ -79,6 +80,10 @@ protected:
     // Marks the missing fields after a refused save.
     virtual void showMissing() {}
     virtual SaveResult writeRecord(const std::optional<DbRow>& edited) = 0;
+    // What writeRecord answers for a data-store write: Saved once written; a
+    // failure is shown in its words and stops the save with the form as typed;
+    // a refusal is Failed, which shows the screen's own text.
+    SaveResult resultOf(const WriteResult& written);
     virtual DeleteResult deleteRecord(const DbRow& row) = 0;
     // The Save/Update button; by default the save action.
     virtual void saveClicked();

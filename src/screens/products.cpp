@@ -689,8 +689,7 @@ ProductSave ProductPage::collectSave() const {
 MasterScreen::SaveResult ProductPage::write(const ProductSave& request) {
     const ProductSaveResult result = saveProduct(db(), request);
     if (!result.saved) {
-        messages()->showMessage(QStringLiteral("Exception: ") + result.error, 3000,
-                                MessageBar::Tone::Error);
+        messages()->showMessage(result.error, 3000, MessageBar::Tone::Error);
         return SaveResult::Failed;
     }
     if (result.productSupplierId.isEmpty()) {

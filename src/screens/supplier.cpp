@@ -38,7 +38,6 @@ MasterScreenSetup supplierSetup() {
     s.saveTooltipNamesF2 = false;
     s.added = QStringLiteral("Supplier added successfully");
     s.updated = QStringLiteral("Supplier updated successfully");
-    s.saveFailed = QStringLiteral("Error: Exception: Database operation failed");
     s.deleteTitle = QStringLiteral("Delete Supplier");
     s.deleteQuestion = QStringLiteral("Are you sure you want to delete this supplier?");
     s.deleted = QStringLiteral("Supplier deleted");
@@ -177,9 +176,8 @@ MasterScreen::SaveResult SupplierPage::writeRecord(const std::optional<DbRow>& e
         {QStringLiteral("paymentMode"), m_mode->selectedValue()},
     };
     SupplierOperations suppliers(db());
-    const bool saved = edited ? suppliers.updateSupplier(values, edited->value(kId))
-                              : suppliers.insertSupplier(values);
-    return saved ? SaveResult::Saved : SaveResult::Failed;
+    return resultOf(edited ? suppliers.updateSupplier(values, edited->value(kId))
+                           : suppliers.insertSupplier(values));
 }
 
 MasterScreen::DeleteResult SupplierPage::deleteRecord(const DbRow& row) {

@@ -3,10 +3,13 @@
 #include "billing/invoice_saving.h"
 #include "db/database_file.h"
 #include "db/db_helper.h"
+#include "db/master_data_operations.h"
 #include "db/password_hash.h"
+#include "db/statement.h"
 #include "platform/file_systems.h"
 #include "platform/folders.h"
 #include "support/console_capture.h"
+#include "support/failing_disk.h"
 #include "support/test_database.h"
 
 #include <QDir>
@@ -363,6 +366,52 @@ TEST_F(TwoWindowsTest, WhenTheWaitRunsOutTheSaveSaysBusyAndWritesNothing) {
     EXPECT_TRUE(outcome.error.startsWith("The database is busy")) << outcome.error.toStdString();
     EXPECT_EQ(count("SELECT * FROM salesMasters"), 0);
     EXPECT_EQ(count("SELECT * FROM stockLedger"), 0);
+}
+
+// ---- Failed writes in the shop's words ----
+
+class FailedWriteTest : public orvanta::test::DatabaseTest {};
+
+// The words depend on what the store ran into; the console line keeps the
+// operation's fixed text and SQLite's own report after it.
+TEST_F(FailedWriteTest, EachCauseIsWordedAndTheConsoleKeepsTheDetail) {
+    {
+        orvanta::test::FailingDisk disk;
+        DBHelper window;
+        window.initialize();
+        disk.setFault(orvanta::test::FailingDisk::Fault::DiskFull);
+        const WriteResult written = CategoryOperations(window).insertCategory("Dairy", "");
+        disk.setFault(orvanta::test::FailingDisk::Fault::None);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(written.failure(),
+                  "The disk is full: nothing was saved. Free some space and save again.");
+        EXPECT_TRUE(m_console->contains("Insert category failed: The disk is full: nothing was "
+                                        "saved. Free some space and save again. "
+                                        "(SqliteException(13): database or disk is full)"));
+        EXPECT_TRUE(CategoryOperations(window).insertCategory("Dairy", ""))
+            << "the connection works again once there is room";
+    }
+    EXPECT_EQ(count("SELECT * FROM category"), 1);
+
+    SqliteConnection readOnly(m_db.databasePath(), SqliteConnection::Mode::ReadOnly);
+    try {
+        readOnly.execute("INSERT INTO category (categoryName) VALUES ('Tea')", {});
+        ADD_FAILURE() << "a read-only connection wrote";
+    } catch (const DbError& e) {
+        EXPECT_EQ(failureInWords(e), "The database cannot be written, its file or folder is "
+                                     "read-only: nothing was saved.");
+    }
+
+    // Neither a rule nor an error the shop cannot act on is dressed up.
+    EXPECT_EQ(failureInWords(DbError("Cannot delete admin user")),
+              "Exception: Cannot delete admin user");
+    m_db.execute("CREATE TRIGGER refusing BEFORE INSERT ON brand BEGIN SELECT RAISE(ABORT, "
+                 "'no brands today'); END");
+    const WriteResult refused = BrandOperations(m_db).insertBrand("Tata", "", 1);
+    EXPECT_TRUE(refused.failure().startsWith("Exception: SqliteException("))
+        << refused.failure().toStdString();
+    EXPECT_TRUE(refused.failure().endsWith("no brands today"));
+    EXPECT_EQ(storeFailureInWords(std::runtime_error("out of paper")), QString());
 }
 
 // ---- Passwords ----

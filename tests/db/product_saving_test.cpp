@@ -79,7 +79,8 @@ TEST_F(ProductSavingTest, AFailedWriteLeavesNothingWritten) {
         m_db.execute("DROP TRIGGER failing");
         EXPECT_FALSE(result.saved);
         EXPECT_TRUE(result.error.contains("disk full")) << result.error.toStdString();
-        EXPECT_TRUE(m_console->contains("Save product failed: " + result.error));
+        EXPECT_TRUE(result.error.startsWith("Exception: ")) << "the program's own error";
+        EXPECT_TRUE(m_console->contains("Save product failed: " + result.error.mid(11)));
         if (c.existing) {
             EXPECT_EQ(count("SELECT * FROM products WHERE productName = 'Tea'"), 1);
             EXPECT_EQ(count("SELECT * FROM productSupplier WHERE sellingPrice = 110"), 1);
