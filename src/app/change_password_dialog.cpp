@@ -34,8 +34,17 @@ ChangePasswordDialog::ChangePasswordDialog(DBHelper& db, qint64 userId, MessageB
       m_confirm(hiddenField(QStringLiteral("Confirm Password"), QStringLiteral("confirmPassword"),
                             this)) {
     setObjectName(QStringLiteral("changePasswordDialog"));
-    setWindowTitle(QStringLiteral("Change Password"));
+    const QString title = QStringLiteral("Change Password");
+    setWindowTitle(title);
+    setAccessibleName(title);
     setModal(true);
+    // Shown inside too: a window manager may draw no title bar over a sheet.
+    auto* heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("dialogTitle"));
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.2);
+    heading->setFont(headingFont);
 
     auto* form = new QFormLayout();
     form->addRow(QStringLiteral("Current Password"), m_current);
@@ -54,6 +63,7 @@ ChangePasswordDialog::ChangePasswordDialog(DBHelper& db, qint64 userId, MessageB
     buttons->addWidget(update);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
     layout->addLayout(form);
     layout->addLayout(buttons);
 

@@ -90,10 +90,12 @@ bool HomePage::isCompact() const {
 void HomePage::reloadCompany() {
     const auto company = CompanyOperations(m_db).getCompany();
     m_hasCompany = company && company->size() > 0;
-    m_header->setCompany(
-        company ? company->value(QStringLiteral("companyName")).toString() : QString(),
-        company ? company->value(QStringLiteral("companyGST")).toString() : QString());
+    const QString name =
+        company ? company->value(QStringLiteral("companyName")).toString() : QString();
+    m_header->setCompany(name, company ? company->value(QStringLiteral("companyGST")).toString()
+                                       : QString());
     applyCompanyState();
+    emit companyChanged(name);
 }
 
 void HomePage::applyCompanyState() {

@@ -57,6 +57,8 @@ public:
 
 signals:
     void logoutRequested();
+    // The shop's name as the company record has it now (empty before it exists).
+    void companyChanged(const QString& shopName);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -35,7 +35,6 @@ int main(int argc, char** argv) {
 
     auto* root = new OrvantaApp(db);
     root->setAttribute(Qt::WA_DeleteOnClose);
-    root->setWindowTitle(QStringLiteral("Velmora v1.0"));
     QPointer<OrvantaApp> navigator(root);
 
     IdleLogoutWatcher watcher(IdleLogoutWatcher::kDefaultTimeout, [navigator] {

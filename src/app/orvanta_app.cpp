@@ -2,6 +2,9 @@
 
 #include "app/homepage.h"
 #include "app/login_page.h"
+#include "db/db_error.h"
+#include "db/master_data_operations.h"
+#include "platform/console.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -36,7 +39,24 @@ void OrvantaApp::replaceScreen(QWidget* screen) {
     m_navigator->setCurrentWidget(screen);
 }
 
+void OrvantaApp::showShopName(const QString& shopName) {
+    const QString program = QStringLiteral("Orvanta");
+    setWindowTitle(shopName.trimmed().isEmpty() ? program
+                                                : program + QStringLiteral(" — ") + shopName);
+}
+
+QString OrvantaApp::storedShopName() const {
+    try {
+        if (const auto company = CompanyOperations(m_db).getCompany())
+            return company->value(QStringLiteral("companyName")).toString();
+    } catch (const std::exception& e) {
+        console(QStringLiteral("Error reading the shop's name: ") + errorText(e));
+    }
+    return QString();
+}
+
 void OrvantaApp::showLogin() {
+    showShopName(storedShopName());
     auto* login = new LoginPage(m_db);
     connect(login, &LoginPage::signedIn, this, &OrvantaApp::showHome);
     replaceScreen(login);
@@ -45,6 +65,8 @@ void OrvantaApp::showLogin() {
 void OrvantaApp::showHome(const SignedInUser& user) {
     auto* home = new HomePage(m_db, user);
     connect(home, &HomePage::logoutRequested, this, &OrvantaApp::showLogin);
+    connect(home, &HomePage::companyChanged, this, &OrvantaApp::showShopName);
+    showShopName(storedShopName());
     replaceScreen(home);
 }
 

@@ -24,6 +24,9 @@ public:
 
 private:
     void replaceScreen(QWidget* screen);
+    // "Orvanta — Kochi Chai House", or "Orvanta" before the shop has a name.
+    void showShopName(const QString& shopName);
+    QString storedShopName() const;
 
     DBHelper& m_db;
     QStackedWidget* m_navigator;

@@ -1,5 +1,6 @@
 #include "app/homepage.h"
 #include "app/menu_entries.h"
+#include "app/orvanta_app.h"
 #include "app/sidebar.h"
 #include "app/work_area.h"
 #include "app/workspace_header.h"
@@ -11,8 +12,10 @@
 #include "widgets/message_bar.h"
 #include "widgets/page_window_frame.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -164,6 +167,9 @@ TEST_F(WorkspaceTest, ChangePasswordMessages) {
     home->showChangePassword();
     auto* dialog = home->findChild<QDialog*>("changePasswordDialog");
     ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->findChild<QLabel*>("dialogTitle")->text(), "Change Password");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog)->text(QAccessible::Name),
+              "Change Password");
     auto type = [&](const char* current, const char* next, const char* confirm) {
         dialog->findChild<QLineEdit*>("currentPassword")->setText(current);
         dialog->findChild<QLineEdit*>("newPassword")->setText(next);
@@ -179,6 +185,22 @@ TEST_F(WorkspaceTest, ChangePasswordMessages) {
     EXPECT_EQ(type("470865", "abcd", "abcd"), "Password changed successfully");
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(m_db.login("Admin", "abcd"));
+}
+
+} // namespace
+
+namespace {
+
+class MainWindowTitleTest : public orvanta::test::DatabaseTest {};
+
+TEST_F(MainWindowTitleTest, CarriesTheProgramAndTheShopsName) {
+    OrvantaApp app(m_db);
+    EXPECT_EQ(app.windowTitle(), "Orvanta") << "no shop yet";
+    ASSERT_TRUE(CompanyOperations(m_db).insertCompany("Kochi Chai House", "", "", "", ""));
+    app.showHome({1, "Admin", "admin"});
+    EXPECT_EQ(app.windowTitle(), "Orvanta — Kochi Chai House");
+    app.showLogin();
+    EXPECT_EQ(app.windowTitle(), "Orvanta — Kochi Chai House");
 }
 
 } // namespace
