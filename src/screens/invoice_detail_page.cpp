@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "screens/purchase_page_simple.h"
 #include "screens/sales_page_simple.h"
+#include "widgets/figure_label.h"
 #include "widgets/invoice_payment_dialogs.h"
 #include "widgets/message_bar.h"
 #include "widgets/row_table.h"
@@ -28,13 +29,6 @@ namespace {
 
 InvoiceKind kindOf(PaymentSide side) {
     return side == PaymentSide::Sales ? InvoiceKind::Sales : InvoiceKind::Purchase;
-}
-
-QLabel* valueLabel(QWidget* parent, const QString& name) {
-    auto* label = new QLabel(parent);
-    label->setAccessibleName(name);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
 }
 
 QPushButton* actionButton(const QString& text, const QString& tip, QWidget* parent) {
@@ -108,10 +102,10 @@ QWidget* InvoiceDetailPage::buildLines() {
     m_linesError = new QLabel(box);
     m_linesError->setWordWrap(true);
     m_linesError->hide();
-    m_subTotal = valueLabel(box, QStringLiteral("Sub Total"));
-    m_tax = valueLabel(box, QStringLiteral("Tax"));
-    m_discount = valueLabel(box, QStringLiteral("Discount"));
-    m_total = valueLabel(box, QStringLiteral("Total"));
+    m_subTotal = new FigureLabel(QStringLiteral("Sub Total"), box);
+    m_tax = new FigureLabel(QStringLiteral("Tax"), box);
+    m_discount = new FigureLabel(QStringLiteral("Discount"), box);
+    m_total = new FigureLabel(QStringLiteral("Total"), box);
     m_total->setStyleSheet(QStringLiteral("font-weight: bold"));
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(m_lines, 1);
@@ -128,18 +122,18 @@ QWidget* InvoiceDetailPage::buildSummary() {
     auto* box = new QGroupBox(QStringLiteral("Invoice Summary"));
     box->setFixedWidth(500);
     auto* head = new QFormLayout;
-    auto* number = valueLabel(box, QStringLiteral("Invoice Number"));
+    auto* number = new FigureLabel(QStringLiteral("Invoice Number"), box);
     number->setText(m_invoiceNumber);
-    m_date = valueLabel(box, QStringLiteral("Date"));
+    m_date = new FigureLabel(QStringLiteral("Date"), box);
     head->addRow(QStringLiteral("Invoice Number"), number);
     head->addRow(QStringLiteral("Date"), m_date);
 
     auto* payment = new QGroupBox(QStringLiteral("Payment Summary"), box);
     auto* figures = new QFormLayout(payment);
-    m_totalAmount = valueLabel(payment, QStringLiteral("Total Amount:"));
-    m_amountPaid = valueLabel(payment, QStringLiteral("Amount Paid:"));
-    m_balance = valueLabel(payment, QStringLiteral("Balance:"));
-    m_status = valueLabel(payment, QStringLiteral("Status:"));
+    m_totalAmount = new FigureLabel(QStringLiteral("Total Amount:"), payment);
+    m_amountPaid = new FigureLabel(QStringLiteral("Amount Paid:"), payment);
+    m_balance = new FigureLabel(QStringLiteral("Balance:"), payment);
+    m_status = new FigureLabel(QStringLiteral("Status:"), payment);
     figures->addRow(QStringLiteral("Total Amount:"), m_totalAmount);
     figures->addRow(QStringLiteral("Amount Paid:"), m_amountPaid);
     figures->addRow(QStringLiteral("Balance:"), m_balance);
@@ -149,7 +143,7 @@ QWidget* InvoiceDetailPage::buildSummary() {
         sales ? QStringLiteral("Customer Info") : QStringLiteral("Supplier Info");
     auto* partyTitle = new QLabel(partyHeading, box);
     partyTitle->setStyleSheet(Styles::heading());
-    m_party = valueLabel(box, partyHeading);
+    m_party = new FigureLabel(partyHeading, box);
 
     auto* pdf = actionButton(QStringLiteral("PDF"), QStringLiteral("Generate PDF invoice"), box);
     auto* print = actionButton(QStringLiteral("Print"), QStringLiteral("Print invoice"), box);

@@ -11,6 +11,8 @@ class QStackedWidget;
 
 namespace orvanta {
 
+class FigureLabel;
+
 class DBHelper;
 class MessageBar;
 class RowTableView;
@@ -57,16 +59,16 @@ private:
     QStackedWidget* m_navigation;
     RowTableView* m_lines = nullptr;
     QLabel* m_linesError = nullptr;
-    QLabel* m_subTotal = nullptr;
-    QLabel* m_tax = nullptr;
-    QLabel* m_discount = nullptr;
-    QLabel* m_total = nullptr;
-    QLabel* m_date = nullptr;
-    QLabel* m_totalAmount = nullptr;
-    QLabel* m_amountPaid = nullptr;
-    QLabel* m_balance = nullptr;
-    QLabel* m_status = nullptr;
-    QLabel* m_party = nullptr;
+    FigureLabel* m_subTotal = nullptr;
+    FigureLabel* m_tax = nullptr;
+    FigureLabel* m_discount = nullptr;
+    FigureLabel* m_total = nullptr;
+    FigureLabel* m_date = nullptr;
+    FigureLabel* m_totalAmount = nullptr;
+    FigureLabel* m_amountPaid = nullptr;
+    FigureLabel* m_balance = nullptr;
+    FigureLabel* m_status = nullptr;
+    FigureLabel* m_party = nullptr;
     QPushButton* m_pay = nullptr;
     MessageBar* m_messages;
 };

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "screens/payable_reports_page.h"
 #include "screens/receivables_reports_page.h"
+#include "widgets/figure_label.h"
 #include "widgets/message_bar.h"
 #include "widgets/responsive_panels.h"
 #include "widgets/row_table.h"
@@ -29,13 +30,6 @@ namespace {
 
 QString rupees(const QVariant& value) {
     return QStringLiteral("₹") + formatMoney(value.toDouble());
-}
-
-QLabel* fieldLabel(QWidget* parent, const QString& name) {
-    auto* label = new QLabel(parent);
-    label->setAccessibleName(name);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
 }
 
 } // namespace
@@ -84,13 +78,13 @@ PendingPaymentsPage::PendingPaymentsPage(DBHelper& db, PaymentSide side,
     auto* detailsBox = new QGroupBox(QStringLiteral("Invoice Details"), this);
     auto* details = new QFormLayout(detailsBox);
     const QString partyLabel = sales ? QStringLiteral("Customer") : QStringLiteral("Supplier");
-    m_invoiceNo = fieldLabel(detailsBox, QStringLiteral("Invoice No"));
-    m_party = fieldLabel(detailsBox, partyLabel);
-    m_total = fieldLabel(detailsBox, QStringLiteral("Invoice Total"));
-    m_balance = fieldLabel(detailsBox, QStringLiteral("Balance"));
+    m_invoiceNo = new FigureLabel(QStringLiteral("Invoice No"), detailsBox);
+    m_party = new FigureLabel(partyLabel, detailsBox);
+    m_total = new FigureLabel(QStringLiteral("Invoice Total"), detailsBox);
+    m_balance = new FigureLabel(QStringLiteral("Balance"), detailsBox);
     m_balance->setStyleSheet(QStringLiteral("font-weight: bold"));
-    m_paid = fieldLabel(detailsBox, QStringLiteral("Total Paid"));
-    m_status = fieldLabel(detailsBox, QStringLiteral("Status"));
+    m_paid = new FigureLabel(QStringLiteral("Total Paid"), detailsBox);
+    m_status = new FigureLabel(QStringLiteral("Status"), detailsBox);
     details->addRow(QStringLiteral("Invoice No"), m_invoiceNo);
     details->addRow(partyLabel, m_party);
     details->addRow(QStringLiteral("Invoice Total"), m_total);

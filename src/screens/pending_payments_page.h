@@ -15,6 +15,8 @@ class QStackedWidget;
 
 namespace orvanta {
 
+class FigureLabel;
+
 class DBHelper;
 class MessageBar;
 class RowTableView;
@@ -56,12 +58,12 @@ private:
     RowTableView* m_list;
     RowTableView* m_history;
     QLabel* m_historyTitle;
-    QLabel* m_invoiceNo;
-    QLabel* m_party;
-    QLabel* m_total;
-    QLabel* m_balance;
-    QLabel* m_paid;
-    QLabel* m_status;
+    FigureLabel* m_invoiceNo;
+    FigureLabel* m_party;
+    FigureLabel* m_total;
+    FigureLabel* m_balance;
+    FigureLabel* m_paid;
+    FigureLabel* m_status;
     QLineEdit* m_amount;
     QComboBox* m_mode;
     QLineEdit* m_comments;

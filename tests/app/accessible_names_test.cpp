@@ -5,6 +5,7 @@
 #include "screens/invoice_detail_page.h"
 #include "support/test_database.h"
 #include "widgets/commonwidgets.h"
+#include "widgets/figure_label.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -112,6 +113,23 @@ TEST_F(AccessibleNamesTest, DropDownsAreNamedByTheirLabelsNotTheirValues) {
             QAccessible::queryAccessibleInterface(dropdown->comboBox())->text(QAccessible::Value),
             dropdown->comboBox()->currentText());
     }
+}
+
+TEST_F(AccessibleNamesTest, FiguresAreNamedWithTheirCaptionAndValue) {
+    m_db.execute("INSERT INTO salesMasters (salesInvoiceId, salesValue, status) VALUES "
+                 "('S-1', 118, 'pending')");
+    m_db.execute("INSERT INTO payment (invoiceId, paymentAmount, flag) VALUES ('S-1', 18, "
+                 "'sales')");
+    InvoiceDetailPage sale(m_db, PaymentSide::Sales, "S-1", "Admin", 1);
+    sale.show();
+    QApplication::processEvents();
+    QStringList names;
+    for (auto* figure : sale.findChildren<FigureLabel*>())
+        names << accessibleName(figure);
+    for (const char* expected :
+         {"Total Amount: ₹118.00", "Amount Paid: ₹18.00", "Balance: ₹100.00"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(expected)))
+            << expected << " in " << names.join(" | ").toStdString();
 }
 
 } // namespace
