@@ -264,7 +264,8 @@ TEST_F(InvoiceListTest, TheWorkspaceOpensTheDetailWindowInPlaceOfTheListAndEscap
     EXPECT_TRUE(!sale || !sale->isVisible());
     bool balanceShown = false;
     for (QLabel* l : detail->findChildren<QLabel*>())
-        balanceShown = balanceShown || (l->accessibleName() == "Balance:" && l->isVisible());
+        balanceShown =
+            balanceShown || (l->accessibleName().startsWith("Balance:") && l->isVisible());
     EXPECT_TRUE(balanceShown);
     EXPECT_TRUE(home.windows().find("sales_details_S-1")) << "Escape left the sale only";
 }
@@ -305,7 +306,16 @@ protected:
         m_page->resize(1300, 800);
         m_page->show();
     }
-    QString label(const QString& name) { return named<QLabel>(m_page.get(), name)->text(); }
+    // A shown figure by its caption; its name also carries the figure.
+    QString label(QString caption) {
+        if (caption.endsWith(':'))
+            caption.chop(1);
+        for (QLabel* l : m_page->findChildren<QLabel*>())
+            if (l->accessibleName() == caption || l->accessibleName().startsWith(caption + ":"))
+                return l->text();
+        ADD_FAILURE() << "no figure " << caption.toStdString();
+        return {};
+    }
     QPushButton* payButton() {
         for (QPushButton* b : m_page->findChildren<QPushButton*>())
             if (b->text() == "Make Payment" || b->text() == "Payment Completed")
@@ -583,7 +593,7 @@ TEST_F(InvoiceDetailTest, NewSaleOpensInsideTheWindowAndClosesBackToTheInvoice) 
     sale->close();
     QApplication::processEvents();
     EXPECT_FALSE(sale->isVisible());
-    EXPECT_TRUE(named<QLabel>(m_page.get(), "Balance:")->isVisible());
+    EXPECT_TRUE(named<QLabel>(m_page.get(), "Balance: ₹500.00")->isVisible());
     EXPECT_FALSE(m_page->closeNewBill()) << "the invoice is in view already";
 }
 

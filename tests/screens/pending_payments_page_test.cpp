@@ -59,7 +59,7 @@ TEST_F(PendingPaymentsPageTest, PartPaymentsUntilTheInvoiceLeavesTheList) {
     ASSERT_EQ(m_list->model()->rowCount(), 2);
     clickRow(0);
     EXPECT_EQ(m_amount->text(), "500.00");
-    EXPECT_EQ(find<QLabel>("Balance")->text(), "₹500.00");
+    EXPECT_EQ(find<QLabel>("Balance: ₹500.00")->text(), "₹500.00");
 
     for (const char* refused : {"600", "abc", "-5", "0"}) {
         pay(refused);
@@ -77,7 +77,7 @@ TEST_F(PendingPaymentsPageTest, PartPaymentsUntilTheInvoiceLeavesTheList) {
     EXPECT_EQ(m_list->cellText(0, 3), "₹200.00");
     EXPECT_EQ(m_list->cellText(0, 4), "₹300.00");
     EXPECT_EQ(m_list->cellText(0, 5), "Partial");
-    EXPECT_EQ(find<QLabel>("Balance")->text(), "₹300.00");
+    EXPECT_EQ(find<QLabel>("Balance: ₹300.00")->text(), "₹300.00");
     ASSERT_EQ(m_history->model()->rowCount(), 1);
     EXPECT_EQ(m_history->cellText(0, 1), "UPI");
     EXPECT_EQ(m_history->cellText(0, 3), "first part");
@@ -98,7 +98,7 @@ TEST_F(PendingPaymentsPageTest, FilterOffersThePartiesAndClearsAnotherPartysSele
     auto* filter = find<QComboBox>("Filter by Customer");
     EXPECT_EQ(filter->count(), 3) << "All Customers, Asha, Ravi";
     clickRow(0);
-    EXPECT_EQ(find<QLabel>("Invoice No")->text(), "S-1");
+    EXPECT_EQ(find<QLabel>("Invoice No: S-1")->text(), "S-1");
     filter->setCurrentText("Ravi");
     ASSERT_EQ(m_list->model()->rowCount(), 1);
     EXPECT_EQ(m_list->cellText(0, 0), "S-2");

@@ -156,9 +156,11 @@ protected:
         keys({"space"});
         QThread::msleep(700);
     }
-    static constexpr const char* kMainWindow = "^Velmora v1\\.0$";
+    static constexpr const char* kMainWindow = "^Orvanta( — .+)?$";
     QString windowId(const QString& title = kMainWindow) const {
-        return run("xdotool", {"search", "--name", title}, m_env).section('\n', 0, 0);
+        // Shown windows only: Qt keeps a hidden window named after the program.
+        return run("xdotool", {"search", "--onlyvisible", "--name", title}, m_env)
+            .section('\n', 0, 0);
     }
     void xdotool(const QStringList& args) { run("xdotool", args, m_env); }
     void type(const QString& text) { xdotool({"type", "--delay", "30", text}); }
