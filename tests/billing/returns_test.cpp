@@ -199,7 +199,7 @@ TEST_F(ReturnsTest, ReturnTakesTheInvoiceLineNotTodaysProduct) {
 }
 
 // A purchase return: "PurchaseReturn"/"Out", stock lowered on the bought link,
-// the stored value the shown one (the purchase's basis: no tax on top), and a
+// the stored value the shown one (the goods with their tax on top), and a
 // return beyond the stock refused with what is there.
 TEST_F(ReturnsTest, PurchaseReturnCases) {
     const QString purchase = bill(InvoiceKind::Purchase, {{"1-1", 5}, {"2-1", 3}});
@@ -211,12 +211,14 @@ TEST_F(ReturnsTest, PurchaseReturnCases) {
     ASSERT_TRUE(ret.chooseOriginInvoice(purchase));
     EXPECT_EQ(addAll(ret, {{"1-1", 2}, {"2-1", 1}}), "");
     EXPECT_EQ(ret.bill().add(productRow("3-1")), "Service is not on invoice " + purchase);
-    EXPECT_NEAR(ret.totalAmount(), 180 + 50, 1e-9);
+    // 180 and 50 with 18 % on top.
+    EXPECT_NEAR(ret.totalAmount(), 230 * 1.18, 1e-9);
     const auto saved = ret.save();
     ASSERT_TRUE(saved.done) << saved.message.toStdString();
     EXPECT_EQ(saved.message, "PurchaseReturn saved successfully (PRINV-2025-0001)");
     const DbRow master = *m_db.queryFirst("SELECT * FROM purchaseReturnMasters");
-    EXPECT_NEAR(master.value("purchaseReturnValue").toDouble(), 230, 1e-9);
+    EXPECT_NEAR(master.value("purchaseReturnValue").toDouble(), 230 * 1.18, 1e-9);
+    EXPECT_NEAR(master.value("totalTaxAmount").toDouble(), 230 * 0.18, 1e-9);
     EXPECT_EQ(master.value("purchaseInvoiceId").toString(), purchase);
     EXPECT_EQ(stockOf("1-1"), 13);
     EXPECT_EQ(stockOf("2-1"), 22);
