@@ -161,19 +161,29 @@ SavedTotals savedTotalsOf(const QList<SavedLine>& lines) {
     return t;
 }
 
-double savedFlatDiscount(const SavedTotals& lines, const QVariant& storedValue,
+namespace {
+
+// The flat discount unrounded, as the saved figures hold it.
+double exactFlatDiscount(const SavedTotals& lines, const QVariant& storedValue,
                          const QVariant& totalDiscountAmount) {
     if (!storedValue.isNull()) {
         const double beyondValue = lines.linesTotal - numberOf(storedValue);
         if (beyondValue >= kHalfPaisa)
-            return roundMoney(beyondValue);
+            return beyondValue;
     }
     if (!totalDiscountAmount.isNull()) {
         const double beyondLines = numberOf(totalDiscountAmount) - lines.lineDiscounts;
         if (beyondLines >= kHalfPaisa)
-            return roundMoney(beyondLines);
+            return beyondLines;
     }
     return 0;
+}
+
+} // namespace
+
+double savedFlatDiscount(const SavedTotals& lines, const QVariant& storedValue,
+                         const QVariant& totalDiscountAmount) {
+    return roundMoney(exactFlatDiscount(lines, storedValue, totalDiscountAmount));
 }
 
 ChargedFigures savedChargedFigures(DocumentKind kind, const QList<SavedLine>& lines,
@@ -181,7 +191,7 @@ ChargedFigures savedChargedFigures(DocumentKind kind, const QList<SavedLine>& li
     const SavedTotals totals = savedTotalsOf(lines);
     const bool included = pricesIncludeTax(kind);
     ChargedFigures c;
-    c.flatDiscount = savedFlatDiscount(totals, master.value, master.totalDiscountAmount);
+    c.flatDiscount = exactFlatDiscount(totals, master.value, master.totalDiscountAmount);
     if (master.totalTaxAmount.isNull()) {
         for (const SavedLine& line : lines)
             c.tax += line.taxAmount ? *line.taxAmount
