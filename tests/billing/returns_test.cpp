@@ -1,4 +1,5 @@
 #include "billing/bill_controller.h"
+#include "billing/invoice_payments.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -390,6 +391,55 @@ TEST_F(ReturnsTest, FailureMidSaveLeavesNothing) {
         EXPECT_EQ(stockOf("1-1"), tea);
         EXPECT_FALSE(ret.isSaved());
     }
+}
+
+// A return against an invoice still owing comes off what the party owes, as a
+// "Credit Note" line of the invoice's history, never beyond the balance; an
+// invoice already settled gets no line.
+TEST_F(ReturnsTest, AReturnAgainstACreditInvoiceLowersWhatIsOwed) {
+    const QString sale = bill(InvoiceKind::Sales, {{"1-1", 3}}); // 3 x 106.20, unpaid
+    const auto returned = [&](InvoiceKind kind, const QString& origin, int quantity) {
+        BillController ret(m_db, kind, "Meera", 3);
+        ret.choosePartyId(1);
+        EXPECT_TRUE(ret.chooseOriginInvoice(origin));
+        EXPECT_EQ(addAll(ret, {{"1-1", quantity}}), "");
+        EXPECT_TRUE(ret.save().done);
+        return ret.savedInvoiceId();
+    };
+    const QString credit = returned(InvoiceKind::SalesReturn, sale, 1);
+    InvoicePayments sales(m_db, PaymentSide::Sales);
+    EXPECT_NEAR(sales.position(sale)->remaining(), 212.40, 1e-9);
+    const DbRow line = *m_db.queryFirst(
+        "SELECT paymentMethod, paymentAmount, comments, flag FROM payment WHERE invoiceId = ?",
+        {sale});
+    EXPECT_EQ(line.value("paymentMethod").toString(), "Credit Note");
+    EXPECT_NEAR(line.value("paymentAmount").toDouble(), 106.20, 1e-9);
+    EXPECT_EQ(line.value("comments").toString(), "Return " + credit);
+    EXPECT_EQ(line.value("flag").toString(), "sales");
+    EXPECT_EQ(count("SELECT * FROM view_ReceivableHistory WHERE invoiceId = ? AND "
+                    "paymentMethod = 'Credit Note'",
+                    {sale}),
+              1);
+
+    // The rest paid: a later return is money handed back, not a credit.
+    ASSERT_TRUE(sales.payPart(sale, "212.40", "Cash", {}).done);
+    returned(InvoiceKind::SalesReturn, sale, 1);
+    EXPECT_EQ(count("SELECT * FROM payment WHERE invoiceId = ?", {sale}), 2);
+    EXPECT_TRUE(sales.position(sale)->settled());
+
+    // A purchase of 2 owes 180.00 (its value); a return of one with its tax,
+    // 106.20, leaves 73.80; a second return credits only what is left.
+    const QString purchase = bill(InvoiceKind::Purchase, {{"1-1", 2}});
+    InvoicePayments purchases(m_db, PaymentSide::Purchase);
+    returned(InvoiceKind::PurchaseReturn, purchase, 1);
+    EXPECT_NEAR(purchases.position(purchase)->remaining(), 73.80, 1e-9);
+    returned(InvoiceKind::PurchaseReturn, purchase, 1);
+    EXPECT_TRUE(purchases.position(purchase)->settled());
+    EXPECT_NEAR(m_db.queryFirst("SELECT SUM(paymentAmount) AS s FROM payment WHERE invoiceId = ?",
+                                {purchase})
+                    ->value("s")
+                    .toDouble(),
+                180.0, 1e-9);
 }
 
 } // namespace
