@@ -143,13 +143,34 @@ const char* const kViews[] = {
     "GROUP BY f.monthDate, COALESCE(p.HSNCode, ''), COALESCE(f.uom, p.uom), "
     "COALESCE(t.taxPercentage, 0)",
     "DROP VIEW IF EXISTS view_GSTSummary",
+    // Credit notes of the month come off its output tax, rate by rate.
     "CREATE VIEW view_GSTSummary AS "
-    "SELECT f.monthDate, COALESCE(t.taxPercentage, 0) AS gstRate, "
+    "SELECT s.monthDate, s.gstRate, s.invoices, s.taxableValue, s.CGST, s.SGST, s.totalTax, "
+    "s.invoiceValue, COALESCE(r.taxableValue, 0) AS returnTaxableValue, "
+    "COALESCE(r.totalTax, 0) AS returnTax, "
+    "s.taxableValue - COALESCE(r.taxableValue, 0) AS netTaxableValue, "
+    "s.totalTax - COALESCE(r.totalTax, 0) AS netTax "
+    "FROM (SELECT f.monthDate, COALESCE(t.taxPercentage, 0) AS gstRate, "
     "COUNT(DISTINCT f.salesInvoiceId) AS invoices, SUM(f.taxableValue) AS taxableValue, "
     "SUM(f.taxAmount) / 2 AS CGST, SUM(f.taxAmount) / 2 AS SGST, SUM(f.taxAmount) AS totalTax, "
     "SUM(f.lineValue) AS invoiceValue "
     "FROM salesInvoiceTaxFigures f LEFT JOIN tax t ON t.taxId = f.taxId "
-    "GROUP BY f.monthDate, COALESCE(t.taxPercentage, 0)",
+    "GROUP BY f.monthDate, COALESCE(t.taxPercentage, 0)) s "
+    "LEFT JOIN view_SalesReturnsByRate r ON r.monthDate = s.monthDate AND r.gstRate = s.gstRate",
+};
+
+// Views a database made before credit notes were netted lacks; made or
+// replaced on opening.
+const char* const kReturnViews[] = {
+    "DROP VIEW IF EXISTS view_SalesReturnsByRate",
+    "CREATE VIEW view_SalesReturnsByRate AS "
+    "SELECT date(r.salesReturnInvoiceDate, 'start of month') AS monthDate, "
+    "COALESCE(t.taxPercentage, 0) AS gstRate, "
+    "SUM(d.quantity * d.sellingPrice - COALESCE(d.discountAmount, 0) "
+    "- COALESCE(d.taxAmount, 0)) AS taxableValue, SUM(COALESCE(d.taxAmount, 0)) AS totalTax "
+    "FROM salesReturnMasters r "
+    "JOIN salesReturnDetails d ON d.salesReturnInvoiceId = r.salesReturnInvoiceId "
+    "LEFT JOIN tax t ON t.taxId = d.taxId GROUP BY 1, 2",
 };
 
 QString trigger(const Figures& figures, const QString& table, const QString& event,
@@ -213,8 +234,12 @@ void ensureSalesFigures(DBHelper& db) {
                                       "name = ?"),
                        {figures->table}))
             sql << created(*figures);
-    if (sql.isEmpty())
+    const bool netted = db.exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = "
+                                                 "'view' AND name = 'view_SalesReturnsByRate'"));
+    if (sql.isEmpty() && netted)
         return;
+    for (const char* view : kReturnViews)
+        sql << QString::fromLatin1(view);
     for (const char* view : kViews)
         sql << QString::fromLatin1(view);
     Transaction transaction(db);

@@ -416,6 +416,12 @@ TEST_F(ReturnsTest, AReturnAgainstACreditInvoiceLowersWhatIsOwed) {
     EXPECT_NEAR(line.value("paymentAmount").toDouble(), 106.20, 1e-9);
     EXPECT_EQ(line.value("comments").toString(), "Return " + credit);
     EXPECT_EQ(line.value("flag").toString(), "sales");
+    // The month's output tax nets the credit note: 3 x 16.20 sold, 16.20 returned.
+    const DbRow march = *m_db.queryFirst("SELECT totalTax, returnTax, netTax FROM "
+                                         "view_GSTSummary WHERE gstRate = 18");
+    EXPECT_NEAR(march.value("totalTax").toDouble(), 48.60, 1e-9);
+    EXPECT_NEAR(march.value("returnTax").toDouble(), 16.20, 1e-9);
+    EXPECT_NEAR(march.value("netTax").toDouble(), 32.40, 1e-9);
     EXPECT_EQ(count("SELECT * FROM view_ReceivableHistory WHERE invoiceId = ? AND "
                     "paymentMethod = 'Credit Note'",
                     {sale}),
