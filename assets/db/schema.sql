@@ -533,13 +533,35 @@ FROM (SELECT date(sm.salesInvoiceDate, 'start of month') AS monthDate,
       GROUP BY date(sm.salesInvoiceDate, 'start of month'), COALESCE(t.taxPercentage, 0)) s
 LEFT JOIN view_SalesReturnsByRate r ON r.monthDate = s.monthDate AND r.gstRate = s.gstRate;
 
+-- Credit notes by month, HSN code, unit and GST rate.
+CREATE VIEW view_SalesReturnsByHsn AS
+SELECT date(r.salesReturnInvoiceDate, 'start of month') AS monthDate,
+       COALESCE(p.HSNCode, '') AS HSNCode, COALESCE(d.uom, p.uom) AS uom,
+       COALESCE(t.taxPercentage, 0) AS gstRate, SUM(d.quantity) AS quantity,
+       SUM(d.quantity * d.sellingPrice - COALESCE(d.discountAmount, 0)
+           - COALESCE(d.taxAmount, 0)) AS taxableValue,
+       SUM(COALESCE(d.taxAmount, 0)) AS totalTax
+FROM salesReturnMasters r
+JOIN salesReturnDetails d ON d.salesReturnInvoiceId = r.salesReturnInvoiceId
+LEFT JOIN products p ON p.productId = d.productId
+LEFT JOIN tax t ON t.taxId = d.taxId
+GROUP BY 1, 2, 3, 4;
+
+-- Sales per HSN code, unit and rate, with the month's credit notes and the net.
 CREATE VIEW view_HSNSummary AS
-SELECT monthDate, COALESCE(HSNCode, '') AS HSNCode, uom, taxPercentage AS gstRate,
-       SUM(quantity) AS quantity, SUM(taxableValue) AS taxableValue,
-       SUM(taxAmount) / 2 AS CGST, SUM(taxAmount) / 2 AS SGST,
-       SUM(taxAmount) AS totalTax, SUM(lineValue) AS totalValue
-FROM view_SalesLines
-GROUP BY monthDate, COALESCE(HSNCode, ''), uom, taxPercentage;
+SELECT s.monthDate, s.HSNCode, s.uom, s.gstRate, s.quantity, s.taxableValue, s.CGST, s.SGST,
+       s.totalTax, s.totalValue, COALESCE(r.quantity, 0) AS returnQuantity,
+       COALESCE(r.taxableValue, 0) AS returnTaxableValue, COALESCE(r.totalTax, 0) AS returnTax,
+       s.taxableValue - COALESCE(r.taxableValue, 0) AS netTaxableValue,
+       s.totalTax - COALESCE(r.totalTax, 0) AS netTax
+FROM (SELECT monthDate, COALESCE(HSNCode, '') AS HSNCode, uom, taxPercentage AS gstRate,
+             SUM(quantity) AS quantity, SUM(taxableValue) AS taxableValue,
+             SUM(taxAmount) / 2 AS CGST, SUM(taxAmount) / 2 AS SGST,
+             SUM(taxAmount) AS totalTax, SUM(lineValue) AS totalValue
+      FROM view_SalesLines
+      GROUP BY monthDate, COALESCE(HSNCode, ''), uom, taxPercentage) s
+LEFT JOIN view_SalesReturnsByHsn r ON r.monthDate = s.monthDate AND r.HSNCode = s.HSNCode
+     AND r.uom IS s.uom AND r.gstRate = s.gstRate;
 
 -- A purchase's value excludes its tax: it is the taxable value, and tax is added on top.
 CREATE VIEW view_PurchaseRegister AS

@@ -134,14 +134,22 @@ const char* const kViews[] = {
     "GROUP BY f.monthDate, p.categoryId",
     "DROP VIEW IF EXISTS view_HSNSummary",
     "CREATE VIEW view_HSNSummary AS "
-    "SELECT f.monthDate, COALESCE(p.HSNCode, '') AS HSNCode, COALESCE(f.uom, p.uom) AS uom, "
-    "COALESCE(t.taxPercentage, 0) AS gstRate, SUM(f.quantity) AS quantity, "
-    "SUM(f.taxableValue) AS taxableValue, SUM(f.taxAmount) / 2 AS CGST, "
-    "SUM(f.taxAmount) / 2 AS SGST, SUM(f.taxAmount) AS totalTax, SUM(f.lineValue) AS totalValue "
+    "SELECT s.monthDate, s.HSNCode, s.uom, s.gstRate, s.quantity, s.taxableValue, s.CGST, "
+    "s.SGST, s.totalTax, s.totalValue, COALESCE(r.quantity, 0) AS returnQuantity, "
+    "COALESCE(r.taxableValue, 0) AS returnTaxableValue, COALESCE(r.totalTax, 0) AS returnTax, "
+    "s.taxableValue - COALESCE(r.taxableValue, 0) AS netTaxableValue, "
+    "s.totalTax - COALESCE(r.totalTax, 0) AS netTax "
+    "FROM (SELECT f.monthDate, COALESCE(p.HSNCode, '') AS HSNCode, "
+    "COALESCE(f.uom, p.uom) AS uom, COALESCE(t.taxPercentage, 0) AS gstRate, "
+    "SUM(f.quantity) AS quantity, SUM(f.taxableValue) AS taxableValue, "
+    "SUM(f.taxAmount) / 2 AS CGST, SUM(f.taxAmount) / 2 AS SGST, SUM(f.taxAmount) AS totalTax, "
+    "SUM(f.lineValue) AS totalValue "
     "FROM salesMonthFigures f LEFT JOIN products p ON p.productId = f.productId "
     "LEFT JOIN tax t ON t.taxId = f.taxId "
     "GROUP BY f.monthDate, COALESCE(p.HSNCode, ''), COALESCE(f.uom, p.uom), "
-    "COALESCE(t.taxPercentage, 0)",
+    "COALESCE(t.taxPercentage, 0)) s "
+    "LEFT JOIN view_SalesReturnsByHsn r ON r.monthDate = s.monthDate AND r.HSNCode = s.HSNCode "
+    "AND r.uom IS s.uom AND r.gstRate = s.gstRate",
     "DROP VIEW IF EXISTS view_GSTSummary",
     // Credit notes of the month come off its output tax, rate by rate.
     "CREATE VIEW view_GSTSummary AS "
@@ -171,6 +179,17 @@ const char* const kReturnViews[] = {
     "FROM salesReturnMasters r "
     "JOIN salesReturnDetails d ON d.salesReturnInvoiceId = r.salesReturnInvoiceId "
     "LEFT JOIN tax t ON t.taxId = d.taxId GROUP BY 1, 2",
+    "DROP VIEW IF EXISTS view_SalesReturnsByHsn",
+    "CREATE VIEW view_SalesReturnsByHsn AS "
+    "SELECT date(r.salesReturnInvoiceDate, 'start of month') AS monthDate, "
+    "COALESCE(p.HSNCode, '') AS HSNCode, COALESCE(d.uom, p.uom) AS uom, "
+    "COALESCE(t.taxPercentage, 0) AS gstRate, SUM(d.quantity) AS quantity, "
+    "SUM(d.quantity * d.sellingPrice - COALESCE(d.discountAmount, 0) "
+    "- COALESCE(d.taxAmount, 0)) AS taxableValue, SUM(COALESCE(d.taxAmount, 0)) AS totalTax "
+    "FROM salesReturnMasters r "
+    "JOIN salesReturnDetails d ON d.salesReturnInvoiceId = r.salesReturnInvoiceId "
+    "LEFT JOIN products p ON p.productId = d.productId "
+    "LEFT JOIN tax t ON t.taxId = d.taxId GROUP BY 1, 2, 3, 4",
 };
 
 QString trigger(const Figures& figures, const QString& table, const QString& event,
@@ -235,7 +254,7 @@ void ensureSalesFigures(DBHelper& db) {
                        {figures->table}))
             sql << created(*figures);
     const bool netted = db.exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = "
-                                                 "'view' AND name = 'view_SalesReturnsByRate'"));
+                                                 "'view' AND name = 'view_SalesReturnsByHsn'"));
     if (sql.isEmpty() && netted)
         return;
     for (const char* view : kReturnViews)

@@ -422,6 +422,12 @@ TEST_F(ReturnsTest, AReturnAgainstACreditInvoiceLowersWhatIsOwed) {
     EXPECT_NEAR(march.value("totalTax").toDouble(), 48.60, 1e-9);
     EXPECT_NEAR(march.value("returnTax").toDouble(), 16.20, 1e-9);
     EXPECT_NEAR(march.value("netTax").toDouble(), 32.40, 1e-9);
+    const DbRow hsn = *m_db.queryFirst("SELECT quantity, returnQuantity, returnTax, netTax FROM "
+                                       "view_HSNSummary WHERE gstRate = 18");
+    EXPECT_EQ(hsn.value("quantity").toDouble(), 3);
+    EXPECT_EQ(hsn.value("returnQuantity").toDouble(), 1);
+    EXPECT_NEAR(hsn.value("returnTax").toDouble(), 16.20, 1e-9);
+    EXPECT_NEAR(hsn.value("netTax").toDouble(), 32.40, 1e-9);
     EXPECT_EQ(count("SELECT * FROM view_ReceivableHistory WHERE invoiceId = ? AND "
                     "paymentMethod = 'Credit Note'",
                     {sale}),
