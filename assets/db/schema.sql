@@ -531,7 +531,16 @@ FROM (SELECT date(sm.salesInvoiceDate, 'start of month') AS monthDate,
       JOIN salesDetails sd ON sd.salesInvoiceId = sm.salesInvoiceId
       LEFT JOIN tax t ON t.taxId = sd.taxId
       GROUP BY date(sm.salesInvoiceDate, 'start of month'), COALESCE(t.taxPercentage, 0)) s
-LEFT JOIN view_SalesReturnsByRate r ON r.monthDate = s.monthDate AND r.gstRate = s.gstRate;
+LEFT JOIN view_SalesReturnsByRate r ON r.monthDate = s.monthDate AND r.gstRate = s.gstRate
+UNION ALL
+SELECT r.monthDate, r.gstRate, 0, 0, 0, 0, 0, 0, r.taxableValue, r.totalTax,
+       -r.taxableValue, -r.totalTax
+FROM view_SalesReturnsByRate r
+WHERE NOT EXISTS (SELECT 1 FROM salesMasters sm
+                  JOIN salesDetails sd ON sd.salesInvoiceId = sm.salesInvoiceId
+                  LEFT JOIN tax t ON t.taxId = sd.taxId
+                  WHERE date(sm.salesInvoiceDate, 'start of month') = r.monthDate
+                    AND COALESCE(t.taxPercentage, 0) = r.gstRate);
 
 -- Credit notes by month, HSN code, unit and GST rate.
 CREATE VIEW view_SalesReturnsByHsn AS
@@ -561,7 +570,14 @@ FROM (SELECT monthDate, COALESCE(HSNCode, '') AS HSNCode, uom, taxPercentage AS 
       FROM view_SalesLines
       GROUP BY monthDate, COALESCE(HSNCode, ''), uom, taxPercentage) s
 LEFT JOIN view_SalesReturnsByHsn r ON r.monthDate = s.monthDate AND r.HSNCode = s.HSNCode
-     AND r.uom IS s.uom AND r.gstRate = s.gstRate;
+     AND r.uom IS s.uom AND r.gstRate = s.gstRate
+UNION ALL
+SELECT r.monthDate, r.HSNCode, r.uom, r.gstRate, 0, 0, 0, 0, 0, 0, r.quantity, r.taxableValue,
+       r.totalTax, -r.taxableValue, -r.totalTax
+FROM view_SalesReturnsByHsn r
+WHERE NOT EXISTS (SELECT 1 FROM view_SalesLines l
+                  WHERE l.monthDate = r.monthDate AND COALESCE(l.HSNCode, '') = r.HSNCode
+                    AND l.uom IS r.uom AND l.taxPercentage = r.gstRate);
 
 -- A purchase's value excludes its tax: it is the taxable value, and tax is added on top.
 CREATE VIEW view_PurchaseRegister AS

@@ -149,7 +149,14 @@ const char* const kViews[] = {
     "GROUP BY f.monthDate, COALESCE(p.HSNCode, ''), COALESCE(f.uom, p.uom), "
     "COALESCE(t.taxPercentage, 0)) s "
     "LEFT JOIN view_SalesReturnsByHsn r ON r.monthDate = s.monthDate AND r.HSNCode = s.HSNCode "
-    "AND r.uom IS s.uom AND r.gstRate = s.gstRate",
+    "AND r.uom IS s.uom AND r.gstRate = s.gstRate "
+    // Credit notes of a month without sales of their code, unit and rate.
+    "UNION ALL SELECT r.monthDate, r.HSNCode, r.uom, r.gstRate, 0, 0, 0, 0, 0, 0, r.quantity, "
+    "r.taxableValue, r.totalTax, -r.taxableValue, -r.totalTax FROM view_SalesReturnsByHsn r "
+    "WHERE NOT EXISTS (SELECT 1 FROM salesMonthFigures f "
+    "LEFT JOIN products p ON p.productId = f.productId LEFT JOIN tax t ON t.taxId = f.taxId "
+    "WHERE f.monthDate = r.monthDate AND COALESCE(p.HSNCode, '') = r.HSNCode "
+    "AND COALESCE(f.uom, p.uom) IS r.uom AND COALESCE(t.taxPercentage, 0) = r.gstRate)",
     "DROP VIEW IF EXISTS view_GSTSummary",
     // Credit notes of the month come off its output tax, rate by rate.
     "CREATE VIEW view_GSTSummary AS "
@@ -164,7 +171,12 @@ const char* const kViews[] = {
     "SUM(f.lineValue) AS invoiceValue "
     "FROM salesInvoiceTaxFigures f LEFT JOIN tax t ON t.taxId = f.taxId "
     "GROUP BY f.monthDate, COALESCE(t.taxPercentage, 0)) s "
-    "LEFT JOIN view_SalesReturnsByRate r ON r.monthDate = s.monthDate AND r.gstRate = s.gstRate",
+    "LEFT JOIN view_SalesReturnsByRate r ON r.monthDate = s.monthDate AND r.gstRate = s.gstRate "
+    // Credit notes of a month without sales at their rate.
+    "UNION ALL SELECT r.monthDate, r.gstRate, 0, 0, 0, 0, 0, 0, r.taxableValue, r.totalTax, "
+    "-r.taxableValue, -r.totalTax FROM view_SalesReturnsByRate r "
+    "WHERE NOT EXISTS (SELECT 1 FROM salesInvoiceTaxFigures f LEFT JOIN tax t ON t.taxId = f.taxId "
+    "WHERE f.monthDate = r.monthDate AND COALESCE(t.taxPercentage, 0) = r.gstRate)",
 };
 
 // Views a database made before credit notes were netted lacks; made or

@@ -137,6 +137,21 @@ TEST_F(ReportViewsTest, GstSummaryByRateSplitsTaxIntoHalves) {
                         {"netTax", 18.0}});
     expectRows(march("GST Summary"), {fiveNet, eighteenNet});
     expectRows(march("GST Summary", 4), {{{"gstRate", 18.0}, {"taxableValue", 100.0}}});
+    // A credit note in a month without sales at its rate still comes off.
+    m_db.execute("INSERT INTO salesReturnMasters (salesReturnInvoiceId, salesReturnInvoiceDate, "
+                 "salesReturnValue, totalTaxAmount, customerId, salesInvoiceId) VALUES "
+                 "('SRINV-2025-0002', '2025-04-03 10:00:00', 210, 10, 1, 'SINV-2025-0001')");
+    m_db.execute("INSERT INTO salesReturnDetails (salesReturnInvoiceId, productId, quantity, "
+                 "sellingPrice, uom, taxId, taxAmount, discountAmount) VALUES "
+                 "('SRINV-2025-0002', 2, 1, 210, 'pcs', 2, 10, 0)");
+    expectRows(march("GST Summary", 4), {{{"gstRate", 18.0}, {"netTax", 18.0}},
+                                         {{"gstRate", 5.0},
+                                          {"invoices", 0},
+                                          {"totalTax", 0.0},
+                                          {"returnTaxableValue", 200.0},
+                                          {"returnTax", 10.0},
+                                          {"netTax", -10.0}}});
+    EXPECT_EQ(march("HSN Summary", 4).size(), 2);
 }
 
 TEST_F(ReportViewsTest, HsnSummary) {
@@ -268,6 +283,8 @@ TEST_F(ReportViewsTest, RegistersAndSummariesAgree) {
 // The saved figures the month reports read follow every change of the lines and
 // invoices they sum: each report gives what grouping the lines themselves gives.
 TEST_F(ReportViewsTest, MonthFiguresFollowEveryChangeOfTheLines) {
+    // Sales only: credit notes add rows of their own.
+    m_db.execute("DELETE FROM salesReturnDetails");
     // Each report's meaning: the lines themselves grouped (without the saved figures).
     const QString byLines[][2] = {
         {"view_HSNSummary",
