@@ -81,7 +81,7 @@ protected:
         source.invoiceNumber = bill.savedInvoiceId();
         source.billDate = bill.billDate();
         source.partyId = bill.partyId();
-        source.flatDiscount = bill.flatDiscount();
+        source.flatDiscount = bill.documentFlatDiscount();
         return buildBillDocument(m_db, bill.kind(), source);
     }
 
@@ -175,12 +175,12 @@ TEST_F(SavedBillDocuments, SalesDocumentsShowWhatTheBillCharged) {
         const DbRow master = masterOf(InvoiceKind::Sales);
         const double value = master.value("salesValue").toDouble();
         const double flat = BillModel::flatDiscountOf(c.flat);
+        bill.setFlatDiscountText("0.50"); // typed after saving: the invoice is fixed
 
         const InvoiceDocument counter = billDocumentOf(bill);
         EXPECT_EQ(shown(counter), c.expected);
         // Against the saved invoice, to the paisa.
         EXPECT_EQ(figure(counter, "Grand Total"), formatMoney(value));
-        EXPECT_EQ(figure(counter, "Grand Total"), formatMoney(bill.totalAmount()));
         EXPECT_EQ(figure(counter, "Total Discount"),
                   formatMoney(master.value("totalDiscountAmount").toDouble() - flat));
         EXPECT_EQ(figure(counter, "Total GST(Incl.)"),
