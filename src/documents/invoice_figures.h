@@ -8,8 +8,9 @@ namespace orvanta {
 
 // The arithmetic behind the item table and the summary, kept apart from the
 // data store and from drawing. Every line figure is rounded to the paisa
-// (half away from zero) as it is worked out, and every sum adds the rounded
-// figures, so the printed columns add up to the printed totals.
+// (half away from zero) as it is worked out and the table's totals add the
+// rounded figures; the summary's figures are the bill's own, rounded once,
+// with a round-off where the rounded lines miss the grand total.
 
 // Sales invoices, credit notes and their reprints price goods with the tax
 // included; purchase invoices and debit notes put it on top.
