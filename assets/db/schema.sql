@@ -497,29 +497,87 @@ FROM view_SalesLines l
 LEFT JOIN category cat ON cat.categoryId = l.categoryId
 GROUP BY l.monthDate, l.categoryId;
 
--- Outward supplies by GST rate, tax split into equal CGST and SGST halves.
+-- Credit notes by month and GST rate: what comes off the month's output tax.
+CREATE VIEW view_SalesReturnsByRate AS
+SELECT date(r.salesReturnInvoiceDate, 'start of month') AS monthDate,
+       COALESCE(t.taxPercentage, 0) AS gstRate,
+       SUM(d.quantity * d.sellingPrice - COALESCE(d.discountAmount, 0)
+           - COALESCE(d.taxAmount, 0)) AS taxableValue,
+       SUM(COALESCE(d.taxAmount, 0)) AS totalTax
+FROM salesReturnMasters r
+JOIN salesReturnDetails d ON d.salesReturnInvoiceId = r.salesReturnInvoiceId
+LEFT JOIN tax t ON t.taxId = d.taxId
+GROUP BY 1, 2;
+
+-- Outward supplies by GST rate, tax split into equal CGST and SGST halves, and
+-- the month's credit notes at that rate taken off for the net.
 -- Read straight from the invoices, without the product columns it does not need.
 CREATE VIEW view_GSTSummary AS
-SELECT date(sm.salesInvoiceDate, 'start of month') AS monthDate,
-       COALESCE(t.taxPercentage, 0) AS gstRate,
-       COUNT(DISTINCT sm.salesInvoiceId) AS invoices,
-       SUM(sd.quantity * sd.sellingPrice - COALESCE(sd.discountAmount, 0)
-           - COALESCE(sd.taxAmount, 0)) AS taxableValue,
-       SUM(COALESCE(sd.taxAmount, 0)) / 2 AS CGST, SUM(COALESCE(sd.taxAmount, 0)) / 2 AS SGST,
-       SUM(COALESCE(sd.taxAmount, 0)) AS totalTax,
-       SUM(sd.quantity * sd.sellingPrice - COALESCE(sd.discountAmount, 0)) AS invoiceValue
-FROM salesMasters sm
-JOIN salesDetails sd ON sd.salesInvoiceId = sm.salesInvoiceId
-LEFT JOIN tax t ON t.taxId = sd.taxId
-GROUP BY date(sm.salesInvoiceDate, 'start of month'), COALESCE(t.taxPercentage, 0);
+SELECT s.monthDate, s.gstRate, s.invoices, s.taxableValue, s.CGST, s.SGST, s.totalTax,
+       s.invoiceValue, COALESCE(r.taxableValue, 0) AS returnTaxableValue,
+       COALESCE(r.totalTax, 0) AS returnTax,
+       s.taxableValue - COALESCE(r.taxableValue, 0) AS netTaxableValue,
+       s.totalTax - COALESCE(r.totalTax, 0) AS netTax
+FROM (SELECT date(sm.salesInvoiceDate, 'start of month') AS monthDate,
+             COALESCE(t.taxPercentage, 0) AS gstRate,
+             COUNT(DISTINCT sm.salesInvoiceId) AS invoices,
+             SUM(sd.quantity * sd.sellingPrice - COALESCE(sd.discountAmount, 0)
+                 - COALESCE(sd.taxAmount, 0)) AS taxableValue,
+             SUM(COALESCE(sd.taxAmount, 0)) / 2 AS CGST,
+             SUM(COALESCE(sd.taxAmount, 0)) / 2 AS SGST,
+             SUM(COALESCE(sd.taxAmount, 0)) AS totalTax,
+             SUM(sd.quantity * sd.sellingPrice - COALESCE(sd.discountAmount, 0)) AS invoiceValue
+      FROM salesMasters sm
+      JOIN salesDetails sd ON sd.salesInvoiceId = sm.salesInvoiceId
+      LEFT JOIN tax t ON t.taxId = sd.taxId
+      GROUP BY date(sm.salesInvoiceDate, 'start of month'), COALESCE(t.taxPercentage, 0)) s
+LEFT JOIN view_SalesReturnsByRate r ON r.monthDate = s.monthDate AND r.gstRate = s.gstRate
+UNION ALL
+SELECT r.monthDate, r.gstRate, 0, 0, 0, 0, 0, 0, r.taxableValue, r.totalTax,
+       -r.taxableValue, -r.totalTax
+FROM view_SalesReturnsByRate r
+WHERE NOT EXISTS (SELECT 1 FROM salesMasters sm
+                  JOIN salesDetails sd ON sd.salesInvoiceId = sm.salesInvoiceId
+                  LEFT JOIN tax t ON t.taxId = sd.taxId
+                  WHERE date(sm.salesInvoiceDate, 'start of month') = r.monthDate
+                    AND COALESCE(t.taxPercentage, 0) = r.gstRate);
 
+-- Credit notes by month, HSN code, unit and GST rate.
+CREATE VIEW view_SalesReturnsByHsn AS
+SELECT date(r.salesReturnInvoiceDate, 'start of month') AS monthDate,
+       COALESCE(p.HSNCode, '') AS HSNCode, COALESCE(d.uom, p.uom) AS uom,
+       COALESCE(t.taxPercentage, 0) AS gstRate, SUM(d.quantity) AS quantity,
+       SUM(d.quantity * d.sellingPrice - COALESCE(d.discountAmount, 0)
+           - COALESCE(d.taxAmount, 0)) AS taxableValue,
+       SUM(COALESCE(d.taxAmount, 0)) AS totalTax
+FROM salesReturnMasters r
+JOIN salesReturnDetails d ON d.salesReturnInvoiceId = r.salesReturnInvoiceId
+LEFT JOIN products p ON p.productId = d.productId
+LEFT JOIN tax t ON t.taxId = d.taxId
+GROUP BY 1, 2, 3, 4;
+
+-- Sales per HSN code, unit and rate, with the month's credit notes and the net.
 CREATE VIEW view_HSNSummary AS
-SELECT monthDate, COALESCE(HSNCode, '') AS HSNCode, uom, taxPercentage AS gstRate,
-       SUM(quantity) AS quantity, SUM(taxableValue) AS taxableValue,
-       SUM(taxAmount) / 2 AS CGST, SUM(taxAmount) / 2 AS SGST,
-       SUM(taxAmount) AS totalTax, SUM(lineValue) AS totalValue
-FROM view_SalesLines
-GROUP BY monthDate, COALESCE(HSNCode, ''), uom, taxPercentage;
+SELECT s.monthDate, s.HSNCode, s.uom, s.gstRate, s.quantity, s.taxableValue, s.CGST, s.SGST,
+       s.totalTax, s.totalValue, COALESCE(r.quantity, 0) AS returnQuantity,
+       COALESCE(r.taxableValue, 0) AS returnTaxableValue, COALESCE(r.totalTax, 0) AS returnTax,
+       s.taxableValue - COALESCE(r.taxableValue, 0) AS netTaxableValue,
+       s.totalTax - COALESCE(r.totalTax, 0) AS netTax
+FROM (SELECT monthDate, COALESCE(HSNCode, '') AS HSNCode, uom, taxPercentage AS gstRate,
+             SUM(quantity) AS quantity, SUM(taxableValue) AS taxableValue,
+             SUM(taxAmount) / 2 AS CGST, SUM(taxAmount) / 2 AS SGST,
+             SUM(taxAmount) AS totalTax, SUM(lineValue) AS totalValue
+      FROM view_SalesLines
+      GROUP BY monthDate, COALESCE(HSNCode, ''), uom, taxPercentage) s
+LEFT JOIN view_SalesReturnsByHsn r ON r.monthDate = s.monthDate AND r.HSNCode = s.HSNCode
+     AND r.uom IS s.uom AND r.gstRate = s.gstRate
+UNION ALL
+SELECT r.monthDate, r.HSNCode, r.uom, r.gstRate, 0, 0, 0, 0, 0, 0, r.quantity, r.taxableValue,
+       r.totalTax, -r.taxableValue, -r.totalTax
+FROM view_SalesReturnsByHsn r
+WHERE NOT EXISTS (SELECT 1 FROM view_SalesLines l
+                  WHERE l.monthDate = r.monthDate AND COALESCE(l.HSNCode, '') = r.HSNCode
+                    AND l.uom IS r.uom AND l.taxPercentage = r.gstRate);
 
 -- A purchase's value excludes its tax: it is the taxable value, and tax is added on top.
 CREATE VIEW view_PurchaseRegister AS

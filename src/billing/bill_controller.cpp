@@ -190,6 +190,7 @@ BillController::Outcome BillController::save() {
     }
     m_isSaved = true;
     m_savedAmount = totalAmount();
+    m_savedFlat = m_bill.rules().flatDiscount ? flatDiscount() : 0.0;
     m_billDate = when;
     m_number = outcome.invoiceId;
     return {true, texts.saved.arg(outcome.invoiceId)};

@@ -71,6 +71,9 @@ public:
     void setFlatDiscountText(const QString& text) { m_flatDiscountText = text; }
     QString flatDiscountText() const { return m_flatDiscountText; }
     double flatDiscount() const { return BillModel::flatDiscountOf(m_flatDiscountText); }
+    // The flat discount the invoice was saved with once saved (one typed
+    // afterwards changes nothing), the typed one before: what its document shows.
+    double documentFlatDiscount() const { return m_isSaved ? m_savedFlat : flatDiscount(); }
     // The shown total ("Total Amount", "BILL AMOUNT") and the amount paid.
     double totalAmount() const { return m_bill.total(flatDiscount()); }
 
@@ -107,6 +110,7 @@ private:
     QString m_flatDiscountText = QStringLiteral("0.00");
     QString m_comments;
     double m_savedAmount = 0.0; // what the saved invoice is worth, paid by pay()
+    double m_savedFlat = 0.0;   // the flat discount it was saved with
 };
 
 } // namespace orvanta

@@ -133,33 +133,28 @@ void BillModel::setPrice(int index, const QString& text) {
         m_lines[index].price = price;
 }
 
+BillFigures BillModel::figures(double flatDiscount) const {
+    return BillFigures::of(*m_rules, m_lines, flatDiscount);
+}
+
 double BillModel::subtotal() const {
-    double sum = 0;
-    for (const InvoiceLine& line : m_lines)
-        sum += line.gross();
-    return sum;
+    return figures().subtotal;
 }
 
 double BillModel::discount() const {
-    double sum = 0;
-    for (const InvoiceLine& line : m_lines)
-        sum += line.discountAmount();
-    return sum;
+    return figures().discount;
 }
 
 double BillModel::tax() const {
-    double sum = 0;
-    for (const InvoiceLine& line : m_lines)
-        sum += line.tax(m_rules->taxInclusive);
-    return sum;
+    return figures().tax;
 }
 
 double BillModel::total(double flatDiscount) const {
-    return subtotal() - discount() - (m_rules->flatDiscount ? flatDiscount : 0.0);
+    return figures(flatDiscount).value();
 }
 
 double BillModel::value() const {
-    return subtotal() - discount() + (m_rules->valueAddsTax ? tax() : 0.0);
+    return figures().value();
 }
 
 double BillModel::flatDiscountOf(const QString& text) {
@@ -171,13 +166,13 @@ double BillModel::flatDiscountOf(const QString& text) {
 InvoiceDraft BillModel::draft(const QString& invoiceDate, const QVariant& partyId,
                               const QVariant& comments, qint64 userId, const QString& userName,
                               double flatDiscount) const {
-    const double flat = m_rules->flatDiscount ? flatDiscount : 0.0;
+    const BillFigures sums = figures(flatDiscount);
     InvoiceDraft draft;
     draft.kind = m_rules->kind;
     draft.invoiceDate = invoiceDate;
-    draft.value = value() - flat;
-    draft.totalTax = tax();
-    draft.totalDiscount = discount() + flat;
+    draft.value = sums.value();
+    draft.totalTax = sums.tax;
+    draft.totalDiscount = sums.totalDiscount();
     draft.partyId = partyId;
     draft.comments = comments;
     draft.userId = userId;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "billing/bill_figures.h"
 #include "billing/bill_rules.h"
 #include "billing/invoice_line.h"
 #include "billing/invoice_saving.h"
@@ -49,14 +50,16 @@ public:
     void setPrice(int index, const QString& text);
     void clear() { m_lines.clear(); }
 
+    // The bill's own sums; the flat discount counts where the kind has one.
+    BillFigures figures(double flatDiscount = 0) const;
     double subtotal() const;
     double discount() const;
     double tax() const;
     // Sub total less line discounts less the flat discount where the kind has
-    // one; tax is never added (it is inside sales prices and kept apart on purchases).
+    // one, with the tax where the kind stores it (a purchase return): the
+    // shown total, equal to the stored value.
     double total(double flatDiscount) const;
-    // The value stored with the invoice: never less the flat discount; with
-    // the tax on top where the kind says so.
+    // The same without the flat discount.
     double value() const;
     // The flat discount field: empty or unreadable text counts as 0.
     static double flatDiscountOf(const QString& text);

@@ -11,7 +11,7 @@ const BillRules& BillRules::of(InvoiceKind kind) {
         {InvoiceKind::SalesReturn, QStringLiteral("sellingPrice"), true,
          QuantityCap::InvoiceQuantities, false, false, false, true},
         {InvoiceKind::PurchaseReturn, QStringLiteral("purchasePrice"), false,
-         QuantityCap::InvoiceQuantities, false, false, false, true},
+         QuantityCap::InvoiceQuantities, false, true, false, true},
     };
     return rules[static_cast<int>(kind)];
 }

@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvanta {
@@ -66,7 +67,29 @@ std::optional<double> InvoicePayments::amountOf(const QString& text) {
     return roundMoney(amount);
 }
 
+const QString InvoicePayments::kCreditMethod = QStringLiteral("Credit Note");
+
 InvoicePayments::InvoicePayments(DBHelper& db, PaymentSide side) : m_db(db), m_side(side) {}
+
+double InvoicePayments::creditReturn(const QString& invoiceNumber, double returnValue,
+                                     const QString& returnNumber) {
+    const SideTexts& t = textsOf(m_side);
+    const std::optional<PaymentPosition> before = readPosition(m_db, t, invoiceNumber);
+    if (!before || before->settled() || returnValue < kHalfPaisa)
+        return 0.0;
+    const double credited = std::min(roundMoney(returnValue), before->remaining());
+    const double paid = before->paid + credited;
+    const QString status =
+        isSettled(before->value - paid) ? t.settledAtDetail : QStringLiteral("partial");
+    if (PaymentOperations(m_db).insertPayment(t.flag, invoiceNumber, DBHelper::nowText(),
+                                              kCreditMethod, status, credited,
+                                              QStringLiteral("Return ") + returnNumber) == -1)
+        throw DbError(QStringLiteral("Failed to record the return's credit"));
+    m_db.execute(QStringLiteral("UPDATE %1 SET TotalPaid = ?, status = ? WHERE %2 = ?")
+                     .arg(t.table, t.idColumn),
+                 {paid, status, invoiceNumber});
+    return credited;
+}
 
 std::optional<PaymentPosition> InvoicePayments::position(const QString& invoiceNumber) const {
     try {

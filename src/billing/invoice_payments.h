@@ -56,6 +56,16 @@ public:
     Outcome payAtDetail(const QString& invoiceNumber, const QString& amountText,
                         const QString& method);
 
+    // A return against the invoice: what it is worth, up to the balance, comes
+    // off what is owed as a payment row of method "Credit Note" naming the
+    // return; a settled invoice (the money goes back another way) gets none.
+    // Runs inside the caller's transaction; failures propagate. Returns the
+    // amount credited.
+    double creditReturn(const QString& invoiceNumber, double returnValue,
+                        const QString& returnNumber);
+
+    static const QString kCreditMethod; // "Credit Note"
+
 private:
     enum class Excess { Refuse, GiveChange };
     Outcome record(const QString& invoiceNumber, const QString& amountText, const QString& method,

@@ -1,6 +1,7 @@
 #include "billing/invoice_saving.h"
 
 #include "billing/bill_model.h"
+#include "billing/invoice_payments.h"
 #include "billing/returnable_lines.h"
 
 #include "db/db_error.h"
@@ -152,6 +153,16 @@ void checkReturnLimits(DBHelper& db, const InvoiceDraft& draft) {
     }
 }
 
+// A return against an invoice still owing lowers what the party owes on it.
+void creditOrigin(DBHelper& db, const InvoiceDraft& draft, const QString& number) {
+    const QString origin = draft.originInvoiceId.toString();
+    if (invoiceKindInfo(draft.kind).originColumn.isEmpty() || origin.isEmpty())
+        return;
+    const PaymentSide side =
+        draft.kind == InvoiceKind::SalesReturn ? PaymentSide::Sales : PaymentSide::Purchase;
+    InvoicePayments(db, side).creditReturn(origin, draft.value, number);
+}
+
 QString writeInvoice(DBHelper& db, const InvoiceDraft& draft) {
     checkReturnLimits(db, draft);
     const QString number = invoice_rows::nextNumber(db, draft.kind);
@@ -164,6 +175,7 @@ QString writeInvoice(DBHelper& db, const InvoiceDraft& draft) {
         invoice_rows::insertLedger(db, ledgerRecord(draft, number, line));
         moveStock(db, draft, line);
     }
+    creditOrigin(db, draft, number);
     return number;
 }
 

@@ -134,22 +134,74 @@ const char* const kViews[] = {
     "GROUP BY f.monthDate, p.categoryId",
     "DROP VIEW IF EXISTS view_HSNSummary",
     "CREATE VIEW view_HSNSummary AS "
-    "SELECT f.monthDate, COALESCE(p.HSNCode, '') AS HSNCode, COALESCE(f.uom, p.uom) AS uom, "
-    "COALESCE(t.taxPercentage, 0) AS gstRate, SUM(f.quantity) AS quantity, "
-    "SUM(f.taxableValue) AS taxableValue, SUM(f.taxAmount) / 2 AS CGST, "
-    "SUM(f.taxAmount) / 2 AS SGST, SUM(f.taxAmount) AS totalTax, SUM(f.lineValue) AS totalValue "
+    "SELECT s.monthDate, s.HSNCode, s.uom, s.gstRate, s.quantity, s.taxableValue, s.CGST, "
+    "s.SGST, s.totalTax, s.totalValue, COALESCE(r.quantity, 0) AS returnQuantity, "
+    "COALESCE(r.taxableValue, 0) AS returnTaxableValue, COALESCE(r.totalTax, 0) AS returnTax, "
+    "s.taxableValue - COALESCE(r.taxableValue, 0) AS netTaxableValue, "
+    "s.totalTax - COALESCE(r.totalTax, 0) AS netTax "
+    "FROM (SELECT f.monthDate, COALESCE(p.HSNCode, '') AS HSNCode, "
+    "COALESCE(f.uom, p.uom) AS uom, COALESCE(t.taxPercentage, 0) AS gstRate, "
+    "SUM(f.quantity) AS quantity, SUM(f.taxableValue) AS taxableValue, "
+    "SUM(f.taxAmount) / 2 AS CGST, SUM(f.taxAmount) / 2 AS SGST, SUM(f.taxAmount) AS totalTax, "
+    "SUM(f.lineValue) AS totalValue "
     "FROM salesMonthFigures f LEFT JOIN products p ON p.productId = f.productId "
     "LEFT JOIN tax t ON t.taxId = f.taxId "
     "GROUP BY f.monthDate, COALESCE(p.HSNCode, ''), COALESCE(f.uom, p.uom), "
-    "COALESCE(t.taxPercentage, 0)",
+    "COALESCE(t.taxPercentage, 0)) s "
+    "LEFT JOIN view_SalesReturnsByHsn r ON r.monthDate = s.monthDate AND r.HSNCode = s.HSNCode "
+    "AND r.uom IS s.uom AND r.gstRate = s.gstRate "
+    // Credit notes of a month without sales of their code, unit and rate.
+    "UNION ALL SELECT r.monthDate, r.HSNCode, r.uom, r.gstRate, 0, 0, 0, 0, 0, 0, r.quantity, "
+    "r.taxableValue, r.totalTax, -r.taxableValue, -r.totalTax FROM view_SalesReturnsByHsn r "
+    "WHERE NOT EXISTS (SELECT 1 FROM salesMonthFigures f "
+    "LEFT JOIN products p ON p.productId = f.productId LEFT JOIN tax t ON t.taxId = f.taxId "
+    "WHERE f.monthDate = r.monthDate AND COALESCE(p.HSNCode, '') = r.HSNCode "
+    "AND COALESCE(f.uom, p.uom) IS r.uom AND COALESCE(t.taxPercentage, 0) = r.gstRate)",
     "DROP VIEW IF EXISTS view_GSTSummary",
+    // Credit notes of the month come off its output tax, rate by rate.
     "CREATE VIEW view_GSTSummary AS "
-    "SELECT f.monthDate, COALESCE(t.taxPercentage, 0) AS gstRate, "
+    "SELECT s.monthDate, s.gstRate, s.invoices, s.taxableValue, s.CGST, s.SGST, s.totalTax, "
+    "s.invoiceValue, COALESCE(r.taxableValue, 0) AS returnTaxableValue, "
+    "COALESCE(r.totalTax, 0) AS returnTax, "
+    "s.taxableValue - COALESCE(r.taxableValue, 0) AS netTaxableValue, "
+    "s.totalTax - COALESCE(r.totalTax, 0) AS netTax "
+    "FROM (SELECT f.monthDate, COALESCE(t.taxPercentage, 0) AS gstRate, "
     "COUNT(DISTINCT f.salesInvoiceId) AS invoices, SUM(f.taxableValue) AS taxableValue, "
     "SUM(f.taxAmount) / 2 AS CGST, SUM(f.taxAmount) / 2 AS SGST, SUM(f.taxAmount) AS totalTax, "
     "SUM(f.lineValue) AS invoiceValue "
     "FROM salesInvoiceTaxFigures f LEFT JOIN tax t ON t.taxId = f.taxId "
-    "GROUP BY f.monthDate, COALESCE(t.taxPercentage, 0)",
+    "GROUP BY f.monthDate, COALESCE(t.taxPercentage, 0)) s "
+    "LEFT JOIN view_SalesReturnsByRate r ON r.monthDate = s.monthDate AND r.gstRate = s.gstRate "
+    // Credit notes of a month without sales at their rate.
+    "UNION ALL SELECT r.monthDate, r.gstRate, 0, 0, 0, 0, 0, 0, r.taxableValue, r.totalTax, "
+    "-r.taxableValue, -r.totalTax FROM view_SalesReturnsByRate r "
+    "WHERE NOT EXISTS (SELECT 1 FROM salesInvoiceTaxFigures f LEFT JOIN tax t ON t.taxId = f.taxId "
+    "WHERE f.monthDate = r.monthDate AND COALESCE(t.taxPercentage, 0) = r.gstRate)",
+};
+
+// Views a database made before credit notes were netted lacks; made or
+// replaced on opening.
+const char* const kReturnViews[] = {
+    "DROP VIEW IF EXISTS view_SalesReturnsByRate",
+    "CREATE VIEW view_SalesReturnsByRate AS "
+    "SELECT date(r.salesReturnInvoiceDate, 'start of month') AS monthDate, "
+    "COALESCE(t.taxPercentage, 0) AS gstRate, "
+    "SUM(d.quantity * d.sellingPrice - COALESCE(d.discountAmount, 0) "
+    "- COALESCE(d.taxAmount, 0)) AS taxableValue, SUM(COALESCE(d.taxAmount, 0)) AS totalTax "
+    "FROM salesReturnMasters r "
+    "JOIN salesReturnDetails d ON d.salesReturnInvoiceId = r.salesReturnInvoiceId "
+    "LEFT JOIN tax t ON t.taxId = d.taxId GROUP BY 1, 2",
+    "DROP VIEW IF EXISTS view_SalesReturnsByHsn",
+    "CREATE VIEW view_SalesReturnsByHsn AS "
+    "SELECT date(r.salesReturnInvoiceDate, 'start of month') AS monthDate, "
+    "COALESCE(p.HSNCode, '') AS HSNCode, COALESCE(d.uom, p.uom) AS uom, "
+    "COALESCE(t.taxPercentage, 0) AS gstRate, SUM(d.quantity) AS quantity, "
+    "SUM(d.quantity * d.sellingPrice - COALESCE(d.discountAmount, 0) "
+    "- COALESCE(d.taxAmount, 0)) AS taxableValue, SUM(COALESCE(d.taxAmount, 0)) AS totalTax "
+    "FROM salesReturnMasters r "
+    "JOIN salesReturnDetails d ON d.salesReturnInvoiceId = r.salesReturnInvoiceId "
+    "LEFT JOIN products p ON p.productId = d.productId "
+    "LEFT JOIN tax t ON t.taxId = d.taxId GROUP BY 1, 2, 3, 4",
 };
 
 QString trigger(const Figures& figures, const QString& table, const QString& event,
@@ -213,8 +265,12 @@ void ensureSalesFigures(DBHelper& db) {
                                       "name = ?"),
                        {figures->table}))
             sql << created(*figures);
-    if (sql.isEmpty())
+    const bool netted = db.exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = "
+                                                 "'view' AND name = 'view_SalesReturnsByHsn'"));
+    if (sql.isEmpty() && netted)
         return;
+    for (const char* view : kReturnViews)
+        sql << QString::fromLatin1(view);
     for (const char* view : kViews)
         sql << QString::fromLatin1(view);
     Transaction transaction(db);

@@ -219,6 +219,8 @@ QList<SummaryRow> summaryRows(const InvoiceDocument& document) {
                            {QStringLiteral("Total Discount"), money(s.discount)}};
     if (s.flatDiscount != 0)
         rows.append({QStringLiteral("Flat Discount"), money(s.flatDiscount)});
+    if (s.roundOff != 0)
+        rows.append({QStringLiteral("Round Off"), money(s.roundOff)});
     rows.append({QStringLiteral("Grand Total"), money(s.grandTotal)});
     return rows;
 }

@@ -61,7 +61,8 @@ QStringList totalRowCells(const InvoiceDocument& document);
 
 // "Net Amount", the GST row ("Total GST(Incl.)" on the entry screens' kinds,
 // "Total GST" on the reprints), "Total Discount", "Flat Discount" when there is
-// one, and last "Grand Total".
+// one, "Round Off" when the printed figures miss the grand total by a paisa or
+// more, and last "Grand Total".
 struct SummaryRow {
     QString label;
     QString figure;

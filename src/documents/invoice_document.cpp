@@ -76,9 +76,11 @@ InvoiceDocument reprint(DBHelper& db, const DbRow& master, InvoiceKind billKind)
         document.lines.append(reprintLineFigures(document.kind, line));
         saved.append(line);
     }
-    const double flat = savedFlatDiscount(savedTotalsOf(saved), master.value(info.valueColumn),
-                                          master.value(QStringLiteral("totalDiscountAmount")));
-    document.summary = documentSummary(document.kind, document.lines, flat);
+    const SavedMaster stored{master.value(info.valueColumn),
+                             master.value(QStringLiteral("totalTaxAmount")),
+                             master.value(QStringLiteral("totalDiscountAmount"))};
+    document.summary = documentSummary(document.kind, document.lines,
+                                       savedChargedFigures(document.kind, saved, stored));
     return document;
 }
 
@@ -174,7 +176,9 @@ InvoiceDocument buildBillDocument(DBHelper& db, InvoiceKind billKind,
         document.lines.append(billLineFigures(
             document.kind, line, textOr(product, QStringLiteral("HSNCode"), QString())));
     }
-    document.summary = documentSummary(document.kind, document.lines, bill.flatDiscount);
+    document.summary =
+        documentSummary(document.kind, document.lines,
+                        billChargedFigures(document.kind, bill.lines, bill.flatDiscount));
     return document;
 }
 

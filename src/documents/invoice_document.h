@@ -93,6 +93,7 @@ struct SummaryFigures {
     double gst = 0;
     double discount = 0;
     double flatDiscount = 0; // shown as its own row when there is one
+    double roundOff = 0;     // shown as "Round Off" when it is not zero
     double grandTotal = 0;   // the amount spelled in words
 };
 

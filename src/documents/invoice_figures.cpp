@@ -1,5 +1,6 @@
 #include "documents/invoice_figures.h"
 
+#include "billing/bill_figures.h"
 #include "billing/money.h"
 
 #include <cmath>
@@ -10,6 +11,11 @@ namespace {
 
 // Half a paisa: amounts closer than this print the same.
 constexpr double kHalfPaisa = 0.005;
+
+// What a sum of rupee amounts drifts by: a bill whose flat discount equals it
+// comes to a few of these either side of zero, one that it exceeds by a
+// fraction of a paisa to far more.
+constexpr double kSumNoise = 1e-6;
 
 // Sums of money drift by a fraction of a paisa; a total that shows as 0.00
 // is zero, so it neither reads "-0.00" nor fails the amount in words.
@@ -33,6 +39,26 @@ void settle(LineFigures& f, double gross, double net, double tax, bool included)
     f.halfTaxAmount = roundMoney(tax / 2);
     f.taxableValue = included ? roundMoney(f.net - 2 * f.halfTaxAmount) : f.net;
     f.total = f.net;
+}
+
+InvoiceKind billKindOf(DocumentKind kind) {
+    switch (kind) {
+    case DocumentKind::SalesInvoice:
+    case DocumentKind::SalesReprint:
+        return InvoiceKind::Sales;
+    case DocumentKind::PurchaseInvoice:
+    case DocumentKind::PurchaseReprint:
+        return InvoiceKind::Purchase;
+    case DocumentKind::CreditNote:
+        return InvoiceKind::SalesReturn;
+    case DocumentKind::DebitNote:
+        return InvoiceKind::PurchaseReturn;
+    }
+    return InvoiceKind::Sales;
+}
+
+ChargedFigures chargedOf(const BillFigures& bill) {
+    return {bill.tax, bill.discount, bill.flatDiscount, bill.grandTotal()};
 }
 
 // A rate as a figure with at most two decimals (12.5, 2.5, 18).
@@ -91,19 +117,38 @@ LineFigures reprintLineFigures(DocumentKind kind, const SavedLine& line) {
     return f;
 }
 
-SummaryFigures documentSummary(DocumentKind kind, const QList<LineFigures>& lines,
-                               double flatDiscount) {
-    SummaryFigures s;
-    double total = 0;
-    for (const LineFigures& line : lines) {
-        s.netAmount += pricesIncludeTax(kind) ? line.gross : line.net;
-        s.discount += line.discount;
-        s.gst += 2 * line.halfTaxAmount;
-        total += line.total;
+ChargedFigures billChargedFigures(DocumentKind kind, const QList<DocumentLine>& lines,
+                                  double flatDiscount) {
+    const BillRules& rules = BillRules::of(billKindOf(kind));
+    QList<InvoiceLine> bill;
+    bill.reserve(lines.size());
+    for (const DocumentLine& line : lines) {
+        InvoiceLine l;
+        l.quantity = line.quantity;
+        l.price = line.unitPrice;
+        l.discountPercentage = line.discountPercentage;
+        l.taxPercentage = line.taxPercentage;
+        bill.append(l);
     }
-    const bool flatAllowed = kind != DocumentKind::CreditNote && kind != DocumentKind::DebitNote;
-    s.flatDiscount = flatAllowed ? settled(flatDiscount) : 0;
-    s.grandTotal = settled(total - s.flatDiscount);
+    return chargedOf(BillFigures::of(rules, bill, flatDiscount));
+}
+
+SummaryFigures documentSummary(DocumentKind kind, const QList<LineFigures>& lines,
+                               const ChargedFigures& charged) {
+    SummaryFigures s;
+    double tableTotal = 0;
+    for (const LineFigures& line : lines) {
+        s.netAmount += line.gross;
+        tableTotal += line.total;
+    }
+    s.netAmount = settled(s.netAmount);
+    s.gst = settled(roundMoney(charged.tax));
+    s.discount = settled(roundMoney(charged.discount));
+    s.flatDiscount = settled(roundMoney(charged.flatDiscount));
+    s.grandTotal = charged.grandTotal < -kSumNoise ? charged.grandTotal
+                                                   : settled(roundMoney(charged.grandTotal));
+    const double printed = tableTotal - s.flatDiscount + (pricesIncludeTax(kind) ? 0.0 : s.gst);
+    s.roundOff = settled(roundMoney(s.grandTotal - printed));
     return s;
 }
 
@@ -116,19 +161,59 @@ SavedTotals savedTotalsOf(const QList<SavedLine>& lines) {
     return t;
 }
 
-double savedFlatDiscount(const SavedTotals& lines, const QVariant& storedValue,
+namespace {
+
+// The flat discount unrounded, as the saved figures hold it.
+double exactFlatDiscount(const SavedTotals& lines, const QVariant& storedValue,
                          const QVariant& totalDiscountAmount) {
     if (!storedValue.isNull()) {
         const double beyondValue = lines.linesTotal - numberOf(storedValue);
         if (beyondValue >= kHalfPaisa)
-            return roundMoney(beyondValue);
+            return beyondValue;
     }
     if (!totalDiscountAmount.isNull()) {
         const double beyondLines = numberOf(totalDiscountAmount) - lines.lineDiscounts;
         if (beyondLines >= kHalfPaisa)
-            return roundMoney(beyondLines);
+            return beyondLines;
     }
     return 0;
+}
+
+} // namespace
+
+double savedFlatDiscount(const SavedTotals& lines, const QVariant& storedValue,
+                         const QVariant& totalDiscountAmount) {
+    return roundMoney(exactFlatDiscount(lines, storedValue, totalDiscountAmount));
+}
+
+ChargedFigures savedChargedFigures(DocumentKind kind, const QList<SavedLine>& lines,
+                                   const SavedMaster& master) {
+    const SavedTotals totals = savedTotalsOf(lines);
+    const bool included = pricesIncludeTax(kind);
+    ChargedFigures c;
+    c.flatDiscount = exactFlatDiscount(totals, master.value, master.totalDiscountAmount);
+    if (master.totalTaxAmount.isNull()) {
+        for (const SavedLine& line : lines)
+            c.tax += line.taxAmount ? *line.taxAmount
+                                    : taxOf(line.quantity * line.rate - line.discountAmount,
+                                            line.presentTaxPercentage, included);
+    } else {
+        c.tax = numberOf(master.totalTaxAmount);
+    }
+    if (master.totalDiscountAmount.isNull()) {
+        c.discount = totals.lineDiscounts;
+    } else {
+        // Older invoices kept the flat discount out of their discount total.
+        const double stored = numberOf(master.totalDiscountAmount);
+        const bool countsFlat = stored - totals.lineDiscounts > c.flatDiscount - kHalfPaisa;
+        c.discount = countsFlat ? stored - c.flatDiscount : stored;
+    }
+    // An invoice whose value does not show its flat discount was charged less it.
+    double value = master.value.isNull() ? totals.linesTotal : numberOf(master.value);
+    if (totals.linesTotal - value < kHalfPaisa)
+        value -= c.flatDiscount;
+    c.grandTotal = value + (included ? 0.0 : c.tax);
+    return c;
 }
 
 TableTotals tableTotals(const QList<LineFigures>& lines) {

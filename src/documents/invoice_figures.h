@@ -8,8 +8,9 @@ namespace orvanta {
 
 // The arithmetic behind the item table and the summary, kept apart from the
 // data store and from drawing. Every line figure is rounded to the paisa
-// (half away from zero) as it is worked out, and every sum adds the rounded
-// figures, so the printed columns add up to the printed totals.
+// (half away from zero) as it is worked out and the table's totals add the
+// rounded figures; the summary's figures are the bill's own, rounded once,
+// with a round-off where the rounded lines miss the grand total.
 
 // Sales invoices, credit notes and their reprints price goods with the tax
 // included; purchase invoices and debit notes put it on top.
@@ -38,12 +39,28 @@ struct SavedLine {
 // discount and tax rates worked back from the saved amounts.
 LineFigures reprintLineFigures(DocumentKind kind, const SavedLine& line);
 
-// The summary of a document's lines: "Net Amount" is the gross on the
-// tax-inclusive kinds and the net on the others; the GST row is the sum of both
-// halves; the grand total is the sum of the line totals less the flat discount
-// (which the credit note and the debit note never have).
+// What the bill itself charged and stored, unrounded. The summary prints each
+// figure rounded once, so the document says what the counter showed.
+struct ChargedFigures {
+    double tax = 0;
+    double discount = 0;     // the line discounts, as the counter's "Total Discount"
+    double flatDiscount = 0; // never on the credit note or the debit note
+    double grandTotal = 0;   // the stored value, with a purchase's tax on top
+};
+
+// The charged figures of an entry screen's bill, worked out as its bill model
+// works them out.
+ChargedFigures billChargedFigures(DocumentKind kind, const QList<DocumentLine>& lines,
+                                  double flatDiscount = 0);
+
+// The summary: "Net Amount" is the sum of the lines' gross; the GST row, the
+// discount total, the flat discount and the grand total are the charged
+// figures rounded once. The round-off is what the grand total differs by from
+// the printed figures it is made of: the table's total less the flat discount,
+// plus the GST row where the tax is on top. A grand total below zero (beyond
+// the noise of a sum) is kept as it is, so the amount in words refuses it.
 SummaryFigures documentSummary(DocumentKind kind, const QList<LineFigures>& lines,
-                               double flatDiscount = 0);
+                               const ChargedFigures& charged);
 
 // The flat discount a saved invoice was given: what its lines come to (gross
 // less line discounts, unrounded, as the invoice value was worked out) beyond
@@ -56,6 +73,17 @@ struct SavedTotals {
 SavedTotals savedTotalsOf(const QList<SavedLine>& lines);
 double savedFlatDiscount(const SavedTotals& lines, const QVariant& storedValue,
                          const QVariant& totalDiscountAmount);
+
+// The charged figures of a saved invoice: its stored value, tax and discount
+// total (less the flat discount it counts); a missing one is worked out from
+// the saved lines.
+struct SavedMaster {
+    QVariant value;
+    QVariant totalTaxAmount;
+    QVariant totalDiscountAmount;
+};
+ChargedFigures savedChargedFigures(DocumentKind kind, const QList<SavedLine>& lines,
+                                   const SavedMaster& master);
 
 // Sums of the item table's total row.
 struct TableTotals {

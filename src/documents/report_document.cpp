@@ -119,9 +119,17 @@ private:
         return m_texts.back().get();
     }
 
-    TextRow cells(const QStringList& values, const Style& style) const {
-        TextRow row;
+    // Past eight columns the table's texts shrink with the room in a cell (to
+    // 5 points at least), so the headings of a wide report (GST Summary with
+    // its returns) stay words.
+    TextRow cells(const QStringList& values, Style style) const {
+        constexpr qsizetype kFullSizeColumns = 8;
+        constexpr double kSmallestSize = 5;
         const double width = columnWidth() - 2 * kCellPadding;
+        const double fullWidth = m_contentWidth / kFullSizeColumns - 2 * kCellPadding;
+        if (m_printout.columns.size() > kFullSizeColumns)
+            style.size = std::max(kSmallestSize, style.size * width / fullWidth);
+        TextRow row;
         for (qsizetype column = 0; column < values.size(); ++column) {
             Style aligned = style;
             if (m_printout.figureColumns.value(column))

@@ -392,7 +392,7 @@ BillDocumentSource BillEntryScreen::documentSource() const {
     source.partyId = m_controller.partyId();
     source.invoiceNumber = m_controller.savedInvoiceId();
     source.billDate = m_controller.billDate();
-    source.flatDiscount = m_controller.flatDiscount();
+    source.flatDiscount = m_controller.documentFlatDiscount();
     return source;
 }
 

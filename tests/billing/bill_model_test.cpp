@@ -145,15 +145,15 @@ TEST(BillModelTotals, TableOfBillsOfEveryKind) {
          "18.00",
          "118.00",
          "118.00"},
-        {"purchase return: value as shown, like the purchase's",
+        {"purchase return: the tax on top, what the purchase charged for the goods",
          PR,
          {{100.0, 2, 10, 18}},
          "50",
          "200.00",
          "20.00",
          "32.40",
-         "180.00",
-         "180.00"},
+         "212.40",
+         "212.40"},
     };
     for (const TotalsCase& c : cases) {
         SCOPED_TRACE(c.name);

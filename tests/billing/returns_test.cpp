@@ -1,4 +1,5 @@
 #include "billing/bill_controller.h"
+#include "billing/invoice_payments.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -199,7 +200,7 @@ TEST_F(ReturnsTest, ReturnTakesTheInvoiceLineNotTodaysProduct) {
 }
 
 // A purchase return: "PurchaseReturn"/"Out", stock lowered on the bought link,
-// the stored value the shown one (the purchase's basis: no tax on top), and a
+// the stored value the shown one (the goods with their tax on top), and a
 // return beyond the stock refused with what is there.
 TEST_F(ReturnsTest, PurchaseReturnCases) {
     const QString purchase = bill(InvoiceKind::Purchase, {{"1-1", 5}, {"2-1", 3}});
@@ -211,12 +212,14 @@ TEST_F(ReturnsTest, PurchaseReturnCases) {
     ASSERT_TRUE(ret.chooseOriginInvoice(purchase));
     EXPECT_EQ(addAll(ret, {{"1-1", 2}, {"2-1", 1}}), "");
     EXPECT_EQ(ret.bill().add(productRow("3-1")), "Service is not on invoice " + purchase);
-    EXPECT_NEAR(ret.totalAmount(), 180 + 50, 1e-9);
+    // 180 and 50 with 18 % on top.
+    EXPECT_NEAR(ret.totalAmount(), 230 * 1.18, 1e-9);
     const auto saved = ret.save();
     ASSERT_TRUE(saved.done) << saved.message.toStdString();
     EXPECT_EQ(saved.message, "PurchaseReturn saved successfully (PRINV-2025-0001)");
     const DbRow master = *m_db.queryFirst("SELECT * FROM purchaseReturnMasters");
-    EXPECT_NEAR(master.value("purchaseReturnValue").toDouble(), 230, 1e-9);
+    EXPECT_NEAR(master.value("purchaseReturnValue").toDouble(), 230 * 1.18, 1e-9);
+    EXPECT_NEAR(master.value("totalTaxAmount").toDouble(), 230 * 0.18, 1e-9);
     EXPECT_EQ(master.value("purchaseInvoiceId").toString(), purchase);
     EXPECT_EQ(stockOf("1-1"), 13);
     EXPECT_EQ(stockOf("2-1"), 22);
@@ -388,6 +391,67 @@ TEST_F(ReturnsTest, FailureMidSaveLeavesNothing) {
         EXPECT_EQ(stockOf("1-1"), tea);
         EXPECT_FALSE(ret.isSaved());
     }
+}
+
+// A return against an invoice still owing comes off what the party owes, as a
+// "Credit Note" line of the invoice's history, never beyond the balance; an
+// invoice already settled gets no line.
+TEST_F(ReturnsTest, AReturnAgainstACreditInvoiceLowersWhatIsOwed) {
+    const QString sale = bill(InvoiceKind::Sales, {{"1-1", 3}}); // 3 x 106.20, unpaid
+    const auto returned = [&](InvoiceKind kind, const QString& origin, int quantity) {
+        BillController ret(m_db, kind, "Meera", 3);
+        ret.choosePartyId(1);
+        EXPECT_TRUE(ret.chooseOriginInvoice(origin));
+        EXPECT_EQ(addAll(ret, {{"1-1", quantity}}), "");
+        EXPECT_TRUE(ret.save().done);
+        return ret.savedInvoiceId();
+    };
+    const QString credit = returned(InvoiceKind::SalesReturn, sale, 1);
+    InvoicePayments sales(m_db, PaymentSide::Sales);
+    EXPECT_NEAR(sales.position(sale)->remaining(), 212.40, 1e-9);
+    const DbRow line = *m_db.queryFirst(
+        "SELECT paymentMethod, paymentAmount, comments, flag FROM payment WHERE invoiceId = ?",
+        {sale});
+    EXPECT_EQ(line.value("paymentMethod").toString(), "Credit Note");
+    EXPECT_NEAR(line.value("paymentAmount").toDouble(), 106.20, 1e-9);
+    EXPECT_EQ(line.value("comments").toString(), "Return " + credit);
+    EXPECT_EQ(line.value("flag").toString(), "sales");
+    // The month's output tax nets the credit note: 3 x 16.20 sold, 16.20 returned.
+    const DbRow march = *m_db.queryFirst("SELECT totalTax, returnTax, netTax FROM "
+                                         "view_GSTSummary WHERE gstRate = 18");
+    EXPECT_NEAR(march.value("totalTax").toDouble(), 48.60, 1e-9);
+    EXPECT_NEAR(march.value("returnTax").toDouble(), 16.20, 1e-9);
+    EXPECT_NEAR(march.value("netTax").toDouble(), 32.40, 1e-9);
+    const DbRow hsn = *m_db.queryFirst("SELECT quantity, returnQuantity, returnTax, netTax FROM "
+                                       "view_HSNSummary WHERE gstRate = 18");
+    EXPECT_EQ(hsn.value("quantity").toDouble(), 3);
+    EXPECT_EQ(hsn.value("returnQuantity").toDouble(), 1);
+    EXPECT_NEAR(hsn.value("returnTax").toDouble(), 16.20, 1e-9);
+    EXPECT_NEAR(hsn.value("netTax").toDouble(), 32.40, 1e-9);
+    EXPECT_EQ(count("SELECT * FROM view_ReceivableHistory WHERE invoiceId = ? AND "
+                    "paymentMethod = 'Credit Note'",
+                    {sale}),
+              1);
+
+    // The rest paid: a later return is money handed back, not a credit.
+    ASSERT_TRUE(sales.payPart(sale, "212.40", "Cash", {}).done);
+    returned(InvoiceKind::SalesReturn, sale, 1);
+    EXPECT_EQ(count("SELECT * FROM payment WHERE invoiceId = ?", {sale}), 2);
+    EXPECT_TRUE(sales.position(sale)->settled());
+
+    // A purchase of 2 owes 180.00 (its value); a return of one with its tax,
+    // 106.20, leaves 73.80; a second return credits only what is left.
+    const QString purchase = bill(InvoiceKind::Purchase, {{"1-1", 2}});
+    InvoicePayments purchases(m_db, PaymentSide::Purchase);
+    returned(InvoiceKind::PurchaseReturn, purchase, 1);
+    EXPECT_NEAR(purchases.position(purchase)->remaining(), 73.80, 1e-9);
+    returned(InvoiceKind::PurchaseReturn, purchase, 1);
+    EXPECT_TRUE(purchases.position(purchase)->settled());
+    EXPECT_NEAR(m_db.queryFirst("SELECT SUM(paymentAmount) AS s FROM payment WHERE invoiceId = ?",
+                                {purchase})
+                    ->value("s")
+                    .toDouble(),
+                180.0, 1e-9);
 }
 
 } // namespace

@@ -52,6 +52,9 @@ protected:
             "salesReturnValue, totalTaxAmount, totalDiscountAmount, status, customerId, "
             "salesInvoiceId) VALUES ('SRINV-2025-0001', '2025-03-20 12:00:00', 118, 18, 0, "
             "'pending', 1, 'SINV-2025-0001')",
+            "INSERT INTO salesReturnDetails (salesReturnInvoiceId, productId, quantity, "
+            "sellingPrice, uom, taxId, taxAmount, discountAmount) VALUES "
+            "('SRINV-2025-0001', 1, 1, 118, 'kg', 1, 18, 0)",
             "INSERT INTO purchaseReturnMasters (purchaseReturnInvoiceId, "
             "purchaseReturnInvoiceDate, purchaseReturnValue, totalTaxAmount, "
             "totalDiscountAmount, status, supplierId, purchaseInvoiceId) VALUES "
@@ -125,8 +128,30 @@ TEST_F(ReportViewsTest, GstSummaryByRateSplitsTaxIntoHalves) {
     const Expected eighteen = {{"gstRate", 18.0},      {"invoices", 1}, {"taxableValue", 200.0},
                                {"CGST", 18.0},         {"SGST", 18.0},  {"totalTax", 36.0},
                                {"invoiceValue", 236.0}};
-    expectRows(march("GST Summary"), {five, eighteen});
+    // The credit note of March (1 x A, 18 inside 118) comes off the 18 % rate.
+    Expected fiveNet = five, eighteenNet = eighteen;
+    fiveNet.append({{"returnTax", 0.0}, {"netTaxableValue", 200.0}, {"netTax", 10.0}});
+    eighteenNet.append({{"returnTaxableValue", 100.0},
+                        {"returnTax", 18.0},
+                        {"netTaxableValue", 100.0},
+                        {"netTax", 18.0}});
+    expectRows(march("GST Summary"), {fiveNet, eighteenNet});
     expectRows(march("GST Summary", 4), {{{"gstRate", 18.0}, {"taxableValue", 100.0}}});
+    // A credit note in a month without sales at its rate still comes off.
+    m_db.execute("INSERT INTO salesReturnMasters (salesReturnInvoiceId, salesReturnInvoiceDate, "
+                 "salesReturnValue, totalTaxAmount, customerId, salesInvoiceId) VALUES "
+                 "('SRINV-2025-0002', '2025-04-03 10:00:00', 210, 10, 1, 'SINV-2025-0001')");
+    m_db.execute("INSERT INTO salesReturnDetails (salesReturnInvoiceId, productId, quantity, "
+                 "sellingPrice, uom, taxId, taxAmount, discountAmount) VALUES "
+                 "('SRINV-2025-0002', 2, 1, 210, 'pcs', 2, 10, 0)");
+    expectRows(march("GST Summary", 4), {{{"gstRate", 18.0}, {"netTax", 18.0}},
+                                         {{"gstRate", 5.0},
+                                          {"invoices", 0},
+                                          {"totalTax", 0.0},
+                                          {"returnTaxableValue", 200.0},
+                                          {"returnTax", 10.0},
+                                          {"netTax", -10.0}}});
+    EXPECT_EQ(march("HSN Summary", 4).size(), 2);
 }
 
 TEST_F(ReportViewsTest, HsnSummary) {
@@ -144,7 +169,26 @@ TEST_F(ReportViewsTest, HsnSummary) {
                                        {"taxableValue", 200.0},
                                        {"SGST", 18.0},
                                        {"totalTax", 36.0},
-                                       {"totalValue", 236.0}}});
+                                       {"totalValue", 236.0},
+                                       {"returnQuantity", 1.0},
+                                       {"returnTax", 18.0},
+                                       {"netTax", 18.0}}});
+}
+
+// A file made before credit notes were netted (the figure tables there, the
+// return views not) gets them on opening.
+TEST_F(ReportViewsTest, AnOlderFileGainsTheCreditNotesOfItsSummaries) {
+    m_db.execute("DROP VIEW view_GSTSummary");
+    m_db.execute("DROP VIEW view_HSNSummary");
+    m_db.execute("DROP VIEW view_SalesReturnsByRate");
+    m_db.execute("DROP VIEW view_SalesReturnsByHsn");
+    m_db.execute("CREATE VIEW view_GSTSummary AS SELECT monthDate, 0 AS gstRate FROM "
+                 "salesInvoiceTaxFigures");
+    m_db.execute("CREATE VIEW view_HSNSummary AS SELECT monthDate FROM salesMonthFigures");
+    ensureSalesFigures(m_db);
+    expectRows(march("GST Summary"),
+               {{{"gstRate", 5.0}, {"netTax", 10.0}}, {{"gstRate", 18.0}, {"netTax", 18.0}}});
+    EXPECT_EQ(march("HSN Summary").last().value("returnQuantity").toDouble(), 1.0);
 }
 
 TEST_F(ReportViewsTest, SalesByProductAndByCategory) {
@@ -239,6 +283,8 @@ TEST_F(ReportViewsTest, RegistersAndSummariesAgree) {
 // The saved figures the month reports read follow every change of the lines and
 // invoices they sum: each report gives what grouping the lines themselves gives.
 TEST_F(ReportViewsTest, MonthFiguresFollowEveryChangeOfTheLines) {
+    // Sales only: credit notes add rows of their own.
+    m_db.execute("DELETE FROM salesReturnDetails");
     // Each report's meaning: the lines themselves grouped (without the saved figures).
     const QString byLines[][2] = {
         {"view_HSNSummary",

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 
 using namespace orvanta;
@@ -203,6 +204,16 @@ double shown(const QString& figure) {
     return value;
 }
 
+// The figure of the summary row whose label holds `label`; 0 when none does.
+double figureOf(const InvoiceDocument& d, const QString& label) {
+    if (label.isEmpty())
+        return 0;
+    for (const SummaryRow& row : summaryRows(d))
+        if (row.label.contains(label))
+            return shown(row.figure);
+    return 0;
+}
+
 // What a reader of the page can check with a pencil, from the printed texts.
 TEST(InvoiceSummary, ThePrintedFiguresAddUpOnEveryKind) {
     // Half paisas of net and of tax, a 5 % line and a line without tax.
@@ -230,20 +241,19 @@ TEST(InvoiceSummary, ThePrintedFiguresAddUpOnEveryKind) {
         }
         EXPECT_NEAR(shown(total[7]), taxable, 1e-9);
         EXPECT_NEAR(shown(total[9]) + shown(total[11]), halves, 1e-9);
-        const QList<SummaryRow> summary = summaryRows(d);
-        EXPECT_NEAR(shown(summary[1].figure), halves, 1e-9) << "the halves make the GST row";
-        const double flat = summary.size() == 5 ? shown(summary[3].figure) : 0;
+        // The summary's figures are the bill's, rounded once; the round-off
+        // takes up what the rounded lines come to beside them.
+        const double flat = figureOf(d, "Flat Discount");
         EXPECT_EQ(flat,
                   kind == DocumentKind::CreditNote || kind == DocumentKind::DebitNote ? 0 : 5);
-        const double grand = shown(summary.last().figure);
-        EXPECT_NEAR(grand + flat, nets, 1e-9);
+        const double gst = figureOf(d, pricesIncludeTax(kind) ? "" : "GST");
+        const double roundOff = figureOf(d, "Round Off");
+        EXPECT_LT(std::fabs(roundOff), 0.03);
+        const double grand = shown(summaryRows(d).last().figure);
+        EXPECT_NEAR(nets - flat + gst + roundOff, grand, 1e-9) << "the page adds up";
+        EXPECT_NEAR(shown(total[12]), nets, 1e-9);
         if (pricesIncludeTax(kind)) {
-            EXPECT_NEAR(taxable + halves, grand + flat, 1e-9);
-            EXPECT_NEAR(shown(summary[0].figure) - shown(summary[2].figure), nets, 1e-9)
-                << "gross less discount";
-        } else {
-            EXPECT_NEAR(taxable, grand + flat, 1e-9) << "tax on top is not charged in the total";
-            EXPECT_NEAR(shown(summary[0].figure), nets, 1e-9);
+            EXPECT_NEAR(taxable + halves, nets, 1e-9);
         }
     }
 }
@@ -262,16 +272,16 @@ TEST(InvoiceSummary, SalesTakeTheTaxOutOfTheirPricesAndShowTheFlatDiscount) {
                            "Total Discount :  23.60", "Grand Total :  212.40"}));
 }
 
-TEST(InvoiceSummary, PurchasesAddTheTaxHalvesAndTotalTheNets) {
+TEST(InvoiceSummary, PurchasesChargeTheTaxOnTop) {
     DocumentLine line = teaLine();
     line.unitPrice = 100;
     EXPECT_EQ(summaryTexts(billDocument(DocumentKind::DebitNote, {line}, 10)),
-              QStringList({"Net Amount :  180.00", "Total GST(Incl.) :  32.40",
-                           "Total Discount :  20.00", "Grand Total :  180.00"}));
+              QStringList({"Net Amount :  200.00", "Total GST(Incl.) :  32.40",
+                           "Total Discount :  20.00", "Grand Total :  212.40"}));
     EXPECT_EQ(
         summaryTexts(billDocument(DocumentKind::PurchaseInvoice, {line}, 10)),
-        QStringList({"Net Amount :  180.00", "Total GST(Incl.) :  32.40", "Total Discount :  20.00",
-                     "Flat Discount :  10.00", "Grand Total :  170.00"}));
+        QStringList({"Net Amount :  200.00", "Total GST(Incl.) :  32.40", "Total Discount :  20.00",
+                     "Flat Discount :  10.00", "Grand Total :  202.40"}));
 }
 
 TEST(InvoiceSummary, AReprintFindsTheFlatDiscountTheInvoiceWasGiven) {

@@ -258,12 +258,12 @@ TEST_F(DocumentsFromStore, APurchaseReprintNamesTheSupplierAndReadsPurchasePrice
     EXPECT_EQ(partyDetailLines(d), QStringList({"Market Yard, Pune", "GSTIN: 27AAACS1234K1Z2",
                                                 "State: Maharashtra, Code: 27"}));
     EXPECT_EQ(d.dateText, "2025-03-01") << "an ISO date-time is read as well";
-    // Tax on top, as the purchase invoice showed it: the total is the net.
+    // Tax on top, as the purchase invoice showed it: the line total is the net.
     EXPECT_EQ(itemTableRows(d)[0],
               QStringList({"1", "Masala Tea", "0902", "2", "90.00", "0%", "180.00", "180.00",
                            "2.5%", "4.50", "2.5%", "4.50", "180.00"}));
     EXPECT_EQ(summaryRows(d)[1].text(), "Total GST :  9.00");
-    EXPECT_EQ(summaryRows(d).last().figure, "180.00");
+    EXPECT_EQ(summaryRows(d).last().figure, "189.00") << "a purchase's grand total holds its tax";
 }
 
 TEST_F(DocumentsFromStore, AReprintWithoutPartyOrDateShowsTheFallbacks) {

@@ -121,12 +121,12 @@ TEST_F(ReturnNotes, DebitNoteShowsThePurchasePricesAndTheStoredValue) {
     EXPECT_SHOWS(t, "Supplier: Nilgiri Traders");
     EXPECT_SHOWS(
         t, "1  Masala Tea  0902  2  100.00  10%  180.00  180.00  9%  16.20  9%  16.20  180.00");
-    EXPECT_SHOWS(t, "Grand Total :  180.00");
-    EXPECT_SHOWS(t, "Amount in words: One Hundred and Eighty Rupees only");
+    EXPECT_SHOWS(t, "Grand Total :  212.40");
+    EXPECT_SHOWS(t, "Amount in words: Two Hundred and Twelve Rupees only");
     EXPECT_NEAR(m_db.queryFirst("SELECT purchaseReturnValue FROM purchaseReturnMasters")
                     ->value("purchaseReturnValue")
                     .toDouble(),
-                180.0, 1e-9);
+                212.4, 1e-9);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ inline InvoiceDocument billDocument(DocumentKind kind, const QList<DocumentLine>
     d.timeText = QStringLiteral("10:30 AM");
     for (const DocumentLine& line : lines)
         d.lines.append(billLineFigures(kind, line, QStringLiteral("0902")));
-    d.summary = documentSummary(kind, d.lines, flatDiscount);
+    d.summary = documentSummary(kind, d.lines, billChargedFigures(kind, lines, flatDiscount));
     return d;
 }
 

@@ -147,14 +147,15 @@ TEST_F(ReturnPagesTest, PurchaseReturnAgainstTheSuppliersInvoice) {
     ASSERT_TRUE(page.scanField()->isEnabled());
     scan(page, "8901");
     scan(page, "8901");
-    EXPECT_EQ(page.findChild<QLabel*>("billAmount")->text(), "₹200.00");
+    // 200.00 with its 18 % on top, as the purchase charged it.
+    EXPECT_EQ(page.findChild<QLabel*>("billAmount")->text(), "₹236.00");
     page.saveReturn();
     EXPECT_EQ(page.lastMessage(), "PurchaseReturn saved successfully (PRINV-2025-0001)");
     EXPECT_EQ(stockOf("1-1"), 8);
     EXPECT_EQ(m_db.queryFirst("SELECT purchaseReturnValue FROM purchaseReturnMasters")
                   ->value("purchaseReturnValue")
                   .toDouble(),
-              200.0);
+              236.0);
 }
 
 } // namespace
