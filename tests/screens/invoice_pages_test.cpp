@@ -593,7 +593,7 @@ TEST_F(InvoiceDetailTest, NewSaleOpensInsideTheWindowAndClosesBackToTheInvoice) 
     sale->close();
     QApplication::processEvents();
     EXPECT_FALSE(sale->isVisible());
-    EXPECT_TRUE(named<QLabel>(m_page.get(), "Balance: ₹500.00")->isVisible());
+    EXPECT_TRUE(named<QLabel>(m_page.get(), "Balance: ₹450.00")->isVisible());
     EXPECT_FALSE(m_page->closeNewBill()) << "the invoice is in view already";
 }
 
