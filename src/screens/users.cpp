@@ -377,17 +377,18 @@ MasterScreen::SaveResult UserPage::writeRecord(const std::optional<DbRow>& edite
     form.confirmation = m_confirmation->text();
     form.picture = m_picture;
 
-    // A failing rule stops the save without a message; its field's "*" turns red.
+    // A failing rule stops the save; its field says why and its "*" turns red.
     const QList<UserForm::Failure> failures = form.validate(allRows());
-    const auto failed = [&](UserForm::Field f) {
-        return std::any_of(failures.begin(), failures.end(),
-                           [f](const UserForm::Failure& x) { return x.field == f; });
+    const auto failure = [&](UserForm::Field f) {
+        const auto found = std::find_if(failures.begin(), failures.end(),
+                                        [f](const UserForm::Failure& x) { return x.field == f; });
+        return found == failures.end() ? QString() : found->message;
     };
-    m_name->setErrorFlag(failed(UserForm::Field::userName));
-    m_contact->setErrorFlag(failed(UserForm::Field::contactNumber));
-    m_aadhaar->setErrorFlag(failed(UserForm::Field::aadhaarNumber));
-    m_password->setErrorFlag(failed(UserForm::Field::password));
-    m_confirmation->setErrorFlag(failed(UserForm::Field::confirmation));
+    m_name->setErrorText(failure(UserForm::Field::userName));
+    m_contact->setErrorText(failure(UserForm::Field::contactNumber));
+    m_aadhaar->setErrorText(failure(UserForm::Field::aadhaarNumber));
+    m_password->setErrorText(failure(UserForm::Field::password));
+    m_confirmation->setErrorText(failure(UserForm::Field::confirmation));
     if (!failures.isEmpty())
         return SaveResult::Stopped;
 

@@ -73,6 +73,13 @@ StandardTextField::StandardTextField(const QString& label, QWidget* parent, int 
         layout->addWidget(m_line);
         connect(m_line, &QLineEdit::textChanged, this, &StandardTextField::textChanged);
     }
+    m_errorText = new QLabel(this);
+    m_errorText->setObjectName(QStringLiteral("errorText"));
+    m_errorText->setWordWrap(true);
+    m_errorText->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 11px;").arg(Styles::error().name()));
+    m_errorText->hide();
+    layout->addWidget(m_errorText);
     setFocusProxy(input());
     setErrorFlag(false);
 }
@@ -132,6 +139,21 @@ void StandardTextField::setNumeric() {
 void StandardTextField::setErrorFlag(bool error) {
     m_error = error;
     m_caption->setText(m_label.html(error));
+    if (!error && !m_errorText->text().isEmpty())
+        setErrorText(QString());
+}
+
+void StandardTextField::setErrorText(const QString& message) {
+    m_errorText->setText(message);
+    m_errorText->setVisible(!message.isEmpty());
+    m_errorText->setAccessibleName(message);
+    // Read out with the field when it takes the focus again.
+    input()->setAccessibleDescription(message);
+    setErrorFlag(!message.isEmpty());
+}
+
+QString StandardTextField::errorText() const {
+    return m_errorText->text();
 }
 
 // ---- StandardDropdown ----

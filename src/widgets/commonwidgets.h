@@ -37,6 +37,9 @@ public:
     void setDigitsOnly(int maxLength = 0);
     void setNumeric(); // decimal numbers only
     void setErrorFlag(bool error);
+    // Says what is wrong under the field and flags it; an empty text clears both.
+    void setErrorText(const QString& message);
+    QString errorText() const;
     bool errorFlag() const { return m_error; }
     QWidget* input() const;
     QLineEdit* lineEdit() const { return m_line; }
@@ -52,6 +55,7 @@ private:
     QLabel* m_caption;
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_multi = nullptr;
+    QLabel* m_errorText;
     bool m_error = false;
 };
 

@@ -154,7 +154,7 @@ TEST_F(UsersPageTest, SelectingAnotherUserShowsOnlyItsStoredTicks) {
               1);
 }
 
-TEST_F(UsersPageTest, FailingRulesStopTheSaveWithoutAMessage) {
+TEST_F(UsersPageTest, FailingRulesStopTheSaveAndSayWhyBesideTheirFields) {
     auto page = open();
     type(page.get(), "userNameField", "Meera");
     type(page.get(), "contactField", "9000000001");
@@ -167,7 +167,25 @@ TEST_F(UsersPageTest, FailingRulesStopTheSaveWithoutAMessage) {
     EXPECT_EQ(count("SELECT 1 FROM users"), 1);
     EXPECT_TRUE(fieldOf(page.get(), "passwordField")->errorFlag());
     EXPECT_TRUE(fieldOf(page.get(), "aadhaarField")->errorFlag());
+    EXPECT_EQ(fieldOf(page.get(), "passwordField")->errorText(),
+              "Password must be at least 6 characters");
+    EXPECT_EQ(fieldOf(page.get(), "aadhaarField")->errorText(), "Aadhaar must be 12 digits");
+    EXPECT_EQ(fieldOf(page.get(), "contactField")->errorText(), "");
+    auto* said = fieldOf(page.get(), "passwordField")->findChild<QLabel*>("errorText");
+    EXPECT_TRUE(said->isVisible());
+    EXPECT_EQ(said->accessibleName(), "Password must be at least 6 characters");
     EXPECT_EQ(fieldOf(page.get(), "userNameField")->text(), "Meera") << "the form keeps its input";
+
+    // The administrator's number is taken; the right password clears its words.
+    type(page.get(), "contactField", "9874563210");
+    type(page.get(), "passwordField", "123456");
+    type(page.get(), "confirmPasswordField", "123456");
+    type(page.get(), "aadhaarField", "");
+    m_driver->click("saveButton");
+    EXPECT_EQ(count("SELECT 1 FROM users"), 1);
+    EXPECT_EQ(fieldOf(page.get(), "contactField")->errorText(), "Contact number already exists");
+    EXPECT_EQ(fieldOf(page.get(), "passwordField")->errorText(), "");
+    EXPECT_FALSE(said->isVisible());
     type(page.get(), "aadhaarField", "");
     EXPECT_FALSE(page->findChild<QLabel*>("aadhaarHint")->isVisible());
 }
