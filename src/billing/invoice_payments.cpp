@@ -67,6 +67,15 @@ std::optional<double> InvoicePayments::amountOf(const QString& text) {
     return roundMoney(amount);
 }
 
+QString InvoicePayments::amountRefusal(const QString& text) {
+    const std::optional<double> amount = amountOf(text);
+    if (!amount)
+        return QStringLiteral("Enter the amount as a number, for example 1000.50");
+    if (*amount <= 0)
+        return QStringLiteral("Enter an amount above 0");
+    return QString();
+}
+
 const QString InvoicePayments::kCreditMethod = QStringLiteral("Credit Note");
 
 InvoicePayments::InvoicePayments(DBHelper& db, PaymentSide side) : m_db(db), m_side(side) {}
@@ -114,11 +123,9 @@ InvoicePayments::Outcome InvoicePayments::payAtDetail(const QString& invoiceNumb
 InvoicePayments::Outcome InvoicePayments::record(const QString& invoiceNumber,
                                                  const QString& amountText, const QString& method,
                                                  const QString& comments, Excess excess) {
-    const std::optional<double> amount = amountOf(amountText);
-    if (!amount)
-        return {false, QStringLiteral("Enter the amount as a number, for example 1000.50")};
-    if (*amount <= 0)
-        return {false, QStringLiteral("Enter an amount above 0")};
+    if (const QString refusal = amountRefusal(amountText); !refusal.isEmpty())
+        return {false, refusal};
+    const double amount = *amountOf(amountText);
     if (comments.size() > kMaxCommentLength)
         return {false,
                 QStringLiteral("Comments can be at most %1 characters").arg(kMaxCommentLength)};
@@ -131,7 +138,7 @@ InvoicePayments::Outcome InvoicePayments::record(const QString& invoiceNumber,
         if (before->settled())
             return {false, QStringLiteral("This invoice is already paid")};
         const double remaining = before->remaining();
-        double recorded = *amount;
+        double recorded = amount;
         if (recorded - remaining >= kHalfPaisa) {
             if (excess == Excess::Refuse)
                 return {false, QStringLiteral("The amount is more than the balance of ₹") +
@@ -155,7 +162,7 @@ InvoicePayments::Outcome InvoicePayments::record(const QString& invoiceNumber,
                          .arg(t.table, t.idColumn),
                      {paid, status, invoiceNumber});
         transaction.commit();
-        return {true, QStringLiteral("Payment successful"), recorded, *amount - recorded};
+        return {true, QStringLiteral("Payment successful"), recorded, amount - recorded};
     } catch (const std::exception& e) {
         return {false, QStringLiteral("Payment failed: ") + errorText(e)};
     }

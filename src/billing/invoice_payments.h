@@ -33,6 +33,9 @@ public:
     // A typed amount: digits with at most one decimal point, nothing else
     // ("1,000", "abc", "1e3" are not amounts); rounded to the paisa.
     static std::optional<double> amountOf(const QString& text);
+    // Why a typed amount cannot be paid ("Enter an amount above 0"), or an
+    // empty text when it can.
+    static QString amountRefusal(const QString& text);
 
     struct Outcome {
         bool done = false;

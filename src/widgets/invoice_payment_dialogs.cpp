@@ -216,6 +216,11 @@ CashPaymentDialog::CashPaymentDialog(QWidget* parent, double remaining, const Te
     auto* form = new QFormLayout;
     m_amount = labelledField(form, texts.amountLabel, this);
     m_amount->setText(formatMoney(remaining));
+    m_refusal = new QLabel(this);
+    m_refusal->setObjectName(QStringLiteral("amountRefusal"));
+    m_refusal->setStyleSheet(QStringLiteral("color: %1").arg(Styles::error().name()));
+    m_refusal->hide();
+    form->addRow(QString(), m_refusal);
     m_difference = new QLabel(this);
     m_difference->setAccessibleName(texts.differenceLabel);
     auto* cancel = plainButton(QStringLiteral("Cancel"), this);
@@ -233,6 +238,8 @@ CashPaymentDialog::CashPaymentDialog(QWidget* parent, double remaining, const Te
 }
 
 void CashPaymentDialog::update() {
+    m_refusal->hide();
+    m_amount->setAccessibleDescription(QString());
     // While typing, an unreadable amount counts as 0; Confirm refuses it.
     const double received = InvoicePayments::amountOf(m_amount->text()).value_or(0.0);
     const double difference = roundMoney(received - m_remaining);
@@ -250,6 +257,16 @@ QString CashPaymentDialog::differenceText() const {
 
 void CashPaymentDialog::confirm() {
     const QString text = m_amount->text();
+    // Refused here, beside the amount, so the dialog stays for a correction.
+    if (const QString refusal = InvoicePayments::amountRefusal(text); !refusal.isEmpty()) {
+        m_refusal->setText(refusal);
+        m_refusal->setAccessibleName(refusal);
+        m_refusal->show();
+        m_amount->setAccessibleDescription(refusal);
+        m_amount->setFocus();
+        m_amount->selectAll();
+        return;
+    }
     accept();
     if (m_confirmed)
         m_confirmed(text);

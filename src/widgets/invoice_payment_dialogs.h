@@ -87,6 +87,7 @@ private:
     QString m_differenceLabel;
     QLineEdit* m_amount;
     QLabel* m_difference;
+    QLabel* m_refusal; // why Confirm was refused, under the amount
     bool m_negative = false;
     Confirmed m_confirmed;
 };

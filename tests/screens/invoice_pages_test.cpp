@@ -379,20 +379,35 @@ TEST_F(InvoiceDetailTest, ShowsTheLinesTheStoredValueAndWhatThePaymentRowsPaid) 
 
 TEST_F(InvoiceDetailTest, CashPaymentRecordsWhatSettlesAndShowsTheChange) {
     open(PaymentSide::Sales, "S-1");
-    // Amounts that are not payments: refused, nothing written.
-    for (const char* refused : {"abc", "1,000", "-5", "0"}) {
-        startPayment("Cash");
-        CashPaymentDialog* cash = cashDialog();
-        ASSERT_TRUE(cash) << refused;
-        cash->amountField()->setText(refused);
+    // Amounts that are not payments: refused beside the amount, the dialog
+    // stays for a correction, nothing written.
+    struct Refused {
+        const char* typed;
+        const char* why;
+    };
+    startPayment("Cash");
+    CashPaymentDialog* cash = cashDialog();
+    ASSERT_TRUE(cash);
+    for (const Refused& r :
+         {Refused{"abc", "Enter the amount as a number, for example 1000.50"},
+          Refused{"1,000", "Enter the amount as a number, for example 1000.50"},
+          Refused{"-5", "Enter an amount above 0"}, Refused{"0", "Enter an amount above 0"}}) {
+        cash->amountField()->setText(r.typed);
         click(cash, "Confirm");
-        EXPECT_NE(lastMessage(m_page.get()), "") << refused;
-        EXPECT_FALSE(lastMessage(m_page.get()).startsWith("Payment successful")) << refused;
+        EXPECT_TRUE(cash->isVisible()) << r.typed;
+        auto* refusal = cash->findChild<QLabel*>("amountRefusal");
+        EXPECT_TRUE(refusal->isVisible()) << r.typed;
+        EXPECT_EQ(refusal->text(), r.why) << r.typed;
+        EXPECT_EQ(cash->amountField()->text(), r.typed) << "kept for a correction";
     }
+    EXPECT_EQ(payments(), 0);
+    cash->amountField()->setText("450");
+    EXPECT_FALSE(cash->findChild<QLabel*>("amountRefusal")->isVisible()) << "typing clears it";
+    click(cash, "Cancel");
     EXPECT_EQ(payments(), 0);
 
     startPayment("Cash");
-    CashPaymentDialog* cash = cashDialog();
+    cash = cashDialog();
     ASSERT_TRUE(cash);
     EXPECT_EQ(cash->amountField()->text(), "450.00");
     EXPECT_EQ(cash->differenceText(), "Change: 0.00");
