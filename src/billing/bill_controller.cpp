@@ -1,5 +1,7 @@
 #include "billing/bill_controller.h"
 
+#include "billing/invoice_payments.h"
+
 #include "db/db_error.h"
 #include "db/db_helper.h"
 #include "db/invoice_rows.h"
@@ -135,7 +137,18 @@ QString BillController::returnRefusal() const {
     return {};
 }
 
+QString BillController::flatDiscountRefusal() const {
+    if (!m_bill.rules().flatDiscount || m_flatDiscountText.trimmed().isEmpty())
+        return {};
+    const std::optional<double> amount = InvoicePayments::amountOf(m_flatDiscountText);
+    if (!amount || *amount < 0)
+        return QStringLiteral("Flat Discount must be an amount such as 10.50");
+    return {};
+}
+
 QString BillController::refusalBeforeSaving() const {
+    if (const QString refusal = flatDiscountRefusal(); !refusal.isEmpty())
+        return refusal;
     if (m_bill.rules().cap == QuantityCap::InvoiceQuantities)
         return returnRefusal();
     if (kind() != InvoiceKind::Purchase)

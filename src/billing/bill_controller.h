@@ -71,6 +71,8 @@ public:
     void setFlatDiscountText(const QString& text) { m_flatDiscountText = text; }
     QString flatDiscountText() const { return m_flatDiscountText; }
     double flatDiscount() const { return BillModel::flatDiscountOf(m_flatDiscountText); }
+    // Why the typed flat discount cannot be used ("1a0", "-5"), or an empty text.
+    QString flatDiscountRefusal() const;
     // The flat discount the invoice was saved with once saved (one typed
     // afterwards changes nothing), the typed one before: what its document shows.
     double documentFlatDiscount() const { return m_isSaved ? m_savedFlat : flatDiscount(); }

@@ -59,6 +59,12 @@ BillTotalsPanel::BillTotalsPanel(const QString& title, bool flatDiscount, bool p
         m_flatDiscount->setMaximumWidth(120);
         m_flatDiscount->installEventFilter(this);
         m_rows->addRow(QStringLiteral("Flat Discount"), m_flatDiscount);
+        m_flatDiscountRefusal = new QLabel(this);
+        m_flatDiscountRefusal->setObjectName(QStringLiteral("flatDiscountRefusal"));
+        m_flatDiscountRefusal->setWordWrap(true);
+        m_flatDiscountRefusal->setStyleSheet(QStringLiteral("color: #c62828;"));
+        m_flatDiscountRefusal->hide();
+        m_rows->addRow(QString(), m_flatDiscountRefusal);
         connect(m_flatDiscount, &QLineEdit::textEdited, this, &BillTotalsPanel::flatDiscountEdited);
     }
     QLabel* total = addRow(QStringLiteral("Total Amount"), QStringLiteral("#1f4e79"));
@@ -125,6 +131,13 @@ void BillTotalsPanel::render(const BillController& bill) {
     }
     if (m_flatDiscount && m_flatDiscount->text() != bill.flatDiscountText())
         m_flatDiscount->setText(bill.flatDiscountText());
+    if (m_flatDiscountRefusal) {
+        const QString refusal = bill.flatDiscountRefusal();
+        m_flatDiscountRefusal->setText(refusal);
+        m_flatDiscountRefusal->setAccessibleName(refusal);
+        m_flatDiscountRefusal->setVisible(!refusal.isEmpty());
+        m_flatDiscount->setAccessibleDescription(refusal);
+    }
     const bool hasLines = !lines.isEmpty();
     m_save->setEnabled(hasLines && !bill.isSaved());
     if (m_pay)

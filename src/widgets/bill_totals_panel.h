@@ -44,6 +44,7 @@ private:
     QFormLayout* m_rows;
     QList<std::pair<QString, QLabel*>> m_values;
     QLineEdit* m_flatDiscount = nullptr;
+    QLabel* m_flatDiscountRefusal = nullptr;
     QPushButton* m_save;
     QPushButton* m_pay = nullptr;
     QPushButton* m_pdf;

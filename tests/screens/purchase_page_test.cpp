@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -109,6 +110,26 @@ TEST_F(PurchasePageTest, OnlyActiveSuppliersAndOnlyTheChosenSuppliersProducts) {
     chooseSupplier("Kerala Traders");
     scan("8906");
     EXPECT_EQ(bill().lines().size(), 1);
+}
+
+TEST_F(PurchasePageTest, AFlatDiscountThatIsNoAmountIsRefusedBesideTheField) {
+    chooseSupplier("Nilgiri Estates");
+    scan("8905");
+    BillTotalsPanel* panel = m_page->totalsPanel();
+    auto* refusal = panel->findChild<QLabel*>("flatDiscountRefusal");
+    ASSERT_TRUE(refusal);
+    for (const char* typed : {"1a0", "-5"}) {
+        panel->flatDiscountField()->clear();
+        QTest::keyClicks(panel->flatDiscountField(), typed);
+        EXPECT_TRUE(refusal->isVisible()) << typed;
+        EXPECT_EQ(refusal->text(), "Flat Discount must be an amount such as 10.50");
+        QTest::keyClick(m_page->scanField(), Qt::Key_F2);
+        EXPECT_EQ(m_page->lastMessage(), "Flat Discount must be an amount such as 10.50");
+        EXPECT_EQ(count("SELECT * FROM purchaseMasters"), 0) << typed;
+    }
+    panel->flatDiscountField()->clear();
+    QTest::keyClicks(panel->flatDiscountField(), "10");
+    EXPECT_FALSE(refusal->isVisible());
 }
 
 TEST_F(PurchasePageTest, TaxOnTopSavesRaisedStockOnTheOwnLinkAndPaysTheTotal) {
