@@ -16,6 +16,7 @@
 #include "screens/supplier.h"
 #include "screens/users.h"
 #include "widgets/commonwidgets.h"
+#include "widgets/unsaved_typing.h"
 
 #include <QMap>
 
@@ -77,10 +78,18 @@ template <PaymentSide side> QWidget* invoiceListScreen(const ScreenContext& cont
                     auto* detail =
                         new InvoiceDetailPage(db, side, number, user.userName, user.userId);
                     // Escape leaves a new bill first, then closes the window.
-                    return new ShortcutWrapper(detail, {}, [detail, close] {
+                    auto* wrapper = new ShortcutWrapper(detail, {}, [detail, close] {
                         if (!detail->closeNewBill() && close)
                             close();
                     });
+                    // A new bill open over the invoice counts its own work.
+                    wrapper->setUnsavedCheck([detail] {
+                        for (auto* bill : detail->findChildren<BillEntryScreen*>())
+                            if (!bill->isHidden())
+                                return bill->hasUnsavedWork();
+                        return hasUnsavedTyping(detail);
+                    });
+                    return wrapper;
                 });
         },
         context.close);
