@@ -125,9 +125,9 @@ protected:
 };
 
 TEST_F(PageWindowKeyboardTest, EscapeOnAnOpenDropDownClosesOnlyTheDropDown) {
-    const char* const keys[] = {"users",   "products",   "brand",       "supplier",
-                                "sales",   "purchase",   "salesReturn", "purchaseReturn",
-                                "Payable", "Receivables"};
+    const char* const keys[] = {"users",   "products",    "brand",       "supplier",
+                                "sales",   "purchase",    "salesReturn", "purchaseReturn",
+                                "Payable", "Receivables", "REPORTS"};
     for (const char* key : keys) {
         SCOPED_TRACE(key);
         PageWindowFrame* frame = open(key);
