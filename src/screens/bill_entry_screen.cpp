@@ -416,12 +416,14 @@ void BillEntryScreen::savePdf() {
         saveBillPdf(m_db, m_controller.kind(), documentSource(), this);
     if (!result.message.isEmpty())
         showMessage(result.message, result.seconds * 1000);
+    focusScanSoon();
 }
 
 void BillEntryScreen::print() {
     const bool purchase = m_controller.kind() == InvoiceKind::Purchase;
     printBillPdf(m_db, m_controller.kind(), documentSource(), this,
                  [this, purchase](const DocumentActionResult& result) {
+                     focusScanSoon();
                      if (result.message.isEmpty())
                          return;
                      // The purchase screen keeps its success message for 4 seconds.
