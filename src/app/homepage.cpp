@@ -10,6 +10,7 @@
 #include "db/master_data_operations.h"
 #include "db/user_privilege_operations.h"
 #include "platform/clock.h"
+#include "widgets/commonwidgets.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_window_frame.h"
 
@@ -167,7 +168,13 @@ void HomePage::presentPage(PageContent content) {
         delete page; // the open window keeps its own screen
     } else {
         auto* frame = new PageWindowFrame(key, m_windows.find(key)->title, page, m_workArea);
-        connect(frame, &PageWindowFrame::closeRequested, this, &HomePage::closePage);
+        connect(frame, &PageWindowFrame::closeRequested, this, [this, frame](const QString& k) {
+            // The close button spares typed work as Escape does.
+            if (auto* wrapper = qobject_cast<ShortcutWrapper*>(frame->page()))
+                wrapper->confirmLeave([this, k] { closePage(k); });
+            else
+                closePage(k);
+        });
         connect(frame, &PageWindowFrame::minimiseRequested, this, &HomePage::minimise);
         connect(frame, &PageWindowFrame::pressed, this, &HomePage::bringToFront);
         connect(frame, &PageWindowFrame::draggedBy, this,

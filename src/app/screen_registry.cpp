@@ -16,6 +16,7 @@
 #include "screens/supplier.h"
 #include "screens/users.h"
 #include "widgets/commonwidgets.h"
+#include "widgets/unsaved_typing.h"
 
 #include <QMap>
 
@@ -39,10 +40,17 @@ QWidget* productScreen(const ScreenContext& context) {
         page, [page] { page->save(); }, context.close);
 }
 
+// A bill's unsaved work is its lines and comments, not what was typed to find a product.
+ShortcutWrapper* billScreen(BillEntryScreen* page, std::function<void()> save) {
+    auto* wrapper = new ShortcutWrapper(page, std::move(save), [page] { page->close(); });
+    wrapper->setUnsavedCheck([page] { return page->hasUnsavedWork(); });
+    return wrapper;
+}
+
 QWidget* salesScreen(const ScreenContext& context) {
-    auto* page =
-        new SalesPageSimple(context.db, context.user.userName, context.user.userId, context.close);
-    return new ShortcutWrapper(page, {}, [page] { page->close(); });
+    return billScreen(
+        new SalesPageSimple(context.db, context.user.userName, context.user.userId, context.close),
+        {});
 }
 
 template <PaymentSide side> QWidget* pendingPaymentsScreen(const ScreenContext& context) {
@@ -70,10 +78,18 @@ template <PaymentSide side> QWidget* invoiceListScreen(const ScreenContext& cont
                     auto* detail =
                         new InvoiceDetailPage(db, side, number, user.userName, user.userId);
                     // Escape leaves a new bill first, then closes the window.
-                    return new ShortcutWrapper(detail, {}, [detail, close] {
+                    auto* wrapper = new ShortcutWrapper(detail, {}, [detail, close] {
                         if (!detail->closeNewBill() && close)
                             close();
                     });
+                    // A new bill open over the invoice counts its own work.
+                    wrapper->setUnsavedCheck([detail] {
+                        for (auto* bill : detail->findChildren<BillEntryScreen*>())
+                            if (!bill->isHidden())
+                                return bill->hasUnsavedWork();
+                        return hasUnsavedTyping(detail);
+                    });
+                    return wrapper;
                 });
         },
         context.close);
@@ -83,21 +99,19 @@ template <PaymentSide side> QWidget* invoiceListScreen(const ScreenContext& cont
 QWidget* purchaseScreen(const ScreenContext& context) {
     auto* page = new PurchasePageSimple(context.db, context.user.userName, context.user.userId,
                                         context.close);
-    return new ShortcutWrapper(
-        page, [page] { page->savePurchase(); }, [page] { page->close(); });
+    return billScreen(page, [page] { page->savePurchase(); });
 }
 
 QWidget* salesReturnScreen(const ScreenContext& context) {
-    auto* page = new SalesReturnPageSimple(context.db, context.user.userName, context.user.userId,
-                                           context.close);
-    return new ShortcutWrapper(page, {}, [page] { page->close(); });
+    return billScreen(new SalesReturnPageSimple(context.db, context.user.userName,
+                                                context.user.userId, context.close),
+                      {});
 }
 
 QWidget* purchaseReturnScreen(const ScreenContext& context) {
     auto* page = new PurchaseReturnPageSimple(context.db, context.user.userName,
                                               context.user.userId, context.close);
-    return new ShortcutWrapper(
-        page, [page] { page->saveReturn(); }, [page] { page->close(); });
+    return billScreen(page, [page] { page->saveReturn(); });
 }
 
 QWidget* usersScreen(const ScreenContext& context) {

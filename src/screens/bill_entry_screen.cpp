@@ -13,6 +13,7 @@
 #include "widgets/payment_dialog.h"
 #include "widgets/product_scan_field.h"
 #include "widgets/quantity_dialog.h"
+#include "widgets/unsaved_typing.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -49,14 +50,16 @@ BillEntryScreen::BillEntryScreen(DBHelper& db, InvoiceKind kind, const QString& 
       m_texts(texts), m_close(std::move(close)) {}
 
 void BillEntryScreen::build() {
-    const BillRules& rules = m_controller.bill().rules();
-    m_panel = new BillTotalsPanel(
-        m_texts.panelTitle, rules.flatDiscount,
-        rules.kind == InvoiceKind::Sales || rules.kind == InvoiceKind::Purchase, this);
+    // Built in reading order, which is the Tab order: the head, the lines with
+    // the scan field and icons, then the totals panel on the right.
     auto* left = new QVBoxLayout();
     left->setSpacing(10);
     left->addWidget(buildHead());
     left->addWidget(buildItems(), 1);
+    const BillRules& rules = m_controller.bill().rules();
+    m_panel = new BillTotalsPanel(
+        m_texts.panelTitle, rules.flatDiscount,
+        rules.kind == InvoiceKind::Sales || rules.kind == InvoiceKind::Purchase, this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(12);
@@ -198,12 +201,20 @@ QWidget* BillEntryScreen::buildItems() {
     connect(m_table, &BillLineTable::quantityRequested, this, &BillEntryScreen::editQuantity);
     connect(m_table, &BillLineTable::deleteRequested, this, &BillEntryScreen::remove);
     connect(m_table, &BillLineTable::rowClicked, this, [this](int row) { lineClicked(row); });
+    // A click on a line's "+" or "✕" leaves the next scan to the scan field; keys
+    // on the current row keep the focus in the table.
+    connect(m_table, &BillLineTable::lineControlClicked, this, [this] { focusScanSoon(); });
     connect(m_table->lineModel(), &BillLineModel::rateEdited, this,
             [this](int row, const QString& text) {
                 m_controller.bill().setPrice(row, text);
                 render();
             });
-    connect(m_iconButtons[0], &QToolButton::clicked, this, &BillEntryScreen::close);
+    connect(m_iconButtons[0], &QToolButton::clicked, this, [this] {
+        if (hasUnsavedWork())
+            askToDiscard(this, [this] { close(); });
+        else
+            close();
+    });
     connect(m_iconButtons[1], &QToolButton::clicked, this, &BillEntryScreen::savePdf);
     connect(m_iconButtons[2], &QToolButton::clicked, this, &BillEntryScreen::print);
     connect(m_iconButtons[3], &QToolButton::clicked, this, &BillEntryScreen::save);
@@ -286,7 +297,7 @@ void BillEntryScreen::editQuantity(int row) {
         return;
     const InvoiceLine& line = m_controller.bill().lines()[row];
     const QVariant productId = line.productId;
-    QuantityDialog::ask(
+    QDialog* dialog = QuantityDialog::ask(
         this, line.quantity, quantityCaption(row), [this, productId](const QString& text) {
             const QString refusal =
                 m_controller.bill().setQuantity(m_controller.bill().indexOf(productId), text);
@@ -295,9 +306,9 @@ void BillEntryScreen::editQuantity(int row) {
                 return false;
             }
             render();
-            focusScanSoon();
             return true;
         });
+    focusScanAfter(dialog);
 }
 
 // ---- saving, payment, new ----
@@ -307,12 +318,13 @@ void BillEntryScreen::save() {
     render();
     if (!outcome.message.isEmpty())
         showMessage(outcome.message);
+    focusScanSoon();
 }
 
 void BillEntryScreen::pay() {
     if (!m_controller.isSaved())
         return;
-    PaymentDialog::ask(
+    QDialog* dialog = PaymentDialog::ask(
         this, m_controller.totalAmount(), BillController::kPaymentMethods,
         m_controller.paymentMethod(),
         [this](const QString& method) { m_controller.setPaymentMethod(method); },
@@ -328,6 +340,7 @@ void BillEntryScreen::pay() {
             }
             render();
         });
+    focusScanAfter(dialog);
 }
 
 void BillEntryScreen::newBill() {
@@ -339,6 +352,7 @@ void BillEntryScreen::newBill() {
     m_comments->setText(QString());
     billCleared(moved);
     render();
+    focusScanSoon();
 }
 
 QList<StandardDropdown::Item> BillEntryScreen::activeSupplierItems(DBHelper& db) {
@@ -369,7 +383,7 @@ QVariant BillEntryScreen::customerNamedOrFirst(const DbRows& customers, const QS
 
 void BillEntryScreen::openPartyPage(
     const QString& title, const std::function<QWidget*(std::function<void()> close)>& makePage) {
-    openScreenDialog(
+    QDialog* dialog = openScreenDialog(
         this, title,
         [this, makePage](QDialog* dialog) {
             QWidget* page = makePage([dialog] { dialog->accept(); });
@@ -379,6 +393,7 @@ void BillEntryScreen::openPartyPage(
             if (accepted)
                 refreshParties();
         });
+    focusScanAfter(dialog);
 }
 
 // ---- documents ----
@@ -401,12 +416,14 @@ void BillEntryScreen::savePdf() {
         saveBillPdf(m_db, m_controller.kind(), documentSource(), this);
     if (!result.message.isEmpty())
         showMessage(result.message, result.seconds * 1000);
+    focusScanSoon();
 }
 
 void BillEntryScreen::print() {
     const bool purchase = m_controller.kind() == InvoiceKind::Purchase;
     printBillPdf(m_db, m_controller.kind(), documentSource(), this,
                  [this, purchase](const DocumentActionResult& result) {
+                     focusScanSoon();
                      if (result.message.isEmpty())
                          return;
                      // The purchase screen keeps its success message for 4 seconds.
@@ -419,6 +436,11 @@ void BillEntryScreen::print() {
 void BillEntryScreen::close() {
     if (m_close)
         m_close();
+}
+
+bool BillEntryScreen::hasUnsavedWork() const {
+    return !m_controller.isSaved() &&
+           (!m_controller.bill().isEmpty() || hasUnsavedTyping(m_comments));
 }
 
 // ---- rendering ----
@@ -458,6 +480,11 @@ void BillEntryScreen::render() {
     m_iconButtons[2]->setEnabled(saved);
     m_iconButtons[3]->setEnabled(hasLines && !saved);
     rendered();
+}
+
+void BillEntryScreen::focusScanAfter(QDialog* dialog) {
+    if (dialog)
+        connect(dialog, &QDialog::finished, this, [this] { focusScanSoon(); });
 }
 
 void BillEntryScreen::focusScanSoon(int milliseconds) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -34,8 +35,11 @@ public:
     BillLineTable* lineTable() const { return m_table; }
     BillTotalsPanel* totalsPanel() const { return m_panel; }
     StandardDropdown* partyField() const { return m_party; }
-    // The close button and Escape.
+    // Closes the window at once; Escape and the Close icon ask first while
+    // the bill holds unsaved work.
     void close();
+    // Lines or comments not yet saved.
+    bool hasUnsavedWork() const;
 
 protected:
     struct Texts {
@@ -102,6 +106,8 @@ protected:
     void render();
     void showMessage(const QString& text, int milliseconds = 1000);
     void focusScanSoon(int milliseconds = 100);
+    // The scan field takes the focus back when the dialog closes.
+    void focusScanAfter(QDialog* dialog);
     QString partyName() const;
 
 private:

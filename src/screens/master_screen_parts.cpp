@@ -3,6 +3,7 @@
 #include "db/db_row.h"
 #include "widgets/row_table.h"
 #include "widgets/styles.h"
+#include "widgets/unsaved_typing.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -21,6 +22,7 @@ QFrame* makeCard(QWidget* parent) {
 QLineEdit* makeSearchField(const QString& label, bool clearButton, QWidget* parent) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(QStringLiteral("searchField"));
+    markTransientInput(field);
     field->setPlaceholderText(label);
     field->setAccessibleName(label);
     field->setClearButtonEnabled(clearButton);

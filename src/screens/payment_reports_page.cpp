@@ -7,6 +7,7 @@
 #include "widgets/responsive_panels.h"
 #include "widgets/row_table.h"
 #include "widgets/styles.h"
+#include "widgets/unsaved_typing.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,6 +41,7 @@ QString rowText(const DbRow& row) {
 
 QLineEdit* searchField(const QString& label, QWidget* parent) {
     auto* field = new QLineEdit(parent);
+    markTransientInput(field);
     field->setPlaceholderText(label);
     field->setAccessibleName(label);
     field->setClearButtonEnabled(true);

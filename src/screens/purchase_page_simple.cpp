@@ -81,8 +81,9 @@ void PurchasePageSimple::showProductList() {
                 price = row.value(QStringLiteral("sellingPrice"));
             return price.isNull() ? QStringLiteral("0") : price.toString();
         }};
-    ProductListDialog::ask(this, QStringLiteral("Select Product"), m_supplierProducts, columns,
-                           [this](const DbRow& row) { addProduct(row); });
+    focusScanAfter(ProductListDialog::ask(this, QStringLiteral("Select Product"),
+                                          m_supplierProducts, columns,
+                                          [this](const DbRow& row) { addProduct(row); }));
 }
 
 void PurchasePageSimple::navigateToPartyPage() {

@@ -138,8 +138,8 @@ void ReturnEntryScreen::showProductList() {
             const QVariant price = row.value(priceColumn);
             return price.isNull() ? QStringLiteral("0") : price.toString();
         }};
-    ProductListDialog::ask(this, QStringLiteral("Select Product"), m_products, columns,
-                           [this](const DbRow& row) { addProduct(row); });
+    focusScanAfter(ProductListDialog::ask(this, QStringLiteral("Select Product"), m_products,
+                                          columns, [this](const DbRow& row) { addProduct(row); }));
 }
 
 void ReturnEntryScreen::rendered() {

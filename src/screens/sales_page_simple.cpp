@@ -70,7 +70,7 @@ void SalesPageSimple::showProductList() {
             const QVariant price = row.value(QStringLiteral("sellingPrice"));
             return price.isNull() ? QStringLiteral("0") : price.toString();
         }};
-    ProductListDialog::ask(
+    focusScanAfter(ProductListDialog::ask(
         this, QStringLiteral("All Products"), m_saleable, columns,
         [this, stockOf](const DbRow& row) {
             const auto [text, low] = stockOf(row);
@@ -80,7 +80,7 @@ void SalesPageSimple::showProductList() {
                                 .arg(row.value(QStringLiteral("productName")).toString(), text),
                             2000);
             addProduct(row);
-        });
+        }));
 }
 
 void SalesPageSimple::navigateToPartyPage() {

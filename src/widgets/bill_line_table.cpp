@@ -240,6 +240,9 @@ BillLineTable::BillLineTable(const BillModel& bill, QWidget* parent)
             &BillLineTable::quantityRequested);
     connect(m_delegate, &BillLineDelegate::deleteClicked, this, &BillLineTable::deleteRequested);
     connect(m_delegate, &BillLineDelegate::otherCellClicked, this, &BillLineTable::rowClicked);
+    for (auto clicked : {&BillLineDelegate::decreaseClicked, &BillLineDelegate::increaseClicked,
+                         &BillLineDelegate::quantityClicked, &BillLineDelegate::deleteClicked})
+        connect(m_delegate, clicked, this, &BillLineTable::lineControlClicked);
 
     addRowAction(QStringLiteral("Decrease quantity"), {Qt::Key_Minus},
                  &BillLineTable::decreaseRequested);

@@ -94,6 +94,8 @@ signals:
     void deleteRequested(int row);
     // A click on a cell that holds no control.
     void rowClicked(int row);
+    // A click on one of a line's controls (not a key on the current row).
+    void lineControlClicked();
 
 protected:
     // The actions' keys also work where no shortcut is dispatched (no active window).

@@ -1,15 +1,18 @@
 #include "widgets/commonwidgets.h"
 
 #include "widgets/combo_box_accessible.h"
+#include "widgets/unsaved_typing.h"
 
 #include "widgets/entry_icon.h"
 #include "widgets/styles.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +25,28 @@ namespace orvanta {
 
 namespace {
 constexpr int kControlHeight = 40;
+
+// While a list opened from a screen (a drop-down's, a completer's) is open,
+// Escape is the list's own: claimed before the shortcuts see it, so only the
+// list closes and not the screen's window with it.
+class PopupEscapeGuard : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget() &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            event->accept();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void guardPopupEscape() {
+    static QPointer<PopupEscapeGuard> guard;
+    if (!guard && qApp) {
+        guard = new PopupEscapeGuard(qApp);
+        qApp->installEventFilter(guard);
+    }
+}
 
 QLabel* captionLabel(QWidget* parent) {
     auto* caption = new QLabel(parent);
@@ -317,6 +342,16 @@ void DatePickerField::chooseDate(const QDate& picked) {
 bool DatePickerField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_field && event->type() == QEvent::MouseButtonRelease)
         openPicker();
+    // From the keyboard, Space, Enter or Alt+Down open the calendar as a click does.
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
+            key->key() == Qt::Key_Enter ||
+            (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier)) {
+            openPicker();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -369,7 +404,7 @@ void ResponsiveRow::resizeEvent(QResizeEvent* event) {
 
 ShortcutWrapper::ShortcutWrapper(QWidget* screen, std::function<void()> save,
                                  std::function<void()> close, QWidget* parent)
-    : QWidget(parent), m_screen(screen) {
+    : QWidget(parent), m_screen(screen), m_close(std::move(close)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(screen);
@@ -383,9 +418,29 @@ ShortcutWrapper::ShortcutWrapper(QWidget* screen, std::function<void()> save,
         });
     };
     bind(QKeySequence(Qt::Key_F2), std::move(save));
-    bind(QKeySequence(Qt::Key_Escape), std::move(close));
+    bind(QKeySequence(Qt::Key_Escape), [this] { escape(); });
+    guardPopupEscape();
     bind(QKeySequence(Qt::Key_F3), {});
     bind(QKeySequence(Qt::Key_F4), {});
+}
+
+void ShortcutWrapper::setUnsavedCheck(std::function<bool()> unsaved) {
+    m_unsaved = std::move(unsaved);
+}
+
+void ShortcutWrapper::escape() {
+    confirmLeave(m_close);
+}
+
+void ShortcutWrapper::confirmLeave(std::function<void()> leave) {
+    if (!leave || (m_asking && m_asking->isVisible()))
+        return;
+    const bool unsaved = m_unsaved ? m_unsaved() : hasUnsavedTyping(m_screen);
+    if (!unsaved) {
+        leave();
+        return;
+    }
+    m_asking = askToDiscard(this, std::move(leave));
 }
 
 void ShortcutWrapper::showEvent(QShowEvent* event) {

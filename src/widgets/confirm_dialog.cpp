@@ -52,13 +52,14 @@ ConfirmDeleteDialog* ConfirmDeleteDialog::ask(QWidget* parent, const QString& ti
 }
 
 ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QString& question,
-                             const QString& confirmText, std::function<void()> onConfirm)
+                             const QString& confirmText, std::function<void()> onConfirm,
+                             const QString& cancelText)
     : QDialog(parent), m_question(question) {
     setObjectName(QStringLiteral("confirmDialog"));
     setWindowTitle(title);
     auto* text = new QLabel(question, this);
     text->setWordWrap(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(cancelText, this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     auto* confirm = new QPushButton(confirmText, this);
     confirm->setObjectName(QStringLiteral("confirmButton"));
@@ -83,8 +84,10 @@ ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QStrin
 }
 
 ConfirmDialog* ConfirmDialog::ask(QWidget* parent, const QString& title, const QString& question,
-                                  const QString& confirmText, std::function<void()> onConfirm) {
-    auto* dialog = new ConfirmDialog(parent, title, question, confirmText, std::move(onConfirm));
+                                  const QString& confirmText, std::function<void()> onConfirm,
+                                  const QString& cancelText) {
+    auto* dialog =
+        new ConfirmDialog(parent, title, question, confirmText, std::move(onConfirm), cancelText);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;

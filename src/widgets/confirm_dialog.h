@@ -24,16 +24,19 @@ private:
     std::function<void(ConfirmDeleteDialog*)> m_onDelete;
 };
 
-// A question with "Cancel" and a button that confirms it and runs the action.
+// A question with "Cancel" (or the given text) and a button that confirms it
+// and runs the action. Escape answers "Cancel".
 class ConfirmDialog : public QDialog {
     Q_OBJECT
 public:
     ConfirmDialog(QWidget* parent, const QString& title, const QString& question,
-                  const QString& confirmText, std::function<void()> onConfirm);
+                  const QString& confirmText, std::function<void()> onConfirm,
+                  const QString& cancelText = QStringLiteral("Cancel"));
     QString question() const { return m_question; }
 
     static ConfirmDialog* ask(QWidget* parent, const QString& title, const QString& question,
-                              const QString& confirmText, std::function<void()> onConfirm);
+                              const QString& confirmText, std::function<void()> onConfirm,
+                              const QString& cancelText = QStringLiteral("Cancel"));
 
 private:
     QString m_question;

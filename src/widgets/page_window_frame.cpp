@@ -1,5 +1,6 @@
 #include "widgets/page_window_frame.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,6 +86,27 @@ void PageWindowFrame::setActive(bool active, bool canMinimise) {
         opacity->setOpacity(0.7);
         setGraphicsEffect(opacity);
     }
+}
+
+bool PageWindowFrame::focusNextPrevChild(bool next) {
+    QWidget* from = QApplication::focusWidget();
+    if (!from || !isAncestorOf(from))
+        from = this;
+    // The window's controls keep their order in the window's focus chain;
+    // walking it from the focused one finds the next of ours, wrapping round.
+    QWidget* candidate = from;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (!candidate)
+            break;
+        if (candidate != from && isAncestorOf(candidate) && candidate->window() == window() &&
+            (candidate->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !candidate->focusProxy() &&
+            candidate->isVisible() && candidate->isEnabled()) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (candidate != from);
+    return true; // nothing else here takes the focus: it stays put
 }
 
 bool PageWindowFrame::eventFilter(QObject* watched, QEvent* event) {

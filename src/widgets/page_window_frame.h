@@ -9,7 +9,8 @@ class QToolButton;
 namespace orvanta {
 
 // The frame of one page window: a 30-unit title bar with minimise and close
-// buttons above the screen. Only the active frame takes input.
+// buttons above the screen. Only the active frame takes input, and its Tab
+// chain wraps inside it.
 class PageWindowFrame : public QFrame {
     Q_OBJECT
 public:
@@ -29,6 +30,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab go round this window's controls and never leave it.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QString m_key;

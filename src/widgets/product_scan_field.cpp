@@ -1,6 +1,7 @@
 #include "widgets/product_scan_field.h"
 
 #include "billing/product_catalogue.h"
+#include "widgets/unsaved_typing.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -17,6 +18,7 @@ ProductScanField::ProductScanField(QWidget* host, QWidget* parent)
     : QLineEdit(parent), m_host(host), m_list(new QListWidget(host)) {
     setObjectName(QStringLiteral("scanField"));
     setAccessibleName(QStringLiteral("Scan/Search"));
+    markTransientInput(this);
     setMinimumHeight(40);
     m_list->setObjectName(QStringLiteral("suggestions"));
     m_list->setAccessibleName(QStringLiteral("Suggestions"));

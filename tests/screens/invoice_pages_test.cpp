@@ -11,6 +11,7 @@
 #include "screens/invoice_list_page.h"
 #include "screens/sales_page_simple.h"
 #include "support/test_database.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/invoice_payment_dialogs.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_window_frame.h"
@@ -268,6 +269,29 @@ TEST_F(InvoiceListTest, TheWorkspaceOpensTheDetailWindowInPlaceOfTheListAndEscap
             balanceShown || (l->accessibleName().startsWith("Balance:") && l->isVisible());
     EXPECT_TRUE(balanceShown);
     EXPECT_TRUE(home.windows().find("sales_details_S-1")) << "Escape left the sale only";
+
+    // A new sale holding a line asks before Escape throws it away.
+    m_db.execute("INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18', 18)");
+    m_db.execute("INSERT INTO products (productId, productName, barCodeNumber, nonStock, taxId) "
+                 "VALUES (1, 'Tea', '8901', 1, 1)");
+    m_db.execute("INSERT INTO productSupplier VALUES ('1-1', 1, 1, 100, 130, 118)");
+    click(detail, "New Sale");
+    sale = detail->findChild<SalesPageSimple*>();
+    ASSERT_TRUE(sale);
+    sale->scanField()->setFocus();
+    QTest::keyClicks(sale->scanField(), "8901");
+    QTest::keyClick(sale->scanField(), Qt::Key_Return);
+    ASSERT_EQ(sale->controller().bill().lines().size(), 1);
+    QTest::keyClick(sale->scanField(), Qt::Key_Escape);
+    ConfirmDialog* question = nullptr;
+    for (ConfirmDialog* dialog : home.findChildren<ConfirmDialog*>())
+        if (dialog->isVisible())
+            question = dialog;
+    ASSERT_TRUE(question);
+    QTest::mouseClick(question->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(sale && sale->isVisible()) << "Keep editing keeps the sale";
+    EXPECT_EQ(sale->controller().bill().lines().size(), 1);
 }
 
 // ---- detail ----

@@ -87,7 +87,12 @@ TEST(ShortcutWrapperTest, F2SavesEscapeClosesAndDeleteKeepsEditing) {
     int saves = 0;
     int closes = 0;
     ShortcutWrapper wrapper(
-        screen, [&] { ++saves; }, [&] { ++closes; });
+        screen,
+        [&] {
+            ++saves;
+            field->clear(); // saved: nothing typed is left to lose
+        },
+        [&] { ++closes; });
     wrapper.resize(300, 100);
     wrapper.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&wrapper));
