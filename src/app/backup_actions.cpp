@@ -1,16 +1,23 @@
 #include "app/backup_actions.h"
 
+#include "app/background_task.h"
 #include "db/backup_operations.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
+#include "platform/settings.h"
 #include "widgets/message_dialog.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace orvanta {
 
@@ -74,19 +81,82 @@ RestoreConfirmDialog::RestoreConfirmDialog(QWidget* parent, const QString& quest
     layout->addWidget(buttons);
 }
 
-void BackupActions::backupNow(QWidget* parent, DBHelper& db) {
+BackupProgressDialog::BackupProgressDialog(QWidget* parent, const QString& folder,
+                                           BackgroundTask* task)
+    : QDialog(parent), m_bar(new QProgressBar(this)) {
+    setObjectName(QStringLiteral("backupProgressDialog"));
+    setWindowTitle(kBackupTitle);
+    setAccessibleName(kBackupTitle);
+    setModal(false);
+    const QString text =
+        QStringLiteral("Writing the backup to %1…").arg(QDir::toNativeSeparators(folder));
+    auto* label = new QLabel(text, this);
+    label->setWordWrap(true);
+    label->setMinimumWidth(320);
+    m_bar->setObjectName(QStringLiteral("backupProgress"));
+    m_bar->setAccessibleName(text);
+    m_bar->setRange(0, 100);
+    auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), this);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    QPointer<BackgroundTask> running(task);
+    connect(cancel, &QPushButton::clicked, this, [this, running] {
+        delete running.data(); // stops the copy and removes its partial file
+        reject();
+    });
+    connect(task, &BackgroundTask::progressed, m_bar,
+            [this](const QString&, int percent) { m_bar->setValue(qMax(percent, 0)); });
+    connect(task, &BackgroundTask::finished, this, &QDialog::accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(m_bar);
+    layout->addWidget(buttons);
+}
+
+int BackupProgressDialog::percent() const {
+    return m_bar->value();
+}
+
+BackgroundTask* BackupActions::backupNow(QWidget* parent, DBHelper& db) {
     const QString folder = pickFolder(parent);
     if (folder.isEmpty())
-        return;
-    try {
-        const QString file = BackupOperations(db).backupNow(folder);
+        return nullptr;
+    Settings::setLastBackupFolder(folder);
+    struct Result {
+        QString file;
+        QString error;
+    };
+    auto result = std::make_shared<Result>();
+    const BackupWriter writer(db.databasePath());
+    // The task belongs to the main window, so signing out or closing the
+    // progress dialog leaves the backup running.
+    auto* task = new BackgroundTask(
+        [writer, folder, result](const BackgroundTask::Report& report) {
+            try {
+                result->file = writer.backupNow(folder, [&](int done, int total) {
+                    return report(QString(), total > 0 ? int(qint64(done) * 100 / total) : -1);
+                });
+            } catch (const std::exception& e) {
+                result->error = errorText(e);
+            }
+        },
+        parent->window());
+    QPointer<QWidget> owner(parent);
+    QObject::connect(task, &BackgroundTask::finished, task, [task, owner, result] {
+        task->deleteLater();
+        if (!owner)
+            return;
         MessageDialog::showMessage(
-            parent, kBackupTitle,
-            QStringLiteral("Backup saved to %1").arg(QDir::toNativeSeparators(file)));
-    } catch (const std::exception& e) {
-        MessageDialog::showMessage(parent, kBackupTitle,
-                                   QStringLiteral("Backup failed: ") + errorText(e));
-    }
+            owner, kBackupTitle,
+            result->error.isEmpty()
+                ? QStringLiteral("Backup saved to %1").arg(QDir::toNativeSeparators(result->file))
+                : QStringLiteral("Backup failed: ") + result->error);
+    });
+    auto* progress = new BackupProgressDialog(parent, folder, task);
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    progress->show();
+    task->start();
+    return task;
 }
 
 void BackupActions::restore(QWidget* parent, DBHelper& db, std::function<void()> restored) {
@@ -94,13 +164,17 @@ void BackupActions::restore(QWidget* parent, DBHelper& db, std::function<void()>
     const QString file = pickFile(parent, backups.backupFolder());
     if (file.isEmpty())
         return;
-    BackupInfo info;
+    std::shared_ptr<RestoreCandidate> candidate;
     try {
-        info = backups.describe(file);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        candidate = backups.prepareRestore(file);
+        QApplication::restoreOverrideCursor();
     } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
         MessageDialog::showMessage(parent, kRestoreTitle, errorText(e));
         return;
     }
+    const BackupInfo& info = candidate->info();
     const QString question =
         QStringLiteral("Restore the backup of %1 holding %2 sales invoices?\n\nEverything entered "
                        "since then will be replaced. The data now in the database is first kept "
@@ -108,9 +182,10 @@ void BackupActions::restore(QWidget* parent, DBHelper& db, std::function<void()>
             .arg(info.takenAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
             .arg(info.invoiceCount)
             .arg(QDir::toNativeSeparators(backups.backupFolder()));
-    auto* dialog = new RestoreConfirmDialog(parent, question, [parent, &db, file, restored] {
+    // The checked working copy lives as long as the question.
+    auto* dialog = new RestoreConfirmDialog(parent, question, [parent, &db, candidate, restored] {
         try {
-            const QString kept = BackupOperations(db).restore(file);
+            const QString kept = BackupOperations(db).restore(*candidate);
             MessageDialog* done = MessageDialog::showMessage(
                 parent, kRestoreTitle,
                 QStringLiteral("The backup was restored. The data it replaced is kept in %1. "
