@@ -46,6 +46,12 @@ SchemaSnapshot programSchema() {
     return SchemaSnapshot::read(reference.connection());
 }
 
+// Writing the working copy failed (a full disk, say): the file may be fine.
+class CopyFailure : public DbError {
+public:
+    using DbError::DbError;
+};
+
 // The first few differences; one renamed column changes every trigger and
 // view that reads it.
 QString summary(const QStringList& differences) {
@@ -101,9 +107,16 @@ std::unique_ptr<RestoreCandidate> BackupOperations::prepareRestore(const QString
         {
             SqliteConnection source(file, SqliteConnection::Mode::Untouched);
             database_file::checkContent(source.handle(), file, database_file::Depth::Structure);
-            SqliteConnection copy(working);
-            FileSystems::restrictToOwner(working);
-            BackupWriter::copyPages(copy.handle(), source.handle());
+            try {
+                SqliteConnection copy(working);
+                FileSystems::restrictToOwner(working);
+                BackupWriter::copyPages(copy.handle(), source.handle());
+            } catch (const DbError& e) {
+                QFile::remove(working);
+                QFile::remove(working + QStringLiteral("-journal"));
+                throw CopyFailure(QStringLiteral("%1 could not be copied into %2 to be checked: %3")
+                                      .arg(name, QDir::toNativeSeparators(folder), e.message()));
+            }
         }
         // Its own triggers run only in the working file while it is brought
         // up to date; whatever they do stays there, and a trigger the program
@@ -127,6 +140,8 @@ std::unique_ptr<RestoreCandidate> BackupOperations::prepareRestore(const QString
             throw DbError(
                 QStringLiteral("it could not be brought up to date (%1).").arg(upgradeFailure));
         info.invoiceCount = invoicesIn(copy);
+    } catch (const CopyFailure&) {
+        throw;
     } catch (const DatabaseProblem& e) {
         throw refuse(e.whatIsWrong());
     } catch (const DbError& e) {
