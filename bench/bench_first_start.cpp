@@ -3,6 +3,7 @@
 // take behind it, and the longest the window's event loop was held up
 // meanwhile. The "Before" group runs the check and the backup before the
 // window, as start-up did before they moved off the window's thread.
+// "BackupNow" measures the administrator's copy the same way.
 //
 //   ORVANTA_BENCH_DB_DIR=/tmp/orvanta-bench QT_QPA_PLATFORM=offscreen
 //       bench_first_start --benchmark_repetitions=3
@@ -11,6 +12,7 @@
 // The window is drawn offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "app/background_task.h"
+#include "app/backup_actions.h"
 #include "app/orvanta_app.h"
 #include "app/startup_notices.h"
 #include "bench_shop.h"
@@ -19,6 +21,7 @@
 #include "db/db_helper.h"
 #include "db/statement.h"
 #include "platform/clock.h"
+#include "widgets/message_dialog.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +30,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -47,6 +52,25 @@ double msSince(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// Runs the window's event loop until the task ends, with a tick every 10 ms:
+// the longest gap between ticks is the longest the window could not answer.
+double longestPauseUntilFinished(BackgroundTask* task) {
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    double pause = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        pause = std::max(pause, msSince(sinceTick));
+        sinceTick.restart();
+    });
+    ticks.start(10);
+    QEventLoop loop;
+    QObject::connect(task, &BackgroundTask::finished, &loop, &QEventLoop::quit);
+    if (!task->isFinished())
+        loop.exec();
+    return std::max(pause, msSince(sinceTick));
+}
+
 // Start-up as main runs it: open, show the login window, the upkeep behind it.
 void BM_FirstStartOfDay(benchmark::State& state) {
     double shown = 0, behind = 0, longestPause = 0;
@@ -62,21 +86,7 @@ void BM_FirstStartOfDay(benchmark::State& state) {
             state.SkipWithError("the window was not shown");
         const double windowAt = msSince(clock);
 
-        // A tick every 10 ms: the longest gap between ticks is the longest
-        // the window could not answer.
-        QElapsedTimer sinceTick;
-        sinceTick.start();
-        double pause = 0;
-        QTimer ticks;
-        QObject::connect(&ticks, &QTimer::timeout, [&] {
-            pause = std::max(pause, msSince(sinceTick));
-            sinceTick.restart();
-        });
-        ticks.start(10);
-        QEventLoop loop;
-        QObject::connect(upkeep, &BackgroundTask::finished, &loop, &QEventLoop::quit);
-        if (!upkeep->isFinished())
-            loop.exec();
+        const double pause = longestPauseUntilFinished(upkeep);
         const double doneAt = msSince(clock);
         if (window->isHidden())
             state.SkipWithError("the page check failed");
@@ -127,6 +137,39 @@ void BM_FirstStartOfDayBefore(benchmark::State& state) {
     state.counters["window_ms"] = shown / double(state.iterations());
 }
 
+// "Backup now" of the large shop into a folder on the same disk: how long the
+// click holds the window, the copy behind it and the longest pause meanwhile.
+void BM_BackupNow(benchmark::State& state) {
+    DBHelper db;
+    db.initialize();
+    QWidget window;
+    window.show();
+    QTemporaryDir target(QFileInfo(g_path).dir().filePath(QStringLiteral("backup-now-XXXXXX")));
+    BackupActions::setFolderPicker([&](QWidget*) { return target.path(); });
+    double behind = 0, longestPause = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        BackgroundTask* task = BackupActions::backupNow(&window, db);
+        const double returnedAt = msSince(clock);
+        longestPause = std::max(longestPause, longestPauseUntilFinished(task));
+        behind += msSince(clock) - returnedAt;
+        state.SetIterationTime(returnedAt / 1000.0);
+
+        state.PauseTiming();
+        if (QDir(target.path()).entryList(QDir::Files).size() != 1)
+            state.SkipWithError("no backup written");
+        for (MessageDialog* message : window.findChildren<MessageDialog*>())
+            delete message;
+        for (const QString& file : QDir(target.path()).entryList(QDir::Files))
+            QFile::remove(QDir(target.path()).filePath(file));
+        state.ResumeTiming();
+    }
+    BackupActions::setFolderPicker({});
+    state.counters["copy_behind_ms"] = behind / double(state.iterations());
+    state.counters["longest_pause_ms"] = longestPause;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -145,7 +188,8 @@ int main(int argc, char** argv) {
     }
     for (auto* b :
          {benchmark::RegisterBenchmark("FirstStartOfDay/Now", BM_FirstStartOfDay),
-          benchmark::RegisterBenchmark("FirstStartOfDay/Before", BM_FirstStartOfDayBefore)})
+          benchmark::RegisterBenchmark("FirstStartOfDay/Before", BM_FirstStartOfDayBefore),
+          benchmark::RegisterBenchmark("BackupNow", BM_BackupNow)})
         b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
