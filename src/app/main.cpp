@@ -48,7 +48,9 @@ int main(int argc, char** argv) {
     StartupNotices::showWarnings(root, db);
     StartupNotices::startDailyUpkeep(root, db);
     const int code = QApplication::exec();
+    // A database found damaged behind the window ends the program as a failed start.
+    const bool withdrawn = navigator && navigator->isWithdrawn();
     // The window owns the work running behind it, which stops and is waited for.
     delete navigator.data();
-    return code;
+    return withdrawn ? 1 : code;
 }

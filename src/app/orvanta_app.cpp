@@ -83,6 +83,7 @@ void OrvantaApp::showWork(const QString& text, int percent) {
 }
 
 void OrvantaApp::withdraw() {
+    m_withdrawn = true;
     m_restoreWatch->stop();
     replaceScreen(nullptr);
     hide();

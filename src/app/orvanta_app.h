@@ -33,6 +33,7 @@ public:
     void showWork(const QString& text, int percent);
     // Drops every screen and hides the window: its database must not be used.
     void withdraw();
+    bool isWithdrawn() const { return m_withdrawn; }
 
 private:
     void replaceScreen(QWidget* screen);
@@ -45,6 +46,7 @@ private:
     QLabel* m_workText;
     QProgressBar* m_workProgress;
     QTimer* m_restoreWatch;
+    bool m_withdrawn = false;
 };
 
 } // namespace orvanta

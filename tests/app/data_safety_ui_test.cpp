@@ -128,10 +128,15 @@ TEST_F(BackupScreenTest, RestoreNamesTheBackupAsksAndSignsOutAfterwards) {
     EXPECT_TRUE(confirm->question().contains(
         QFileInfo(backup).lastModified().toString("yyyy-MM-dd HH:mm")));
 
-    // Cancel first: nothing changes.
+    const QDir backups(database_file::backupFolderFor(m_db.databasePath()));
+    EXPECT_EQ(backups.entryList({"*.part"}, QDir::Files).size(), 1)
+        << "the checked working copy waits for the answer";
+
+    // Cancel first: nothing changes, and the working copy goes.
     QTest::mouseClick(confirm->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(count("SELECT * FROM salesMasters"), 8);
+    EXPECT_EQ(backups.entryList({"*.part*"}, QDir::Files), QStringList());
 
     QTest::mouseClick(m_home->sidebar()->restoreButton(), Qt::LeftButton);
     confirm = visible<RestoreConfirmDialog>();
