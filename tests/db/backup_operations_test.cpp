@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -363,6 +364,30 @@ TEST_F(BackupTest, FirstStartOfTheDayChecksEveryPageBeforeItsBackup) {
     EXPECT_FALSE(stopped.problem);
     EXPECT_EQ(QDir(database_file::backupFolderFor(m_db.databasePath())).entryList(QDir::Files),
               QStringList{"BillingDB daily 2025-03-15.db"});
+}
+
+// A daily backup that fails half-way (here the process may not write files
+// over 16 KiB, which fails like a full disk) leaves neither its partial copy
+// nor that copy's journal, and says why.
+TEST_F(BackupTest, AFailedBackupLeavesNoPartialCopyOrJournal) {
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 16384;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString failure;
+    try {
+        m_backups.dailyBackup();
+    } catch (const DbError& e) {
+        failure = e.message();
+    }
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(failure.startsWith("The backup could not be written to ")) << failure.toStdString();
+    EXPECT_EQ(QDir(database_file::backupFolderFor(m_db.databasePath())).entryList(QDir::Files),
+              QStringList());
 }
 
 } // namespace
