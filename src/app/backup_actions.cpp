@@ -118,6 +118,13 @@ int BackupProgressDialog::percent() const {
 }
 
 BackgroundTask* BackupActions::backupNow(QWidget* parent, DBHelper& db) {
+    // Two copies started in one second would share one name.
+    static QPointer<BackgroundTask> running;
+    if (running) {
+        MessageDialog::showMessage(parent, kBackupTitle,
+                                   QStringLiteral("A backup is being written already."));
+        return nullptr;
+    }
     const QString folder = pickFolder(parent);
     if (folder.isEmpty())
         return nullptr;
@@ -152,6 +159,7 @@ BackgroundTask* BackupActions::backupNow(QWidget* parent, DBHelper& db) {
                 ? QStringLiteral("Backup saved to %1").arg(QDir::toNativeSeparators(result->file))
                 : QStringLiteral("Backup failed: ") + result->error);
     });
+    running = task;
     auto* progress = new BackupProgressDialog(parent, folder, task);
     progress->setAttribute(Qt::WA_DeleteOnClose);
     progress->show();

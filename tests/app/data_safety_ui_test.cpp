@@ -90,6 +90,15 @@ TEST_F(BackupScreenTest, BackupNowWritesToThePickedFolderBehindTheWindow) {
     ASSERT_TRUE(progress);
     EXPECT_FALSE(progress->isModal());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // A second click meanwhile starts no second copy.
+    QTest::mouseClick(m_home->sidebar()->backupButton(), Qt::LeftButton);
+    MessageDialog* busy = nullptr;
+    for (MessageDialog* d : m_home->findChildren<MessageDialog*>())
+        if (d->isVisible() && d->message() == "A backup is being written already.")
+            busy = d;
+    ASSERT_TRUE(busy);
+    busy->accept();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(QTest::qWaitFor([this] { return visible<MessageDialog>() != nullptr; }, 10000));
     EXPECT_FALSE(visible<BackupProgressDialog>());
 
