@@ -4,6 +4,7 @@
 #include "db/db_error.h"
 #include "db/db_helper.h"
 #include "db/schema_snapshot.h"
+#include "db/screen_indexes.h"
 #include "db/statement.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -43,6 +44,7 @@ SchemaSnapshot programSchema() {
     DBHelper reference;
     reference.openWorkingCopy(path);
     reference.upgradeSchema();
+    ensureScreenIndexes(reference);
     return SchemaSnapshot::read(reference.connection());
 }
 
@@ -130,6 +132,7 @@ std::unique_ptr<RestoreCandidate> BackupOperations::prepareRestore(const QString
         } catch (const std::exception& e) {
             upgradeFailure = errorText(e);
         }
+        ensureScreenIndexes(copy);
         const QStringList differences =
             SchemaSnapshot::read(copy.connection()).differencesFrom(programSchema());
         if (!differences.isEmpty())

@@ -1,7 +1,9 @@
+#include "billing/saleable_products.h"
 #include "db/backup_operations.h"
 #include "db/daily_upkeep.h"
 #include "db/database_file.h"
 #include "db/db_error.h"
+#include "db/product_list.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "platform/clock.h"
@@ -254,6 +256,31 @@ TEST_F(BackupTest, OlderBackupIsBroughtUpToDateAndRestored) {
                   .entryList({"*.part*"}, QDir::Files),
               QStringList())
         << "the working copy is gone";
+}
+
+// A shop whose screens have made their indexes (the product list and its
+// search index, the counter's) restores its own backup; a search trigger
+// changed behind the program's back does not.
+TEST_F(BackupTest, BackupOfAShopWhoseScreensMadeTheirIndexesRestores) {
+    m_db.execute("INSERT INTO products (productId, productName) VALUES (1, 'Basmati Rice')");
+    ProductList products(m_db);
+    SaleableProducts counter(m_db);
+    QTemporaryDir usbStick;
+    const QString backup = m_backups.backupNow(usbStick.path());
+    EXPECT_EQ(m_backups.prepareRestore(backup)->info().invoiceCount, 0);
+
+    const QString changed = usbStick.filePath("changed.db");
+    ASSERT_TRUE(QFile::copy(backup, changed));
+    runOn(changed, {"DROP TRIGGER productSearchInsert",
+                    "CREATE TRIGGER productSearchInsert AFTER INSERT ON products BEGIN "
+                    "DELETE FROM payment; END"});
+    try {
+        m_backups.restore(changed);
+        ADD_FAILURE() << "restored";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("the trigger productSearchInsert differs"))
+            << e.message().toStdString();
+    }
 }
 
 // Another connection to the file (a second window) sees the restore: its
