@@ -52,6 +52,12 @@ DailyUpkeep::Outcome DailyUpkeep::run(const Progress& progress) const {
             outcome.stopped = true; // interrupted, not damaged
             return outcome;
         }
+        if (problem.kind() == DatabaseProblem::Kind::CannotOpen) {
+            // Busy or locked by another window: the next start checks again,
+            // and until then no backup of an unchecked file.
+            console(QStringLiteral("Database check not done: ") + problem.message());
+            return outcome;
+        }
         console(QStringLiteral("Database check failed: ") + problem.message());
         outcome.problem = problem;
         return outcome;

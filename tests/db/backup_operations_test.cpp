@@ -393,6 +393,22 @@ TEST_F(BackupTest, FirstStartOfTheDayChecksEveryPageBeforeItsBackup) {
               QStringList{"BillingDB daily 2025-03-15.db"});
 }
 
+// Another window holding the file while the day's check runs says nothing
+// about its pages: no problem is reported (the window stays), and no backup
+// of the unchecked file is taken; the next start checks again.
+TEST_F(BackupTest, APageCheckThatCannotReadTheFileIsNoProblem) {
+    m_db.execute("PRAGMA journal_mode = DELETE"); // as in a network folder
+    SqliteConnection other(m_db.databasePath());
+    Statement(other.handle(), "BEGIN EXCLUSIVE").execute();
+
+    const DailyUpkeep::Outcome outcome = DailyUpkeep(m_db.databasePath()).run();
+    EXPECT_FALSE(outcome.problem);
+    EXPECT_EQ(outcome.backup, QString());
+    EXPECT_TRUE(m_console->hasLineStartingWith("Database check not done: "));
+    Statement(other.handle(), "COMMIT").execute();
+    EXPECT_FALSE(BackupWriter(m_db.databasePath()).dailyBackupExists());
+}
+
 // A daily backup that fails half-way (here the process may not write files
 // over 16 KiB, which fails like a full disk) leaves neither its partial copy
 // nor that copy's journal, and says why.
