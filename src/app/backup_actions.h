@@ -12,13 +12,14 @@ class BackgroundTask;
 class DBHelper;
 class MessageDialog;
 
-// "Backup now" under way: where it writes, how far it is, and "Cancel", which
-// stops it. Not modal: the window stays in use, and closing the dialog leaves
-// the backup running.
+// A backup being written or a chosen backup being checked: what is under way,
+// how far it is, and "Cancel", which stops it. Not modal: the window stays in
+// use, and closing the dialog leaves the work running.
 class BackupProgressDialog : public QDialog {
     Q_OBJECT
 public:
-    BackupProgressDialog(QWidget* parent, const QString& folder, BackgroundTask* task);
+    BackupProgressDialog(QWidget* parent, const QString& title, const QString& text,
+                         BackgroundTask* task);
     int percent() const;
 
 private:
@@ -49,10 +50,11 @@ public:
     // message dialog. Answers the running task, or none when no folder was
     // chosen.
     static BackgroundTask* backupNow(QWidget* parent, DBHelper& db);
-    // Asks for a backup file, checks it (BackupOperations::prepareRestore),
-    // names its date and invoice count for a confirmation and restores it; `restored` runs once the
+    // Asks for a backup file, checks it behind the window
+    // (BackupOperations::prepareRestore) showing its progress, names its date
+    // and invoice count for a confirmation and restores it; `restored` runs once the
     // user has read the message that follows a successful restore.
-    static void restore(QWidget* parent, DBHelper& db, std::function<void()> restored);
+    static BackgroundTask* restore(QWidget* parent, DBHelper& db, std::function<void()> restored);
 
     static void setFolderPicker(FolderPicker picker);
     static void setFilePicker(FilePicker picker);

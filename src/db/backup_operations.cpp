@@ -84,14 +84,20 @@ QString BackupOperations::dailyBackup() {
 }
 
 std::unique_ptr<RestoreCandidate> BackupOperations::prepareRestore(const QString& file) {
+    return prepareRestore(m_db.databasePath(), file);
+}
+
+std::unique_ptr<RestoreCandidate>
+BackupOperations::prepareRestore(const QString& databasePath, const QString& file,
+                                 const BackupWriter::Progress& progress) {
     const QString name = QDir::toNativeSeparators(file);
     const QFileInfo chosen(file);
     if (!chosen.isFile())
         throw DbError(QStringLiteral("The file %1 does not exist").arg(name));
-    if (chosen.canonicalFilePath() == QFileInfo(m_db.databasePath()).canonicalFilePath())
+    if (chosen.canonicalFilePath() == QFileInfo(databasePath).canonicalFilePath())
         throw DbError(
             QStringLiteral("%1 is the database in use: choose one of its backups.").arg(name));
-    const QString folder = backupFolder();
+    const QString folder = database_file::backupFolderFor(databasePath);
     makeFolder(folder);
     // Named like a copy cut short, so a restore killed here leaves nothing
     // the next start does not remove.
@@ -112,7 +118,7 @@ std::unique_ptr<RestoreCandidate> BackupOperations::prepareRestore(const QString
             try {
                 SqliteConnection copy(working);
                 FileSystems::restrictToOwner(working);
-                BackupWriter::copyPages(copy.handle(), source.handle());
+                BackupWriter::copyPages(copy.handle(), source.handle(), progress);
             } catch (const DbError& e) {
                 QFile::remove(working);
                 QFile::remove(working + QStringLiteral("-journal"));

@@ -29,6 +29,12 @@ public:
     // indexes, views or triggers differ from the program's own once brought
     // up to date, naming each difference.
     std::unique_ptr<RestoreCandidate> prepareRestore(const QString& file);
+    // The same for the database at `databasePath`, using no connection of the
+    // window's, so it runs on any thread; `progress` follows the copy into the
+    // working file and can stop it.
+    static std::unique_ptr<RestoreCandidate>
+    prepareRestore(const QString& databasePath, const QString& file,
+                   const BackupWriter::Progress& progress = {});
     // Replaces the database's content with the candidate's, after keeping the
     // current content as a backup in the backups folder (whose path it
     // returns). Every other window sees the next restore generation.

@@ -130,8 +130,13 @@ TEST_F(BackupScreenTest, RestoreNamesTheBackupAsksAndSignsOutAfterwards) {
 
     QTest::mouseClick(m_home->sidebar()->restoreButton(), Qt::LeftButton);
     EXPECT_EQ(QDir(offeredFolder), QDir(database_file::backupFolderFor(m_db.databasePath())));
+    // The file is checked behind the window, then the question comes.
+    auto* checking = visible<BackupProgressDialog>();
+    ASSERT_TRUE(checking);
+    EXPECT_EQ(checking->windowTitle(), "Restore");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return visible<RestoreConfirmDialog>() != nullptr; }));
     RestoreConfirmDialog* confirm = visible<RestoreConfirmDialog>();
-    ASSERT_TRUE(confirm);
     EXPECT_TRUE(confirm->question().contains("holding 5 sales invoices"))
         << confirm->question().toStdString();
     EXPECT_TRUE(confirm->question().contains(
@@ -148,8 +153,8 @@ TEST_F(BackupScreenTest, RestoreNamesTheBackupAsksAndSignsOutAfterwards) {
     EXPECT_EQ(backups.entryList({"*.part*"}, QDir::Files), QStringList());
 
     QTest::mouseClick(m_home->sidebar()->restoreButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return visible<RestoreConfirmDialog>() != nullptr; }));
     confirm = visible<RestoreConfirmDialog>();
-    ASSERT_TRUE(confirm);
     QTest::mouseClick(confirm->findChild<QPushButton*>("restoreButton"), Qt::LeftButton);
     EXPECT_EQ(count("SELECT * FROM salesMasters"), 5);
     MessageDialog* done = visible<MessageDialog>();
@@ -185,9 +190,9 @@ TEST_F(BackupScreenTest, RestoreOfAForeignFileIsRefusedWithAMessageNamingWhy) {
         SCOPED_TRACE(c.says);
         BackupActions::setFilePicker([&](QWidget*, const QString&) { return c.file; });
         QTest::mouseClick(m_home->sidebar()->restoreButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return visible<MessageDialog>() != nullptr; }));
         EXPECT_FALSE(visible<RestoreConfirmDialog>());
         MessageDialog* message = visible<MessageDialog>();
-        ASSERT_TRUE(message);
         EXPECT_TRUE(message->message().contains(c.says)) << message->message().toStdString();
         message->accept();
         QCoreApplication::processEvents();
