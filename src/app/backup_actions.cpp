@@ -145,10 +145,6 @@ BackupProgressDialog::BackupProgressDialog(QWidget* parent, const QString& title
     layout->addWidget(buttons);
 }
 
-int BackupProgressDialog::percent() const {
-    return m_bar->value();
-}
-
 BackgroundTask* BackupActions::backupNow(QWidget* parent, DBHelper& db) {
     // Two copies started in one second would share one name.
     static QPointer<BackgroundTask> running;

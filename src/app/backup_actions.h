@@ -20,7 +20,6 @@ class BackupProgressDialog : public QDialog {
 public:
     BackupProgressDialog(QWidget* parent, const QString& title, const QString& text,
                          BackgroundTask* task);
-    int percent() const;
 
 private:
     QProgressBar* m_bar;
