@@ -139,8 +139,18 @@ BackupOperations::prepareRestore(const QString& databasePath, const QString& fil
             upgradeFailure = errorText(e);
         }
         ensureScreenIndexes(copy);
+        // Indexes added to the program after the backup was taken only speed up
+        // reads; they are made here. Whatever cannot be made is named below.
+        const SchemaSnapshot reference = programSchema();
+        for (const QString& index :
+             SchemaSnapshot::read(copy.connection()).missingIndexes(reference)) {
+            try {
+                copy.execute(index);
+            } catch (const DbError&) {
+            }
+        }
         const QStringList differences =
-            SchemaSnapshot::read(copy.connection()).differencesFrom(programSchema());
+            SchemaSnapshot::read(copy.connection()).differencesFrom(reference);
         if (!differences.isEmpty())
             throw DbError(QStringLiteral("its tables, views or triggers are not the program's "
                                          "(%1).")

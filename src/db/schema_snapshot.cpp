@@ -27,9 +27,8 @@ SchemaSnapshot SchemaSnapshot::read(sqlite3* db) {
         const QString name = row.value(QStringLiteral("name")).toString();
         if (type == QLatin1String("table") && isInternalTable(name))
             continue;
-        snapshot.m_objects.insert(
-            key(type, name),
-            {type, name, row.value(QStringLiteral("sql")).toString().simplified()});
+        const QString statement = row.value(QStringLiteral("sql")).toString();
+        snapshot.m_objects.insert(key(type, name), {type, name, statement, statement.simplified()});
     }
     Statement columns(db, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk, hidden "
                                          "FROM pragma_table_xinfo(?)"));
@@ -49,6 +48,15 @@ SchemaSnapshot SchemaSnapshot::read(sqlite3* db) {
         columns.reset();
     }
     return snapshot;
+}
+
+QStringList SchemaSnapshot::missingIndexes(const SchemaSnapshot& reference) const {
+    QStringList statements;
+    for (const Object& wanted : reference.m_objects)
+        if (wanted.type == QLatin1String("index") &&
+            !m_objects.contains(key(wanted.type, wanted.name)))
+            statements.append(wanted.statement);
+    return statements;
 }
 
 QStringList SchemaSnapshot::differencesFrom(const SchemaSnapshot& reference) const {

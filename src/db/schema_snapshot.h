@@ -18,11 +18,14 @@ public:
     // in another form, each naming the object ("the trigger x is unknown");
     // empty when the two agree.
     QStringList differencesFrom(const SchemaSnapshot& reference) const;
+    // The statements that make the indexes of `reference` this schema lacks.
+    QStringList missingIndexes(const SchemaSnapshot& reference) const;
 
 private:
     struct Object {
         QString type;
         QString name;
+        QString statement;
         QString definition; // the statement with its white space folded
     };
     // Keyed by type and name, so a view never stands in for a table.

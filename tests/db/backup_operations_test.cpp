@@ -181,9 +181,10 @@ TEST_F(BackupTest, RestoreRefusesABackupWhoseSchemaIsNotTheProgramsNamingWhatDif
          {"DROP VIEW view_CurrentStock_Rows",
           "CREATE VIEW view_CurrentStock_Rows AS SELECT userName, password FROM users"},
          "the view view_CurrentStock_Rows differs"},
-        {"a missing index",
-         {"DROP INDEX ix_salesMasters_list"},
-         "the index ix_salesMasters_list is missing"},
+        {"a changed index",
+         {"DROP INDEX ix_salesMasters_list",
+          "CREATE UNIQUE INDEX ix_salesMasters_list ON salesMasters(salesInvoiceId)"},
+         "the index ix_salesMasters_list differs"},
         {"an extra column",
          {"ALTER TABLE users ADD COLUMN hint TEXT"},
          "the column users.hint is unknown"},
@@ -233,7 +234,9 @@ TEST_F(BackupTest, OlderBackupIsBroughtUpToDateAndRestored) {
            "INSERT INTO salesDetails (salesInvoiceId, productId, quantity, sellingPrice, uom) "
            "VALUES ('SINV-2024-0001', 1, 2, 250, 'pcs')",
            "INSERT INTO payment (invoiceId, paymentDate, paymentAmount, flag) VALUES "
-           "('SINV-2024-0001', '2024-11-02 10:00:00', 200, 'sales')"});
+           "('SINV-2024-0001', '2024-11-02 10:00:00', 200, 'sales')",
+           // From before the invoice numbers were read through an index.
+           "DROP INDEX ix_salesMasters_counter"});
     {
         SqliteConnection c(older, SqliteConnection::Mode::ReadOnly);
         Statement s(c.handle(), "SELECT COUNT(*) FROM pragma_table_info('salesMasters') "
@@ -252,6 +255,8 @@ TEST_F(BackupTest, OlderBackupIsBroughtUpToDateAndRestored) {
         m_db.queryFirst("SELECT paidAmount FROM salesMasters")->value("paidAmount").toDouble(),
         200.0);
     EXPECT_TRUE(m_db.login("Admin", "470865")) << "the administrator is seeded again";
+    EXPECT_TRUE(m_db.exists(
+        "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'ix_salesMasters_counter'"));
     EXPECT_EQ(QDir(database_file::backupFolderFor(m_db.databasePath()))
                   .entryList({"*.part*"}, QDir::Files),
               QStringList())
