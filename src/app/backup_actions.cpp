@@ -1,16 +1,24 @@
 #include "app/backup_actions.h"
 
+#include "app/background_task.h"
 #include "db/backup_operations.h"
+#include "db/database_file.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
+#include "platform/settings.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_dialog.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace orvanta {
 
@@ -47,6 +55,39 @@ QPushButton* button(const QString& text, const QString& name, QWidget* parent) {
     b->setAccessibleName(text);
     return b;
 }
+
+// "Restore the backup of …?" for a checked candidate; "Restore" replaces the data.
+void askToRestore(QWidget* parent, DBHelper& db, std::shared_ptr<RestoreCandidate> candidate,
+                  std::function<void()> restored) {
+    const BackupInfo& info = candidate->info();
+    const QString question =
+        QStringLiteral("Restore the backup of %1 holding %2 sales invoices?\n\nEverything entered "
+                       "since then will be replaced. The data now in the database is first kept "
+                       "as a backup in %3.")
+            .arg(info.takenAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
+            .arg(info.invoiceCount)
+            .arg(QDir::toNativeSeparators(database_file::backupFolderFor(db.databasePath())));
+    // The checked working copy lives as long as the question.
+    auto* dialog = new RestoreConfirmDialog(parent, question, [parent, &db, candidate, restored] {
+        try {
+            const QString kept = BackupOperations(db).restore(*candidate);
+            MessageDialog* done = MessageDialog::showMessage(
+                parent, kRestoreTitle,
+                QStringLiteral("The backup was restored. The data it replaced is kept in %1. "
+                               "Please sign in again.")
+                    .arg(QDir::toNativeSeparators(kept)));
+            QObject::connect(done, &QDialog::finished, done, [restored] {
+                if (restored)
+                    restored();
+            });
+        } catch (const std::exception& e) {
+            MessageDialog::showMessage(parent, kRestoreTitle,
+                                       QStringLiteral("Restore failed: ") + errorText(e));
+        }
+    });
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
 } // namespace
 
 RestoreConfirmDialog::RestoreConfirmDialog(QWidget* parent, const QString& question,
@@ -74,59 +115,137 @@ RestoreConfirmDialog::RestoreConfirmDialog(QWidget* parent, const QString& quest
     layout->addWidget(buttons);
 }
 
-void BackupActions::backupNow(QWidget* parent, DBHelper& db) {
-    const QString folder = pickFolder(parent);
-    if (folder.isEmpty())
-        return;
-    try {
-        const QString file = BackupOperations(db).backupNow(folder);
-        MessageDialog::showMessage(
-            parent, kBackupTitle,
-            QStringLiteral("Backup saved to %1").arg(QDir::toNativeSeparators(file)));
-    } catch (const std::exception& e) {
-        MessageDialog::showMessage(parent, kBackupTitle,
-                                   QStringLiteral("Backup failed: ") + errorText(e));
-    }
+BackupProgressDialog::BackupProgressDialog(QWidget* parent, const QString& title,
+                                           const QString& text, BackgroundTask* task)
+    : QDialog(parent), m_bar(new QProgressBar(this)) {
+    setObjectName(QStringLiteral("backupProgressDialog"));
+    setWindowTitle(title);
+    setAccessibleName(title);
+    setModal(false);
+    auto* label = new QLabel(text, this);
+    label->setWordWrap(true);
+    label->setMinimumWidth(320);
+    m_bar->setObjectName(QStringLiteral("backupProgress"));
+    m_bar->setAccessibleName(text);
+    m_bar->setRange(0, 100);
+    auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), this);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    QPointer<BackgroundTask> running(task);
+    connect(cancel, &QPushButton::clicked, this, [this, running] {
+        delete running.data(); // stops the copy and removes its partial file
+        reject();
+    });
+    connect(task, &BackgroundTask::progressed, m_bar,
+            [this](const QString&, int percent) { m_bar->setValue(qMax(percent, 0)); });
+    connect(task, &BackgroundTask::finished, this, &QDialog::accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(m_bar);
+    layout->addWidget(buttons);
 }
 
-void BackupActions::restore(QWidget* parent, DBHelper& db, std::function<void()> restored) {
-    BackupOperations backups(db);
-    const QString file = pickFile(parent, backups.backupFolder());
-    if (file.isEmpty())
-        return;
-    BackupInfo info;
-    try {
-        info = backups.describe(file);
-    } catch (const std::exception& e) {
-        MessageDialog::showMessage(parent, kRestoreTitle, errorText(e));
-        return;
+BackgroundTask* BackupActions::backupNow(QWidget* parent, DBHelper& db) {
+    // Two copies started in one second would share one name.
+    static QPointer<BackgroundTask> running;
+    if (running) {
+        MessageDialog::showMessage(parent, kBackupTitle,
+                                   QStringLiteral("A backup is being written already."));
+        return nullptr;
     }
-    const QString question =
-        QStringLiteral("Restore the backup of %1 holding %2 sales invoices?\n\nEverything entered "
-                       "since then will be replaced. The data now in the database is first kept "
-                       "as a backup in %3.")
-            .arg(info.takenAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
-            .arg(info.invoiceCount)
-            .arg(QDir::toNativeSeparators(backups.backupFolder()));
-    auto* dialog = new RestoreConfirmDialog(parent, question, [parent, &db, file, restored] {
-        try {
-            const QString kept = BackupOperations(db).restore(file);
-            MessageDialog* done = MessageDialog::showMessage(
-                parent, kRestoreTitle,
-                QStringLiteral("The backup was restored. The data it replaced is kept in %1. "
-                               "Please sign in again.")
-                    .arg(QDir::toNativeSeparators(kept)));
-            QObject::connect(done, &QDialog::finished, done, [restored] {
-                if (restored)
-                    restored();
-            });
-        } catch (const std::exception& e) {
-            MessageDialog::showMessage(parent, kRestoreTitle,
-                                       QStringLiteral("Restore failed: ") + errorText(e));
-        }
+    const QString folder = pickFolder(parent);
+    if (folder.isEmpty())
+        return nullptr;
+    Settings::setLastBackupFolder(folder);
+    struct Result {
+        QString file;
+        QString error;
+    };
+    auto result = std::make_shared<Result>();
+    const BackupWriter writer(db.databasePath());
+    // The task belongs to the main window, so signing out or closing the
+    // progress dialog leaves the backup running.
+    auto* task = new BackgroundTask(
+        [writer, folder, result](const BackgroundTask::Report& report) {
+            try {
+                result->file = writer.backupNow(folder, [&](int done, int total) {
+                    return report(QString(), total > 0 ? int(qint64(done) * 100 / total) : -1);
+                });
+            } catch (const std::exception& e) {
+                result->error = errorText(e);
+            }
+        },
+        parent->window());
+    QPointer<QWidget> owner(parent);
+    QObject::connect(task, &BackgroundTask::finished, task, [task, owner, result] {
+        task->deleteLater();
+        if (!owner)
+            return;
+        MessageDialog::showMessage(
+            owner, kBackupTitle,
+            result->error.isEmpty()
+                ? QStringLiteral("Backup saved to %1").arg(QDir::toNativeSeparators(result->file))
+                : QStringLiteral("Backup failed: ") + result->error);
     });
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    running = task;
+    auto* progress = new BackupProgressDialog(
+        parent, kBackupTitle,
+        QStringLiteral("Writing the backup to %1…").arg(QDir::toNativeSeparators(folder)), task);
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    progress->show();
+    task->start();
+    return task;
+}
+
+BackgroundTask* BackupActions::restore(QWidget* parent, DBHelper& db,
+                                       std::function<void()> restored) {
+    // Two checks started in one second would share one working file.
+    static QPointer<BackgroundTask> running;
+    if (running) {
+        MessageDialog::showMessage(parent, kRestoreTitle,
+                                   QStringLiteral("A backup is being checked already."));
+        return nullptr;
+    }
+    const QString file = pickFile(parent, database_file::backupFolderFor(db.databasePath()));
+    if (file.isEmpty())
+        return nullptr;
+    struct Result {
+        std::shared_ptr<RestoreCandidate> candidate;
+        QString error;
+    };
+    auto result = std::make_shared<Result>();
+    // The check reads and copies the whole file: on a large shop, seconds.
+    // It belongs to the screen that asked; the question goes with it.
+    auto* task = new BackgroundTask(
+        [path = db.databasePath(), file, result](const BackgroundTask::Report& report) {
+            try {
+                result->candidate =
+                    BackupOperations::prepareRestore(path, file, [&](int done, int total) {
+                        return report(QString(), total > 0 ? int(qint64(done) * 100 / total) : -1);
+                    });
+            } catch (const std::exception& e) {
+                result->error = errorText(e);
+            }
+        },
+        parent);
+    QPointer<QWidget> owner(parent);
+    QObject::connect(task, &BackgroundTask::finished, task, [task, owner, &db, result, restored] {
+        task->deleteLater();
+        if (!owner)
+            return;
+        if (!result->candidate)
+            MessageDialog::showMessage(owner, kRestoreTitle, result->error);
+        else
+            askToRestore(owner, db, std::move(result->candidate), restored);
+    });
+    running = task;
+    auto* progress = new BackupProgressDialog(
+        parent, kRestoreTitle,
+        QStringLiteral("Checking the backup %1…").arg(QDir::toNativeSeparators(file)), task);
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    progress->show();
+    task->start();
+    return task;
 }
 
 void BackupActions::setFolderPicker(FolderPicker picker) {

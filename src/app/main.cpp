@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
                                   errorText(e));
         return 1;
     }
-    StartupNotices::tidyUp(db);
+    StartupNotices::tidyUp();
 
     auto* root = new OrvantaApp(db);
     root->setAttribute(Qt::WA_DeleteOnClose);
@@ -45,5 +45,11 @@ int main(int argc, char** argv) {
 
     root->show();
     StartupNotices::showWarnings(root, db);
-    return QApplication::exec();
+    StartupNotices::startDailyUpkeep(root, db);
+    const int code = QApplication::exec();
+    // A database found damaged behind the window ends the program as a failed start.
+    const bool withdrawn = navigator && navigator->isWithdrawn();
+    // The window owns the work running behind it, which stops and is waited for.
+    delete navigator.data();
+    return withdrawn ? 1 : code;
 }

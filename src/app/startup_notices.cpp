@@ -1,21 +1,35 @@
 #include "app/startup_notices.h"
 
-#include "db/backup_operations.h"
+#include "app/background_task.h"
+#include "app/orvanta_app.h"
+#include "db/daily_upkeep.h"
 #include "db/database_file.h"
 #include "db/db_helper.h"
 #include "platform/console.h"
 #include "platform/pdf_output.h"
+#include "platform/settings.h"
 #include "widgets/message_dialog.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QMessageBox>
+#include <QPointer>
+
+#include <memory>
 
 namespace orvanta {
 
+QMessageBox* StartupNotices::databaseProblemBox(const DatabaseProblem& problem) {
+    auto* box = new QMessageBox(QMessageBox::Critical, problemTitle(), problem.explanation(),
+                                QMessageBox::Ok);
+    box->setObjectName(QStringLiteral("databaseProblemDialog"));
+    box->setAccessibleName(problemTitle());
+    return box;
+}
+
 void StartupNotices::showDatabaseProblem(const DatabaseProblem& problem) {
-    QMessageBox box(QMessageBox::Critical, problemTitle(), problem.explanation(), QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("databaseProblemDialog"));
-    box.setAccessibleName(problemTitle());
-    box.exec();
+    std::unique_ptr<QMessageBox> box(databaseProblemBox(problem));
+    box->exec();
 }
 
 MessageDialog* StartupNotices::showWarnings(QWidget* window, const DBHelper& db) {
@@ -25,18 +39,50 @@ MessageDialog* StartupNotices::showWarnings(QWidget* window, const DBHelper& db)
                                       db.networkWarning());
 }
 
-void StartupNotices::tidyUp(DBHelper& db) {
-    try {
-        BackupOperations(db).dailyBackup();
-    } catch (const std::exception& e) {
-        console(QStringLiteral("Daily backup failed: ") + errorText(e));
-    }
+void StartupNotices::tidyUp() {
     try {
         if (const int removed = PrintFolder::removeLeftovers())
             console(QStringLiteral("Removed %1 print files left from an earlier run").arg(removed));
     } catch (const std::exception& e) {
         console(QStringLiteral("Print folder not tidied: ") + errorText(e));
     }
+}
+
+BackgroundTask* StartupNotices::startDailyUpkeep(OrvantaApp* window, DBHelper& db) {
+    const DailyUpkeep upkeep(db.databasePath(), {Settings::lastBackupFolder()});
+    auto outcome = std::make_shared<DailyUpkeep::Outcome>();
+    auto* task = new BackgroundTask(
+        [upkeep, outcome](const BackgroundTask::Report& report) {
+            *outcome = upkeep.run([&](DailyUpkeep::Step step, int percent) {
+                return report(step == DailyUpkeep::Step::Checking
+                                  ? QStringLiteral("Checking the database…")
+                                  : QStringLiteral("Writing the day's backup…"),
+                              percent);
+            });
+        },
+        window);
+    QObject::connect(task, &BackgroundTask::progressed, window, &OrvantaApp::showWork);
+    QObject::connect(task, &BackgroundTask::finished, window, [window, outcome] {
+        window->showWork(QString(), 0);
+        if (outcome->problem) {
+            // As at a start that found the problem: no screen stays usable,
+            // the dialog says what to do and the program ends with it.
+            window->withdraw();
+            QMessageBox* box = databaseProblemBox(*outcome->problem);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            QObject::connect(box, &QMessageBox::finished, box, [] { QCoreApplication::exit(1); });
+            box->open();
+            return;
+        }
+        if (!outcome->backupError.isEmpty())
+            MessageDialog::showMessage(
+                window, backupFailedTitle(),
+                QStringLiteral("Today's backup could not be written: %1\n\nOrvanta tries again "
+                               "at the next start. Until then, keep a copy with \"Backup now\".")
+                    .arg(outcome->backupError));
+    });
+    task->start();
+    return task;
 }
 
 } // namespace orvanta

@@ -3,6 +3,7 @@
 #include "billing/invoice_line.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
+#include "db/screen_indexes.h"
 #include "platform/console.h"
 
 #include <algorithm>
@@ -154,9 +155,7 @@ SaleableProducts::SaleableProducts(DBHelper& db) : m_db(&db) {
     // Databases made before the counter searched through the database lack its
     // index; it is made once.
     orNothing([&db] {
-        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_products_counter ON products("
-                                  "COALESCE(productName, '') COLLATE NOCASE, productId, "
-                                  "productName, barCodeNumber)"));
+        ensureCounterIndex(db);
         return 0;
     });
 }

@@ -3,76 +3,71 @@
 #include "db/database_file.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
+#include "db/schema_snapshot.h"
+#include "db/screen_indexes.h"
 #include "db/statement.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_systems.h"
 
-#include <sqlite3.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace orvanta {
 
 namespace {
-const QString kDailyPrefix = QStringLiteral("BillingDB daily ");
-
 QString stamp() {
     return Clock::now().toString(QStringLiteral("yyyy-MM-dd HHmmss"));
-}
-
-// Copies every page of `source` into `destination` in one step, holding a read
-// snapshot of the source, so the copy is one consistent state.
-void copyPages(sqlite3* destination, sqlite3* source) {
-    sqlite3_backup* backup = sqlite3_backup_init(destination, "main", source, "main");
-    if (!backup)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(destination)));
-    const int rc = sqlite3_backup_step(backup, -1);
-    sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE)
-        throw DbError(QStringLiteral("%1 (%2)").arg(
-            QString::fromUtf8(sqlite3_errstr(rc)), QString::fromUtf8(sqlite3_errmsg(destination))));
-}
-
-// Writes the copy under a temporary name and renames it, so a full disk
-// leaves no half backup that looks whole. The copy keeps the rollback journal
-// and so stands alone as one file.
-void writeCopy(sqlite3* source, const QString& target) {
-    const QString temporary =
-        target + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
-    QFile::remove(temporary);
-    {
-        QFile create(temporary);
-        if (!create.open(QIODevice::WriteOnly))
-            throw DbError(QStringLiteral("Cannot write %1: %2")
-                              .arg(QDir::toNativeSeparators(temporary), create.errorString()));
-        create.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
-    try {
-        SqliteConnection copy(temporary);
-        copyPages(copy.handle(), source);
-        Statement journal(copy.handle(), QStringLiteral("PRAGMA journal_mode = DELETE"));
-        journal.readAll();
-    } catch (const DbError& e) {
-        QFile::remove(temporary);
-        throw DbError(QStringLiteral("The backup could not be written to %1: %2")
-                          .arg(QDir::toNativeSeparators(target), e.message()));
-    }
-    QFile::remove(target);
-    if (!QFile::rename(temporary, target)) {
-        QFile::remove(temporary);
-        throw DbError(QStringLiteral("The backup could not be named %1")
-                          .arg(QDir::toNativeSeparators(target)));
-    }
 }
 
 void makeFolder(const QString& folder) {
     if (!FileSystems::makePrivateFolder(folder))
         throw DbError(QStringLiteral("The folder %1 cannot be created")
                           .arg(QDir::toNativeSeparators(folder)));
+}
+
+// The schema of a new database as this version of the program leaves it:
+// the template with every upgrade step run.
+SchemaSnapshot programSchema() {
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath(QStringLiteral("BillingDB.db"));
+    {
+        QFile file(path);
+        const QByteArray bytes = DBHelper::templateDatabase();
+        if (!scratch.isValid() || !file.open(QIODevice::WriteOnly) ||
+            file.write(bytes) != bytes.size())
+            throw DbError(QStringLiteral("The program's own schema could not be read"));
+    }
+    DBHelper reference;
+    reference.openWorkingCopy(path);
+    reference.upgradeSchema();
+    ensureScreenIndexes(reference);
+    return SchemaSnapshot::read(reference.connection());
+}
+
+// Writing the working copy failed (a full disk, say): the file may be fine.
+class CopyFailure : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// The first few differences; one renamed column changes every trigger and
+// view that reads it.
+QString summary(const QStringList& differences) {
+    constexpr int kNamed = 4;
+    QString text = differences.mid(0, kNamed).join(QStringLiteral("; "));
+    if (differences.size() > kNamed)
+        text += QStringLiteral("; and %1 more").arg(differences.size() - kNamed);
+    return text;
+}
+
+qint64 invoicesIn(DBHelper& db) {
+    return db.queryFirst(QStringLiteral("SELECT COUNT(*) AS n FROM salesMasters"))
+        ->value(QStringLiteral("n"))
+        .toLongLong();
 }
 } // namespace
 
@@ -81,72 +76,128 @@ QString BackupOperations::backupFolder() const {
 }
 
 QString BackupOperations::backupNow(const QString& folder) {
-    if (!QFileInfo(folder).isDir())
-        throw DbError(
-            QStringLiteral("The folder %1 does not exist").arg(QDir::toNativeSeparators(folder)));
-    const QString target =
-        QDir(folder).filePath(QStringLiteral("BillingDB ") + stamp() + QStringLiteral(".db"));
-    writeCopy(m_db.connection(), target);
-    console(QStringLiteral("Backup saved: ") + QDir::toNativeSeparators(target));
-    return target;
+    return BackupWriter(m_db.databasePath()).backupNow(folder);
 }
 
 QString BackupOperations::dailyBackup() {
-    const QString folder = backupFolder();
-    const QString target = database_file::dailyBackupPath(m_db.databasePath(), Clock::now().date());
-    if (QFileInfo::exists(target))
-        return QString();
-    makeFolder(folder);
-    writeCopy(m_db.connection(), target);
-    // The names sort by date, oldest first.
-    QStringList daily =
-        QDir(folder).entryList({kDailyPrefix + QStringLiteral("*.db")}, QDir::Files, QDir::Name);
-    while (daily.size() > kDailyBackupsKept)
-        QFile::remove(QDir(folder).filePath(daily.takeFirst()));
-    console(QStringLiteral("Daily backup saved: ") + QDir::toNativeSeparators(target));
-    return target;
+    return BackupWriter(m_db.databasePath()).dailyBackup();
 }
 
-BackupInfo BackupOperations::describe(const QString& file) {
+std::unique_ptr<RestoreCandidate> BackupOperations::prepareRestore(const QString& file) {
+    return prepareRestore(m_db.databasePath(), file);
+}
+
+std::unique_ptr<RestoreCandidate>
+BackupOperations::prepareRestore(const QString& databasePath, const QString& file,
+                                 const BackupWriter::Progress& progress) {
     const QString name = QDir::toNativeSeparators(file);
-    if (!QFileInfo(file).isFile())
+    const QFileInfo chosen(file);
+    if (!chosen.isFile())
         throw DbError(QStringLiteral("The file %1 does not exist").arg(name));
+    if (chosen.canonicalFilePath() == QFileInfo(databasePath).canonicalFilePath())
+        throw DbError(
+            QStringLiteral("%1 is the database in use: choose one of its backups.").arg(name));
+    const QString folder = database_file::backupFolderFor(databasePath);
+    makeFolder(folder);
+    // Named like a copy cut short, so a restore killed here leaves nothing
+    // the next start does not remove.
+    const QString working = QDir(folder).filePath(QStringLiteral("BillingDB restore %1.%2.part")
+                                                      .arg(stamp())
+                                                      .arg(QCoreApplication::applicationPid()));
+    BackupInfo info{file, chosen.lastModified(), 0};
+    const auto refuse = [&](const QString& why) {
+        QFile::remove(working);
+        QFile::remove(working + QStringLiteral("-journal"));
+        return DbError(QStringLiteral("%1 is not an Orvanta database that can be restored: %2")
+                           .arg(name, why));
+    };
     try {
-        SqliteConnection backup(file, SqliteConnection::Mode::ReadOnly);
-        database_file::checkContent(backup.handle(), file);
-        Statement count(backup.handle(), QStringLiteral("SELECT COUNT(*) AS n FROM salesMasters"));
-        count.bind({});
-        count.step();
-        return {file, QFileInfo(file).lastModified(), count.column(0).toLongLong()};
+        {
+            SqliteConnection source(file, SqliteConnection::Mode::Untouched);
+            database_file::checkContent(source.handle(), file, database_file::Depth::Structure);
+            try {
+                SqliteConnection copy(working);
+                FileSystems::restrictToOwner(working);
+                BackupWriter::copyPages(copy.handle(), source.handle(), progress);
+            } catch (const DbError& e) {
+                QFile::remove(working);
+                QFile::remove(working + QStringLiteral("-journal"));
+                throw CopyFailure(QStringLiteral("%1 could not be copied into %2 to be checked: %3")
+                                      .arg(name, QDir::toNativeSeparators(folder), e.message()));
+            }
+        }
+        // Its own triggers run only in the working file while it is brought
+        // up to date; whatever they do stays there, and a trigger the program
+        // does not know refuses the file below.
+        DBHelper copy;
+        copy.openWorkingCopy(working);
+        database_file::checkContent(copy.connection(), file, database_file::Depth::EveryPage);
+        QString upgradeFailure;
+        try {
+            copy.upgradeSchema();
+        } catch (const std::exception& e) {
+            upgradeFailure = errorText(e);
+        }
+        ensureScreenIndexes(copy);
+        // Indexes added to the program after the backup was taken only speed up
+        // reads; they are made here. Whatever cannot be made is named below.
+        const SchemaSnapshot reference = programSchema();
+        for (const QString& index :
+             SchemaSnapshot::read(copy.connection()).missingIndexes(reference)) {
+            try {
+                copy.execute(index);
+            } catch (const DbError&) {
+            }
+        }
+        const QStringList differences =
+            SchemaSnapshot::read(copy.connection()).differencesFrom(reference);
+        if (!differences.isEmpty())
+            throw DbError(QStringLiteral("its tables, views or triggers are not the program's "
+                                         "(%1).")
+                              .arg(summary(differences)));
+        if (!upgradeFailure.isEmpty())
+            throw DbError(
+                QStringLiteral("it could not be brought up to date (%1).").arg(upgradeFailure));
+        info.invoiceCount = invoicesIn(copy);
+    } catch (const CopyFailure&) {
+        throw;
     } catch (const DatabaseProblem& e) {
-        throw DbError(QStringLiteral("%1 is not an Orvanta database that can be restored: %2")
-                          .arg(name, e.whatIsWrong()));
+        throw refuse(e.whatIsWrong());
     } catch (const DbError& e) {
-        throw DbError(QStringLiteral("%1 is not an Orvanta database that can be restored: %2")
-                          .arg(name, e.message()));
+        throw refuse(e.message());
     }
+    return std::make_unique<RestoreCandidate>(info, working);
 }
 
-QString BackupOperations::restore(const QString& file) {
-    describe(file);
+QString BackupOperations::restore(const RestoreCandidate& candidate) {
     const QString folder = backupFolder();
     makeFolder(folder);
     const QString kept = QDir(folder).filePath(QStringLiteral("BillingDB before restore ") +
                                                stamp() + QStringLiteral(".db"));
-    writeCopy(m_db.connection(), kept);
-    {
-        SqliteConnection backup(file, SqliteConnection::Mode::ReadOnly);
-        try {
-            copyPages(m_db.connection(), backup.handle());
-        } catch (const DbError& e) {
-            throw DbError(QStringLiteral("The backup could not be restored (%1). The database "
-                                         "is unchanged; its copy is %2")
-                              .arg(e.message(), QDir::toNativeSeparators(kept)));
-        }
+    BackupWriter::writeCopy(m_db.connection(), kept);
+    try {
+        SqliteConnection working(candidate.workingFile());
+        // The generation is a number this program read; pragmas take no
+        // bound values.
+        Statement generation(
+            working.handle(),
+            QStringLiteral("PRAGMA user_version = %1").arg(m_db.restoreGeneration() + 1));
+        generation.execute();
+        BackupWriter::copyPages(m_db.connection(), working.handle());
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("The backup could not be restored (%1). The database "
+                                     "is unchanged; its copy is %2")
+                          .arg(e.message(), QDir::toNativeSeparators(kept)));
     }
-    console(QStringLiteral("Database restored from ") + QDir::toNativeSeparators(file));
+    m_db.acknowledgeRestore();
+    console(QStringLiteral("Database restored from ") +
+            QDir::toNativeSeparators(candidate.info().path));
     m_db.initializeAdminUser();
     return kept;
+}
+
+QString BackupOperations::restore(const QString& file) {
+    return restore(*prepareRestore(file));
 }
 
 } // namespace orvanta

@@ -1,39 +1,45 @@
 #pragma once
 
-#include <QDateTime>
+#include "db/backup_writer.h"
+#include "db/restore_candidate.h"
+
 #include <QString>
+
+#include <memory>
 
 namespace orvanta {
 
 class DBHelper;
 
-// What the restore confirmation names about a backup file.
-struct BackupInfo {
-    QString path;
-    QDateTime takenAt;       // when the file was written
-    qint64 invoiceCount = 0; // sales invoices it holds
-};
-
-// Copies of the whole database taken through SQLite's online backup API, so a
-// copy is consistent even while another window writes. Every failure throws
-// DbError with a text fit to show.
+// Backups and restores of the open database. Every failure throws DbError
+// with a text fit to show.
 class BackupOperations {
 public:
-    static constexpr int kDailyBackupsKept = 14;
+    static constexpr int kDailyBackupsKept = BackupWriter::kDailyBackupsKept;
 
     explicit BackupOperations(DBHelper& db) : m_db(db) {}
 
-    // A copy in the chosen folder (for example a USB stick); returns its path.
+    // See BackupWriter, which these run on the window's thread.
     QString backupNow(const QString& folder);
-    // The first call of a day writes that day's copy into the backups folder
-    // beside the database and keeps only the newest 14 daily copies; later
-    // calls that day answer an empty text.
     QString dailyBackup();
-    // Reads a candidate file without changing it; refuses one that is not a
-    // usable Orvanta database.
-    BackupInfo describe(const QString& file);
-    // Replaces the database's content with the backup's, after keeping the
-    // current content as a backup in the backups folder (whose path it returns).
+
+    // Reads the chosen file without changing it and prepares it for a
+    // restore (see RestoreCandidate). Refuses the database itself, a file
+    // that is not a usable Orvanta database, and one whose tables, columns,
+    // indexes, views or triggers differ from the program's own once brought
+    // up to date, naming each difference.
+    std::unique_ptr<RestoreCandidate> prepareRestore(const QString& file);
+    // The same for the database at `databasePath`, using no connection of the
+    // window's, so it runs on any thread; `progress` follows the copy into the
+    // working file and can stop it.
+    static std::unique_ptr<RestoreCandidate>
+    prepareRestore(const QString& databasePath, const QString& file,
+                   const BackupWriter::Progress& progress = {});
+    // Replaces the database's content with the candidate's, after keeping the
+    // current content as a backup in the backups folder (whose path it
+    // returns). Every other window sees the next restore generation.
+    QString restore(const RestoreCandidate& candidate);
+    // Both steps at once.
     QString restore(const QString& file);
 
     QString backupFolder() const;

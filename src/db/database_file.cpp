@@ -209,6 +209,16 @@ void checkContent(sqlite3* db, const QString& path, Depth depth) {
             for (const DbRow& row : check.readAll())
                 findings.append(row.value(QStringLiteral("quick_check")).toString());
         } catch (const DbError&) {
+            // Another window holding the file, or a check that was stopped,
+            // says nothing about its pages.
+            const int code = sqlite3_errcode(db) & 0xff;
+            if (code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_INTERRUPT)
+                throw DatabaseProblem(
+                    DatabaseProblem::Kind::CannotOpen, path,
+                    QStringLiteral("The database could not be read (%1).")
+                        .arg(QString::fromUtf8(sqlite3_errmsg(db))),
+                    QStringLiteral("If another program is using the file, close it and start "
+                                   "Orvanta again."));
             findings = {QString::fromUtf8(sqlite3_errmsg(db))};
         }
         if (findings != QStringList{QStringLiteral("ok")})

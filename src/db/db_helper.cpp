@@ -29,6 +29,17 @@ const QString kInsertUser = QStringLiteral(
     "createdBy, password, state, location, profileImage, aadhaarNumber, status ) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
+// What a shop's file from before gains on a start, in order.
+struct SchemaStep {
+    void (*run)(DBHelper&);
+    QString failure;
+};
+const SchemaStep kSchemaSteps[] = {
+    {ensurePaidAmounts, QStringLiteral("Error preparing paid amounts: ")},
+    {ensureSalesFigures, QStringLiteral("Error preparing sales figures: ")},
+    {ensureStockReportViews, QStringLiteral("Error preparing the stock report: ")},
+};
+
 const QString kNetworkWarning = QStringLiteral(
     "The database %1 is in a network folder. Only one computer may use this file: two "
     "computers working on one shared database file can damage it. Orvanta keeps the "
@@ -67,18 +78,15 @@ void DBHelper::initialize() {
         m_connection.reset();
         auto connection = std::make_unique<SqliteConnection>(m_path);
         sqlite3_busy_timeout(connection->handle(), m_busyTimeoutMs);
-        // Reading every page takes about a second on a large shop, so it is
-        // done on the first start of each day, before that day's backup.
-        const bool firstStartToday =
-            !QFileInfo::exists(database_file::dailyBackupPath(m_path, Clock::now().date()));
-        database_file::checkUsable(connection->handle(), m_path,
-                                   firstStartToday ? database_file::Depth::EveryPage
-                                                   : database_file::Depth::Structure);
+        // Every page is read later, off the window's thread, on the first
+        // start of each day (DailyUpkeep): on a large shop it takes seconds.
+        database_file::checkUsable(connection->handle(), m_path, database_file::Depth::Structure);
         // Journal files take the database file's mode, so tighten it first.
         restrictShopFiles(m_path);
         configureJournal(connection->handle());
         restrictShopFiles(m_path);
         m_connection = std::move(connection);
+        m_knownGeneration = restoreGeneration();
     } catch (const DatabaseProblem& e) {
         console(QStringLiteral("Database initialization error: ") + e.message());
         throw;
@@ -88,22 +96,44 @@ void DBHelper::initialize() {
     }
     // Like the admin seeding: a file that cannot take it still starts, and its
     // operations report their own failures.
-    try {
-        ensurePaidAmounts(*this);
-    } catch (const std::exception& e) {
-        console(QStringLiteral("Error preparing paid amounts: ") + errorText(e));
-    }
-    try {
-        ensureSalesFigures(*this);
-    } catch (const std::exception& e) {
-        console(QStringLiteral("Error preparing sales figures: ") + errorText(e));
-    }
-    try {
-        ensureStockReportViews(*this);
-    } catch (const std::exception& e) {
-        console(QStringLiteral("Error preparing the stock report: ") + errorText(e));
+    for (const SchemaStep& step : kSchemaSteps) {
+        try {
+            step.run(*this);
+        } catch (const std::exception& e) {
+            console(step.failure + errorText(e));
+        }
     }
     initializeAdminUser();
+}
+
+void DBHelper::openWorkingCopy(const QString& path) {
+    m_connection = std::make_unique<SqliteConnection>(path);
+    m_path = path;
+    m_networkWarning.clear();
+    m_knownGeneration = restoreGeneration();
+}
+
+void DBHelper::upgradeSchema() {
+    for (const SchemaStep& step : kSchemaSteps)
+        step.run(*this);
+}
+
+QByteArray DBHelper::templateDatabase() {
+    return Assets::load(kTemplateAsset);
+}
+
+qint64 DBHelper::restoreGeneration() const {
+    return queryFirst(QStringLiteral("PRAGMA user_version"))
+        ->value(QStringLiteral("user_version"))
+        .toLongLong();
+}
+
+bool DBHelper::restoredElsewhere() const {
+    return restoreGeneration() != m_knownGeneration;
+}
+
+void DBHelper::acknowledgeRestore() {
+    m_knownGeneration = restoreGeneration();
 }
 
 // Write-ahead journal with full sync on a local disk: a commit costs one sync

@@ -2,6 +2,7 @@
 
 #include "db/db_row.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -43,8 +44,10 @@ public:
 
     // Finds or copies the database file, opens it and makes sure an
     // administrator exists. Throws DbError when the file cannot be prepared.
-    // A file that cannot be used (not a database, damaged, lacking tables,
-    // read-only, or not creatable) throws DatabaseProblem and is left as it was.
+    // A file that cannot be used (not a database, damaged where its structure
+    // is read, lacking tables, read-only, or not creatable) throws
+    // DatabaseProblem and is left as it was. Every page is checked by
+    // DailyUpkeep, on the first start of each day.
     void initialize();
     QString databasePath() const { return m_path; }
     // The warning to show once at start when the file is in a network folder,
@@ -57,6 +60,23 @@ public:
 
     // Throws DbError while no connection is open.
     sqlite3* connection() const;
+
+    // Opens a private copy of a database as it is: no template, no checks, no
+    // journal change. Restores bring a backup up to date this way.
+    void openWorkingCopy(const QString& path);
+    // Adds what later versions keep to a shop's file from before (the steps
+    // initialize() runs); here a failure propagates.
+    void upgradeSchema();
+    // The empty shop every new database starts from.
+    static QByteArray templateDatabase();
+
+    // A restore writes the next generation into the file (the header's
+    // user_version), so every other connection to it can tell its data was
+    // replaced. Whether that happened since this helper opened the file or
+    // last acknowledged it:
+    bool restoredElsewhere() const;
+    void acknowledgeRestore();
+    qint64 restoreGeneration() const;
 
     // A new salted Argon2id hash for storing (see PasswordHash).
     static QString hashPassword(const QString& password);
@@ -92,6 +112,7 @@ private:
     QString m_path;
     QString m_networkWarning;
     int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
+    qint64 m_knownGeneration = 0;
 };
 
 // A text is "empty" for the uniqueness rules when null or "".

@@ -71,28 +71,28 @@ QString phrase(const QString& text) {
 } // namespace
 
 ProductList::ProductList(DBHelper& db) : m_db(db) {
-    // Databases made before the list was read in pages lack its index and the
-    // search index; both are made once.
     try {
-        // It holds every column the list reads from products, so a search walking
-        // the name order never visits the table.
-        m_db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_products_list ON products(") +
-                     kKey +
-                     QStringLiteral(", productId, productName, description, categoryId, "
-                                    "brandId, activeOrNot)"));
-        if (!m_db.exists(QStringLiteral(
-                "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'productSearch'"))) {
-            Transaction transaction(m_db);
-            for (const QString& statement : searchIndexStatements())
-                m_db.execute(statement);
-            m_db.execute(
-                QStringLiteral("INSERT INTO productSearch(productSearch) VALUES ('rebuild')"));
-            transaction.commit();
-        }
+        ensureIndexes(m_db);
         m_indexed = true;
     } catch (const std::exception& e) {
         console(QStringLiteral("Product search index unavailable: ") + errorText(e));
     }
+}
+
+void ProductList::ensureIndexes(DBHelper& db) {
+    // It holds every column the list reads from products, so a search walking
+    // the name order never visits the table.
+    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_products_list ON products(") + kKey +
+               QStringLiteral(", productId, productName, description, categoryId, brandId, "
+                              "activeOrNot)"));
+    if (db.exists(QStringLiteral(
+            "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'productSearch'")))
+        return;
+    Transaction transaction(db);
+    for (const QString& statement : searchIndexStatements())
+        db.execute(statement);
+    db.execute(QStringLiteral("INSERT INTO productSearch(productSearch) VALUES ('rebuild')"));
+    transaction.commit();
 }
 
 QStringList ProductList::searchIndexStatements() {

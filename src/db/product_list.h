@@ -34,6 +34,9 @@ public:
     // The statements that make the trigram search index over product names and
     // descriptions and keep it current.
     static QStringList searchIndexStatements();
+    // Makes the list's index and the search index in a database made before
+    // them (once; a large shop takes seconds). Throws DbError.
+    static void ensureIndexes(DBHelper& db);
 
 private:
     DBHelper& m_db;

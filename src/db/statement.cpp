@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <QUrl>
+
 namespace orvanta {
 
 namespace {
@@ -181,9 +183,13 @@ void Statement::reset() {
 }
 
 SqliteConnection::SqliteConnection(const QString& path, Mode mode) {
-    const QByteArray file = path.toUtf8();
-    const int flags =
-        mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const QByteArray file =
+        mode == Mode::Untouched
+            ? QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toUtf8() + "?immutable=1"
+            : path.toUtf8();
+    const int flags = mode == Mode::ReadWrite  ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                      : mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
+                                               : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     const int rc = sqlite3_open_v2(file.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const DbError error = m_db ? sqliteError(m_db) : DbError(QStringLiteral("out of memory"));

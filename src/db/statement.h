@@ -49,8 +49,10 @@ private:
 // A SQLite connection, closed when it goes out of scope.
 class SqliteConnection {
 public:
-    // ReadOnly never creates the file.
-    enum class Mode { ReadWrite, ReadOnly };
+    // ReadOnly never creates the file. Untouched reads a file as it is, taking
+    // no locks and making no journal files beside it: for a file the user
+    // picked, which nothing else is writing.
+    enum class Mode { ReadWrite, ReadOnly, Untouched };
     explicit SqliteConnection(const QString& path, Mode mode = Mode::ReadWrite);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;

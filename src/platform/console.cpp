@@ -1,6 +1,7 @@
 #include "platform/console.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace orvanta {
 
@@ -9,9 +10,16 @@ ConsoleSink& sink() {
     static ConsoleSink s;
     return s;
 }
+
+// Work behind the window writes lines too: one line at a time.
+std::mutex& lineLock() {
+    static std::mutex lock;
+    return lock;
+}
 } // namespace
 
 void console(const QString& line) {
+    const std::lock_guard<std::mutex> hold(lineLock());
     if (sink()) {
         sink()(line);
         return;
@@ -23,6 +31,7 @@ void console(const QString& line) {
 }
 
 void setConsoleSink(ConsoleSink s) {
+    const std::lock_guard<std::mutex> hold(lineLock());
     sink() = std::move(s);
 }
 

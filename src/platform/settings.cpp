@@ -1,5 +1,6 @@
 #include "platform/settings.h"
 
+#include "platform/file_systems.h"
 #include "platform/folders.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@ namespace {
 const QString kAdminPasswordKey = QStringLiteral("admin/initialPassword");
 const QString kUpiAddressKey = QStringLiteral("upi/payeeAddress");
 const QString kUpiNameKey = QStringLiteral("upi/payeeName");
+const QString kLastBackupFolderKey = QStringLiteral("backup/lastFolder");
 
 struct Default {
     QString key;
@@ -44,6 +46,19 @@ QString Settings::upiPayeeAddress() {
 }
 QString Settings::upiPayeeName() {
     return read(kUpiNameKey);
+}
+
+QString Settings::lastBackupFolder() {
+    return read(kLastBackupFolderKey);
+}
+
+void Settings::setLastBackupFolder(const QString& folder) {
+    {
+        QSettings settings(Settings::filePath(), QSettings::IniFormat);
+        settings.setValue(kLastBackupFolderKey, folder);
+    }
+    // Writing replaces the file, which would take the default mode.
+    FileSystems::restrictToOwner(Settings::filePath());
 }
 
 } // namespace orvanta

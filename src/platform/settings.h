@@ -12,6 +12,9 @@ public:
     static QString initialAdminPassword();
     static QString upiPayeeAddress();
     static QString upiPayeeName();
+    // The folder "Backup now" last wrote to, where a copy cut short may be left.
+    static QString lastBackupFolder();
+    static void setLastBackupFolder(const QString& folder);
 };
 
 } // namespace orvanta

@@ -1,6 +1,7 @@
 // The database file under faults: a failing first copy, files that cannot be
 // used, two windows saving at once, network folders, file modes and passwords.
 #include "billing/invoice_saving.h"
+#include "db/daily_upkeep.h"
 #include "db/database_file.h"
 #include "db/db_helper.h"
 #include "db/master_data_operations.h"
@@ -164,20 +165,30 @@ TEST_F(DataSafetyTest, EachKindOfUnusableDatabaseIsNamedAndLeftUntouched) {
         const QByteArray before = readAll(databasePath());
         m_console.clear();
 
-        DBHelper db;
-        try {
-            db.initialize();
-            ADD_FAILURE() << "the unusable database was opened";
-        } catch (const DatabaseProblem& e) {
-            EXPECT_EQ(e.kind(), c.kind) << e.message().toStdString();
-            EXPECT_TRUE(e.whatIsWrong().contains(c.says)) << e.whatIsWrong().toStdString();
-            EXPECT_TRUE(e.explanation().contains(QDir::toNativeSeparators(databasePath())));
-            EXPECT_TRUE(e.whatToDo().contains("Restore a backup"));
+        // The start finds it, or failing that the page check of the day's
+        // first start behind the window.
+        std::optional<DatabaseProblem> problem;
+        {
+            DBHelper db;
+            try {
+                db.initialize();
+                problem = DailyUpkeep(databasePath()).run().problem;
+            } catch (const DatabaseProblem& e) {
+                problem = e;
+            }
         }
+        ASSERT_TRUE(problem) << "the unusable database was opened";
+        EXPECT_EQ(problem->kind(), c.kind) << problem->message().toStdString();
+        EXPECT_TRUE(problem->whatIsWrong().contains(c.says))
+            << problem->whatIsWrong().toStdString();
+        EXPECT_TRUE(problem->explanation().contains(QDir::toNativeSeparators(databasePath())));
+        EXPECT_TRUE(problem->whatToDo().contains("Restore a backup"));
         EXPECT_FALSE(m_console.contains("Database not found, copying from assets..."));
         EXPECT_FALSE(m_console.contains("No admin user found, creating default admin..."));
         EXPECT_EQ(readAll(databasePath()), before) << "the file was changed";
         EXPECT_FALSE(QFile::exists(databasePath() + "-wal"));
+        EXPECT_FALSE(QDir(database_file::backupFolderFor(databasePath())).exists())
+            << "a damaged file got a daily backup";
     }
 }
 
