@@ -145,6 +145,18 @@ BackupProgressDialog::BackupProgressDialog(QWidget* parent, const QString& title
     layout->addWidget(buttons);
 }
 
+namespace {
+// Starts the task with its progress dialog, which goes when the task ends.
+BackgroundTask* startWithProgress(QWidget* parent, const QString& title, const QString& text,
+                                  BackgroundTask* task) {
+    auto* progress = new BackupProgressDialog(parent, title, text, task);
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    progress->show();
+    task->start();
+    return task;
+}
+} // namespace
+
 BackgroundTask* BackupActions::backupNow(QWidget* parent, DBHelper& db) {
     // Two copies started in one second would share one name.
     static QPointer<BackgroundTask> running;
@@ -188,13 +200,9 @@ BackgroundTask* BackupActions::backupNow(QWidget* parent, DBHelper& db) {
                 : QStringLiteral("Backup failed: ") + result->error);
     });
     running = task;
-    auto* progress = new BackupProgressDialog(
+    return startWithProgress(
         parent, kBackupTitle,
         QStringLiteral("Writing the backup to %1…").arg(QDir::toNativeSeparators(folder)), task);
-    progress->setAttribute(Qt::WA_DeleteOnClose);
-    progress->show();
-    task->start();
-    return task;
 }
 
 BackgroundTask* BackupActions::restore(QWidget* parent, DBHelper& db,
@@ -239,13 +247,9 @@ BackgroundTask* BackupActions::restore(QWidget* parent, DBHelper& db,
             askToRestore(owner, db, std::move(result->candidate), restored);
     });
     running = task;
-    auto* progress = new BackupProgressDialog(
+    return startWithProgress(
         parent, kRestoreTitle,
         QStringLiteral("Checking the backup %1…").arg(QDir::toNativeSeparators(file)), task);
-    progress->setAttribute(Qt::WA_DeleteOnClose);
-    progress->show();
-    task->start();
-    return task;
 }
 
 void BackupActions::setFolderPicker(FolderPicker picker) {

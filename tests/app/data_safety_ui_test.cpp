@@ -347,6 +347,8 @@ TEST_F(StartupNoticesTest, ADamagedPageFoundBehindTheWindowStopsItsUse) {
     EXPECT_EQ(problem->windowTitle(), StartupNotices::problemTitle());
     EXPECT_TRUE(problem->text().contains("damaged")) << problem->text().toStdString();
     EXPECT_FALSE(QDir(database_file::backupFolderFor(path)).exists());
+    // Closing it ends the program; the tests that follow need their event loops.
+    QObject::disconnect(problem, &QDialog::finished, nullptr, nullptr);
     problem->close();
 }
 

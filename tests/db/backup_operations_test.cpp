@@ -7,6 +7,7 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "platform/clock.h"
+#include "support/file_size_limit.h"
 #include "support/test_database.h"
 
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -418,20 +418,16 @@ TEST_F(BackupTest, APageCheckThatCannotReadTheFileIsNoProblem) {
 // over 16 KiB, which fails like a full disk) leaves neither its partial copy
 // nor that copy's journal, and says why.
 TEST_F(BackupTest, AFailedBackupLeavesNoPartialCopyOrJournal) {
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    rlimit small = previous;
-    small.rlim_cur = 16384;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     QString failure;
-    try {
-        m_backups.dailyBackup();
-    } catch (const DbError& e) {
-        failure = e.message();
+    {
+        test::FileSizeLimit limit(16384);
+        ASSERT_TRUE(limit.active());
+        try {
+            m_backups.dailyBackup();
+        } catch (const DbError& e) {
+            failure = e.message();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_TRUE(failure.startsWith("The backup could not be written to ")) << failure.toStdString();
     EXPECT_EQ(QDir(database_file::backupFolderFor(m_db.databasePath())).entryList(QDir::Files),

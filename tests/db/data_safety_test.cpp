@@ -11,6 +11,7 @@
 #include "platform/folders.h"
 #include "support/console_capture.h"
 #include "support/failing_disk.h"
+#include "support/file_size_limit.h"
 #include "support/test_database.h"
 
 #include <QDir>
@@ -20,9 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -74,22 +73,17 @@ protected:
 // not write files larger than 4 KiB, which fails the write like a full disk)
 // leaves neither the database nor its temporary copy, and says why.
 TEST_F(DataSafetyTest, FailingTemplateCopyLeavesNoFile) {
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    rlimit small = previous;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-
     DBHelper db;
     std::optional<DatabaseProblem> problem;
-    try {
-        db.initialize();
-    } catch (const DatabaseProblem& e) {
-        problem = e;
+    {
+        test::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.active());
+        try {
+            db.initialize();
+        } catch (const DatabaseProblem& e) {
+            problem = e;
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
 
     ASSERT_TRUE(problem) << "the failed copy was not reported";
     EXPECT_EQ(problem->kind(), DatabaseProblem::Kind::CannotCreate);
