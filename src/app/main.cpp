@@ -5,6 +5,7 @@
 #include "db/db_error.h"
 #include "db/db_helper.h"
 #include "platform/console.h"
+#include "widgets/file_dialog.h"
 #include "widgets/pdf_save_dialog.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
 
     installPdfSaveDialog();
+    FileDialog::guardQtsOwnDialogs();
 
     DBHelper& db = DBHelper::instance();
     try {

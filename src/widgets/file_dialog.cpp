@@ -3,6 +3,7 @@
 #include "platform/folders.h"
 #include "widgets/message_dialog.h"
 
+#include <QApplication>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -39,6 +40,20 @@ bool isDatabaseFile(const QString& path) {
     return false;
 }
 
+// Gives every file dialog the name-only icons as it is shown; the folder it
+// opened in may have been listed already, every later one is not read.
+class ShownDialogGuard : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QFileDialog*>(watched);
+                dialog && dialog->iconProvider() != &nameOnlyIconProvider())
+                dialog->setIconProvider(&nameOnlyIconProvider());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 QString firstSelected(FileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -52,6 +67,16 @@ FileDialog::FileDialog(QWidget* parent, const QString& caption, const QString& d
     setOption(QFileDialog::DontUseNativeDialog);
     setOption(QFileDialog::DontUseCustomDirectoryIcons);
     setIconProvider(&nameOnlyIconProvider());
+}
+
+void FileDialog::guardQtsOwnDialogs() {
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    static ShownDialogGuard* guard = [] {
+        auto* g = new ShownDialogGuard(qApp);
+        qApp->installEventFilter(g);
+        return g;
+    }();
+    Q_UNUSED(guard);
 }
 
 void FileDialog::accept() {

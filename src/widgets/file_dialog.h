@@ -24,6 +24,11 @@ public:
     static QString existingFolder(QWidget* parent, const QString& caption,
                                   const QString& directory);
 
+    // For the file dialogs Qt opens itself (the print dialog's "Print to
+    // file"): none is the desktop's, and each gets the name-only icons as it is
+    // shown. Called once at start.
+    static void guardQtsOwnDialogs();
+
 public slots:
     // Refuses the database and its journal files: saving a PDF over them, or
     // reading them as a picture, would both open them outside SQLite.

@@ -3,6 +3,7 @@
 #include "db/db_helper.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
+#include "widgets/file_dialog.h"
 #include "widgets/image_picker.h"
 #include "widgets/message_dialog.h"
 #include "widgets/pdf_save_dialog.h"
@@ -186,6 +187,12 @@ TEST_F(FileDialogLocksTest, EveryFileDialogLeavesTheConnectionsLocksAndTheNextBi
         {"picture picker", [] { ImagePicker::pickImage(nullptr); }},
         {"backup folder", [this] { BackupActions::backupNow(nullptr, *m_till); }},
         {"restore file", [this] { BackupActions::restore(nullptr, *m_till, {}); }},
+        // As the print dialog's "Print to file" asks, from elsewhere.
+        {"Qt's own",
+         [] {
+             FileDialog::guardQtsOwnDialogs();
+             QFileDialog::getSaveFileName(nullptr, "Print To File ...", QDir::tempPath());
+         }},
     };
     for (const Dialog& d : dialogs) {
         SCOPED_TRACE(d.name);
