@@ -6,7 +6,10 @@ would announce and click them where they are drawn.
 
 With "focus ROLE NAME" it instead gives the keyboard focus to the first showing
 object of that role and name, as a screen reader user would: for controls a
-scrolled list may hold out of sight, which the test then works with keys."""
+scrolled list may hold out of sight, which the test then works with keys.
+
+With "focused" it prints the role and name of the object that has the keyboard
+focus."""
 import sys
 
 import pyatspi
@@ -54,6 +57,21 @@ def windows():
             for child in range(app.childCount):
                 yield app.getChildAtIndex(child)
 
+
+if len(sys.argv) == 2 and sys.argv[1] == "focused":
+    # A wrapper whose focus proxy has the focus counts as focused too; the
+    # control itself is the deepest, so the last one met in document order. A
+    # table's current cell says focused even while the table has not the focus.
+    focused = None
+    for window in windows():
+        for node in showing(window):
+            if (node.getState().contains(pyatspi.STATE_FOCUSED)
+                    and node.getRoleName() != "table cell"):
+                focused = node
+    if focused is None:
+        sys.exit(1)
+    print(f"{focused.getRoleName()}\t{focused.name or ''}".replace("\n", " "))
+    sys.exit(0)
 
 if len(sys.argv) == 4 and sys.argv[1] == "focus":
     for window in windows():

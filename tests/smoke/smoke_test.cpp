@@ -162,6 +162,24 @@ protected:
         return run("xdotool", {"search", "--onlyvisible", "--name", title}, m_env)
             .section('\n', 0, 0);
     }
+    // The role and name of the object holding the keyboard focus, as a screen
+    // reader announces it ("push button", "Save"); empty while nothing has it.
+    std::pair<QString, QString> focusedObject() const {
+        const QStringList fields =
+            run("/usr/bin/python3", {SMOKE_DIR "/accessible_objects.py", "focused"}, m_env)
+                .split('\t');
+        return fields.size() == 2 ? std::pair{fields[0], fields[1]} : std::pair<QString, QString>{};
+    }
+    // What the focus passes through for `count` presses of Tab.
+    QList<std::pair<QString, QString>> tabStops(int count) {
+        QList<std::pair<QString, QString>> stops;
+        for (int i = 0; i < count; ++i) {
+            keys({"Tab"});
+            QThread::msleep(120);
+            stops.append(focusedObject());
+        }
+        return stops;
+    }
     void xdotool(const QStringList& args) { run("xdotool", args, m_env); }
     void type(const QString& text) { xdotool({"type", "--delay", "30", text}); }
     void keys(const QStringList& names) {
@@ -644,6 +662,96 @@ TEST_F(SmokeTest, CreditSaleIsPaidOffInPartsAndTheReportShowsTheRunningBalance) 
     };
     EXPECT_TRUE(paymentLine("15", "0")) << m_output.toStdString();
     EXPECT_TRUE(paymentLine("10", "15")) << m_output.toStdString();
+}
+
+// A shopkeeper at a 1366 x 768 laptop with the keyboard alone: in every bill
+// window Tab reaches the date, the party, the scan field and, once a line is
+// on the bill, Save; it goes round and never leaves the window for the menu.
+TEST_F(SmokeTest, EveryFieldOfTheBillScreensIsReachedWithTabInsideItsWindow) {
+    ASSERT_NO_FATAL_FAILURE(enableAccessibility());
+    ASSERT_NO_FATAL_FAILURE(makeShop());
+    execute({"INSERT INTO supplier (supplierId, supplierName, activeOrNot) VALUES "
+             "(1, 'Kerala Traders', 'Active')",
+             "INSERT INTO products (productId, productName, barCodeNumber, nonStock) "
+             "VALUES (5, 'Nilgiri Tea', '8901234500055', 0)",
+             "INSERT INTO productSupplier VALUES ('5-1', 5, 1, 90, 130, 120)",
+             "INSERT INTO inventory (productId, productSupplierId, currentStock) VALUES "
+             "(5, '5-1', 10)"});
+    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
+    const QStringList outside = {
+        "Users",    "Company",       "Brand",           "Category",         "Products",
+        "Supplier", "Customer",      "Purchase",        "Purchase Pending", "Purchase Return",
+        "Sales",    "Sales Pending", "Sales Return",    "Receivables",      "Payable",
+        "REPORTS",  "Logout",        "Change Password", "Backup now",       "Restore"};
+    // Tab until the named control has the focus.
+    QStringList passed;
+    const auto tabTo = [&](const QString& name) {
+        passed.clear();
+        for (int i = 0; i < 30; ++i) {
+            keys({"Tab"});
+            QThread::msleep(120);
+            passed << focusedObject().second;
+            if (passed.last() == name)
+                return true;
+        }
+        return false;
+    };
+    // Tab once round (and a little more); every stop inside the window.
+    const auto ringReaches = [&](const QStringList& reached) {
+        const QList<std::pair<QString, QString>> stops = tabStops(30);
+        QStringList names;
+        for (const auto& [role, name] : stops) {
+            names << name;
+            // Inside the window a drop-down may share a menu entry's name
+            // ("Customer"); the menu's entries are check boxes and buttons.
+            EXPECT_FALSE((role == "check box" || role == "push button") && outside.contains(name))
+                << "Tab left the window for the " << role.toStdString() << " "
+                << name.toStdString();
+        }
+        for (const QString& name : reached)
+            EXPECT_TRUE(names.contains(name))
+                << name.toStdString() << " not reached; Tab went through "
+                << names.join(" | ").toStdString();
+        EXPECT_GT(stops.mid(1).count(stops.first()), 0)
+            << "the first stop comes round again: " << names.join(" | ").toStdString();
+    };
+    struct Screen {
+        const char* entry;
+        const char* chooseSupplier; // a supplier picked with Down first, or null
+        QStringList reached;        // on the empty bill
+        bool scanALine;             // then Save is reached with a line on the bill
+    };
+    const Screen screens[] = {
+        {"Sales", nullptr, {"Date", "Customer", "Comments", "Items", "Scan/Search"}, true},
+        {"Purchase", "Supplier", {"Date", "Supplier", "Comments", "Scan/Search"}, true},
+        {"Sales Return", nullptr, {"Date", "Customer", "Comments", "Sales Invoice"}, false},
+        {"Purchase Return", "Supplier", {"Date", "Supplier", "Purchase Invoice"}, false},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.entry);
+        ASSERT_NO_FATAL_FAILURE(openFromMenu(screen.entry));
+        if (screen.chooseSupplier) {
+            ASSERT_TRUE(tabTo(screen.chooseSupplier)) << passed.join(" | ").toStdString();
+            keys({"Down"});
+        }
+        ringReaches(screen.reached);
+        if (screen.scanALine) {
+            ASSERT_TRUE(tabTo("Scan/Search")) << passed.join(" | ").toStdString();
+            type("8901234500055");
+            keys({"Return"});
+            QThread::msleep(500);
+            ringReaches({"Scan/Search", "Save", "New"});
+        }
+        // A bill with a line asks before Escape throws it away.
+        keys({"Escape"});
+        QThread::msleep(600);
+        if (screen.scanALine) {
+            ASSERT_NO_FATAL_FAILURE(clickObject("push button", "Discard"));
+            // Without a window manager nothing hands the keyboard back.
+            xdotool({"windowfocus", "--sync", windowId()});
+            QThread::msleep(300);
+        }
+    }
 }
 
 } // namespace
