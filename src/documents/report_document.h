@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/report_session.h"
+#include "billing/report_session.h"
 
 class QPagedPaintDevice;
 

@@ -1,6 +1,6 @@
 #include "widgets/report_grid_model.h"
 
-#include "db/report_cells.h"
+#include "billing/report_cells.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "db/report_cells.h"
+#include "billing/report_cells.h"
 
 #include "billing/money.h"
 

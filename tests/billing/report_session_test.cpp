@@ -1,4 +1,4 @@
-#include "db/report_session.h"
+#include "billing/report_session.h"
 #include "db/user_privilege_operations.h"
 #include "support/test_database.h"
 

@@ -1,9 +1,9 @@
-#include "db/report_session.h"
+#include "billing/report_session.h"
 
+#include "billing/report_cells.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
 #include "db/master_data_operations.h"
-#include "db/report_cells.h"
 #include "db/report_operations.h"
 #include "db/user_privilege_operations.h"
 #include "platform/clock.h"
