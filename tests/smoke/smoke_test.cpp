@@ -664,6 +664,37 @@ TEST_F(SmokeTest, CreditSaleIsPaidOffInPartsAndTheReportShowsTheRunningBalance) 
     EXPECT_TRUE(paymentLine("10", "15")) << m_output.toStdString();
 }
 
+// At a 1366 x 768 laptop the keyboard alone reaches every menu entry: Tab goes
+// through the workspace with no window open, and Space opens the entry.
+TEST_F(SmokeTest, EveryMenuEntryIsReachedWithTheKeyboardAlone) {
+    ASSERT_NO_FATAL_FAILURE(enableAccessibility());
+    ASSERT_NO_FATAL_FAILURE(makeShop());
+    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
+    const QStringList entries = {
+        "Users",    "Company",       "Brand",        "Category",         "Products",
+        "Supplier", "Customer",      "Purchase",     "Purchase Pending", "Purchase Return",
+        "Sales",    "Sales Pending", "Sales Return", "Receivables",      "Payable",
+        "REPORTS"};
+    QStringList reached;
+    for (const auto& [role, name] : tabStops(70))
+        if (role == "check box")
+            reached << name;
+    for (const QString& entry : entries)
+        EXPECT_TRUE(reached.contains(entry))
+            << entry.toStdString() << " not reached; Tab went through "
+            << reached.join(" | ").toStdString();
+
+    bool onSales = false;
+    for (int i = 0; i < 70 && !onSales; ++i) {
+        keys({"Tab"});
+        QThread::msleep(120);
+        onSales = focusedObject() == std::pair<QString, QString>{"check box", "Sales"};
+    }
+    ASSERT_TRUE(onSales);
+    keys({"space"});
+    EXPECT_TRUE(waitForObject("text", "^Scan/Search$")) << "Space did not open Sales";
+}
+
 // A shopkeeper at a 1366 x 768 laptop with the keyboard alone: in every bill
 // window Tab reaches the date, the party, the scan field and, once a line is
 // on the bill, Save; it goes round and never leaves the window for the menu.
