@@ -1,5 +1,6 @@
 #include "app/idle_timer.h"
 #include "app/orvanta_app.h"
+#include "app/orvanta_application.h"
 #include "app/startup_notices.h"
 #include "db/database_file.h"
 #include "db/db_error.h"
@@ -15,7 +16,7 @@
 using namespace orvanta;
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    OrvantaApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
 
     installPdfSaveDialog();
