@@ -266,30 +266,29 @@ void InvoiceDetailPage::showPaymentMethodDialog() {
     PaymentMethodDialog::ask(this, remaining, m_paymentMethod,
                              [this, remaining](const QString& method) {
                                  m_paymentMethod = method;
-                                 if (method == QLatin1String("Cash"))
-                                     showCashPaymentDialog(remaining);
-                                 else if (method == QLatin1String("Card"))
-                                     showMessage(QStringLiteral("Card payment processed"), 1000);
-                                 else
-                                     showMessage(QStringLiteral("UPI payment initiated"), 1000);
+                                 showAmountDialog(remaining, method);
                              });
 }
 
-void InvoiceDetailPage::showCashPaymentDialog(double remaining) {
+// Card and UPI are recorded like cash, once the amount taken is confirmed:
+// saying "processed" while recording nothing would leave the invoice owing.
+void InvoiceDetailPage::showAmountDialog(double remaining, const QString& method) {
     const bool sales = m_side == PaymentSide::Sales;
+    const bool cash = method == QLatin1String("Cash");
     CashPaymentDialog::ask(
         this, remaining,
-        {sales ? QStringLiteral("Amount Received") : QStringLiteral("Amount to Pay"),
-         sales ? QStringLiteral("Change:") : QStringLiteral("Remaining:")},
-        [this](const QString& amountText) { payCash(amountText); });
+        {cash ? (sales ? QStringLiteral("Amount Received") : QStringLiteral("Amount to Pay"))
+              : QStringLiteral("Amount Paid by ") + method,
+         sales ? QStringLiteral("Change:") : QStringLiteral("Remaining:"),
+         method + QStringLiteral(" Payment")},
+        [this, method](const QString& amountText) { pay(amountText, method); });
 }
 
-void InvoiceDetailPage::payCash(const QString& amountText) {
+void InvoiceDetailPage::pay(const QString& amountText, const QString& method) {
     // The position is read again inside the payment's transaction: a payment
     // made meanwhile from another window is counted, never paid twice.
     const InvoicePayments::Outcome outcome =
-        InvoicePayments(m_db, m_side)
-            .payAtDetail(m_invoiceNumber, amountText, QStringLiteral("Cash"));
+        InvoicePayments(m_db, m_side).payAtDetail(m_invoiceNumber, amountText, method);
     refreshInvoice();
     if (!outcome.done) {
         showMessage(outcome.message, 3000, true);

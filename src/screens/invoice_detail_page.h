@@ -39,8 +39,9 @@ private:
     void refreshInvoice();
     void checkPaymentStatus();
     void showPaymentMethodDialog();
-    void showCashPaymentDialog(double remaining);
-    void payCash(const QString& amountText);
+    // The amount taken by `method` ("Cash", "Card", "UPI"), then its payment.
+    void showAmountDialog(double remaining, const QString& method);
+    void pay(const QString& amountText, const QString& method);
     void generatePdf();
     void generatePrint();
     void newBill();

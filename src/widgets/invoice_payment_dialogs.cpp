@@ -209,7 +209,7 @@ CashPaymentDialog::CashPaymentDialog(QWidget* parent, double remaining, const Te
                                      Confirmed confirmed)
     : QDialog(parent), m_remaining(remaining), m_differenceLabel(texts.differenceLabel),
       m_confirmed(std::move(confirmed)) {
-    setWindowTitle(QStringLiteral("Cash Payment"));
+    setWindowTitle(texts.title);
     auto* remainingLabel =
         new QLabel(QStringLiteral("Remaining Amount: ") + formatMoney(remaining), this);
     remainingLabel->setStyleSheet(QStringLiteral("font-weight: bold"));

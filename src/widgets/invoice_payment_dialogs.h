@@ -67,8 +67,9 @@ class CashPaymentDialog : public QDialog {
     Q_OBJECT
 public:
     struct Texts {
-        QString amountLabel;     // "Amount Received" or "Amount to Pay"
-        QString differenceLabel; // "Change:" or "Remaining:"
+        QString amountLabel;                            // "Amount Received" or "Amount to Pay"
+        QString differenceLabel;                        // "Change:" or "Remaining:"
+        QString title = QStringLiteral("Cash Payment"); // "Card Payment", "UPI Payment"
     };
     using Confirmed = std::function<void(const QString& amountText)>;
     CashPaymentDialog(QWidget* parent, double remaining, const Texts& texts, Confirmed confirmed);

@@ -537,14 +537,41 @@ TEST_F(InvoiceDetailTest, AnInvoicePaidFromAnotherWindowIsNotPaidTwice) {
         m_db.queryFirst("SELECT SUM(paymentAmount) AS s FROM payment")->value("s").toDouble(), 450);
 }
 
-TEST_F(InvoiceDetailTest, CardAndUpiRecordNothingAndUpiShowsTheCodeOrHowToSetThePayee) {
+TEST_F(InvoiceDetailTest, CardAndUpiAreRecordedOnceTheAmountIsConfirmed) {
     open(PaymentSide::Sales, "S-1");
+    // Cancelled: nothing recorded, and nothing said to have been.
     startPayment("Card");
-    EXPECT_EQ(lastMessage(m_page.get()), "Card payment processed");
-    startPayment("UPI");
-    EXPECT_EQ(lastMessage(m_page.get()), "UPI payment initiated");
+    CashPaymentDialog* amount = cashDialog();
+    ASSERT_TRUE(amount);
+    EXPECT_EQ(amount->windowTitle(), "Card Payment");
+    click(amount, "Cancel");
     EXPECT_EQ(payments(), 0);
-    EXPECT_EQ(m_db.queryFirst("SELECT status FROM salesMasters")->value("status"), "pending");
+    EXPECT_NE(lastMessage(m_page.get()), "Card payment processed");
+
+    startPayment("Card");
+    amount = cashDialog();
+    ASSERT_TRUE(amount);
+    named<QLineEdit>(amount, "Amount Paid by Card")->setText("200");
+    click(amount, "Confirm");
+    EXPECT_EQ(lastMessage(m_page.get()), "Payment successful");
+    startPayment("UPI");
+    amount = cashDialog();
+    ASSERT_TRUE(amount);
+    EXPECT_EQ(amount->windowTitle(), "UPI Payment");
+    EXPECT_EQ(amount->amountField()->text(), "250.00") << "what is left";
+    click(amount, "Confirm");
+    EXPECT_EQ(count("SELECT * FROM payment WHERE paymentMethod = 'Card' AND paymentAmount = 200"),
+              1);
+    EXPECT_EQ(count("SELECT * FROM payment WHERE paymentMethod = 'UPI' AND paymentAmount = 250"),
+              1);
+    EXPECT_EQ(label("Balance:"), "₹0.00");
+}
+
+TEST_F(InvoiceDetailTest, UpiShowsTheCodeOrHowToSetThePayee) {
+    open(PaymentSide::Sales, "S-1");
+    startPayment("UPI");
+    ASSERT_TRUE(cashDialog());
+    click(cashDialog(), "Cancel");
 
     QTest::mouseClick(payButton(), Qt::LeftButton);
     PaymentMethodDialog* dialog = openDialog<PaymentMethodDialog>(m_page.get());
