@@ -2,6 +2,7 @@
 #include "platform/settings_form.h"
 #include "support/test_database.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 
@@ -77,6 +78,13 @@ TEST_F(SettingsFormTest, ARefusedSaveNamesTheFieldAndWritesNothing) {
         EXPECT_EQ(fileBytes(), before) << c.form.upiPayeeAddress.toStdString();
     }
     EXPECT_EQ(Settings::upiPayeeAddress(), "anand@upi");
+}
+
+TEST_F(SettingsFormTest, AFileThatCannotBeWrittenIsReportedNotCalledSaved) {
+    ASSERT_TRUE(QDir().mkpath(Settings::filePath())); // a folder in the file's place
+    const SettingsForm::Outcome outcome = SettingsForm{"anand@upi", "Anand", "Thanks"}.save();
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_EQ(outcome.message, "Settings could not be written to " + Settings::filePath());
 }
 
 } // namespace
