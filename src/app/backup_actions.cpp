@@ -61,11 +61,13 @@ void askToRestore(QWidget* parent, DBHelper& db, std::shared_ptr<RestoreCandidat
                   std::function<void()> restored) {
     const BackupInfo& info = candidate->info();
     const QString question =
-        QStringLiteral("Restore the backup of %1 holding %2 sales invoices?\n\nEverything entered "
+        QStringLiteral("Restore the backup of %1 holding %2?\n\nEverything entered "
                        "since then will be replaced. The data now in the database is first kept "
                        "as a backup in %3.")
             .arg(info.takenAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
-            .arg(info.invoiceCount)
+            .arg(QString::number(info.invoiceCount) + (info.invoiceCount == 1
+                                                           ? QStringLiteral(" sales invoice")
+                                                           : QStringLiteral(" sales invoices")))
             .arg(QDir::toNativeSeparators(database_file::backupFolderFor(db.databasePath())));
     // The checked working copy lives as long as the question.
     auto* dialog = new RestoreConfirmDialog(parent, question, [parent, &db, candidate, restored] {

@@ -123,10 +123,13 @@ void HomePage::refreshMenu() {
         m_user, m_user.isAdministrator()
                     ? DbRows()
                     : UserPrivilegeOperations(m_db).getUserPrivileges(m_user.userId));
-    for (const MenuEntry& entry : menuEntries())
-        m_sidebar->setEntryVisible(entry.key,
-                                   hasScreen(entry.key) &&
-                                       (!m_hasCompany || privileges.grants(entry.privilege)));
+    // Without a company the dimmed menu shows what there will be, bar the
+    // administrator's own entries to anyone else.
+    for (const MenuEntry& entry : menuEntries()) {
+        const bool shown =
+            privileges.grants(entry.privilege) || (!m_hasCompany && !entry.administratorOnly());
+        m_sidebar->setEntryVisible(entry.key, hasScreen(entry.key) && shown);
+    }
     for (const MenuEntry& entry : quickAccessEntries())
         m_workArea->setQuickEntryVisible(entry.key, m_hasCompany && hasScreen(entry.key) &&
                                                         privileges.grants(entry.privilege));
@@ -138,7 +141,7 @@ void HomePage::openEntry(const QString& key) {
         return;
     }
     const MenuEntry* entry = menuEntryFor(key);
-    if (!entry || !hasScreen(key))
+    if (!entry || !hasScreen(key) || (entry->administratorOnly() && !m_user.isAdministrator()))
         return;
     if (m_windows.find(key)) {
         bringToFront(key);

@@ -20,6 +20,7 @@ const QList<MenuEntry>& menuEntries() {
         {"Receivables", "Receivables", "Receivables", "Receivables"},
         {"Payable", "Payable", "Payable", "Payable"},
         {"REPORTS", "REPORTS", "REPORTS", "REPORTS"},
+        {"Settings", "settings", "Settings", ""},
     };
     return entries;
 }
@@ -55,6 +56,8 @@ PrivilegeSet::PrivilegeSet(const SignedInUser& user, DbRows privilegeRows)
 bool PrivilegeSet::grants(const QString& processName) const {
     if (m_administrator)
         return true;
+    if (processName.isEmpty())
+        return false;
     for (const DbRow& row : m_rows)
         if (row.value(QStringLiteral("processName"))
                 .toString()

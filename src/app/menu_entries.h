@@ -12,7 +12,8 @@ struct MenuEntry {
     QString label;
     QString key;
     QString title;
-    QString privilege; // the process name the entry is tested with
+    QString privilege; // the process name the entry is tested with; "" for administrators only
+    bool administratorOnly() const { return privilege.isEmpty(); }
 };
 
 // The sidebar, top to bottom.
@@ -23,7 +24,7 @@ const MenuEntry* menuEntryFor(const QString& key);
 
 // What a user may open: "admin" in any capitalisation holds everything;
 // otherwise the first privilege row whose name matches (case ignored) must
-// grant with exactly "Y".
+// grant with exactly "Y". No row grants an administrator's entry.
 class PrivilegeSet {
 public:
     PrivilegeSet(const SignedInUser& user, DbRows privilegeRows);

@@ -13,6 +13,7 @@
 #include "screens/reports.h"
 #include "screens/sales_page_simple.h"
 #include "screens/sales_return_page_simple.h"
+#include "screens/settings_page.h"
 #include "screens/supplier.h"
 #include "screens/users.h"
 #include "widgets/commonwidgets.h"
@@ -120,6 +121,12 @@ QWidget* usersScreen(const ScreenContext& context) {
         page, [page] { page->save(); }, context.close);
 }
 
+QWidget* settingsScreen(const ScreenContext& context) {
+    auto* page = new SettingsPage(context.close);
+    return new ShortcutWrapper(
+        page, [page] { page->save(); }, context.close);
+}
+
 QWidget* reportsScreen(const ScreenContext& context) {
     auto* page = new ReportsPage(context.db, context.user, context.close);
     return new ShortcutWrapper(page, {}, context.close);
@@ -143,6 +150,7 @@ const QMap<QString, Factory>& factories() {
         {QStringLiteral("sales"), salesScreen},
         {QStringLiteral("REPORTS"), reportsScreen},
         {QStringLiteral("users"), usersScreen},
+        {QStringLiteral("settings"), settingsScreen},
         {QStringLiteral("purchase"), purchaseScreen},
         {QStringLiteral("salesReturn"), salesReturnScreen},
         {QStringLiteral("purchaseReturn"), purchaseReturnScreen},

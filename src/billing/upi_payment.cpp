@@ -18,9 +18,10 @@ QString upiPaymentText(const QString& payeeAddress, const QString& payeeName, do
 }
 
 QString upiPayeeMissingText() {
-    return QStringLiteral("No UPI payee address is set. Add the shop's UPI ID as payeeAddress "
-                          "(and the shop's name as payeeName) under [upi] in ") +
-           Settings::filePath() + QStringLiteral(", then open this payment again.");
+    return QStringLiteral("No UPI payee address is set. An administrator sets the shop's UPI ID "
+                          "and name on the Settings screen (payeeAddress and payeeName under "
+                          "[upi] in ") +
+           Settings::filePath() + QStringLiteral("), then open this payment again.");
 }
 
 } // namespace orvanta

@@ -13,6 +13,7 @@ const QString kAdminPasswordKey = QStringLiteral("admin/initialPassword");
 const QString kUpiAddressKey = QStringLiteral("upi/payeeAddress");
 const QString kUpiNameKey = QStringLiteral("upi/payeeName");
 const QString kLastBackupFolderKey = QStringLiteral("backup/lastFolder");
+const QString kReceiptFooterKey = QStringLiteral("receipt/footer");
 
 struct Default {
     QString key;
@@ -23,6 +24,7 @@ const Default kDefaults[] = {
     {kAdminPasswordKey, QStringLiteral("470865")},
     {kUpiAddressKey, QString()},
     {kUpiNameKey, QString()},
+    {kReceiptFooterKey, QStringLiteral("Thank you, visit again")},
 };
 
 QString read(const QString& key) {
@@ -31,6 +33,20 @@ QString read(const QString& key) {
         if (d.key == key)
             return settings.value(key, d.value).toString();
     return settings.value(key).toString();
+}
+
+bool write(const QList<std::pair<QString, QString>>& values) {
+    QSettings::Status status = QSettings::NoError;
+    {
+        QSettings settings(Settings::filePath(), QSettings::IniFormat);
+        for (const auto& [key, value] : values)
+            settings.setValue(key, value);
+        settings.sync();
+        status = settings.status();
+    }
+    // Writing replaces the file, which would take the default mode.
+    FileSystems::restrictToOwner(Settings::filePath());
+    return status == QSettings::NoError;
 }
 } // namespace
 
@@ -48,17 +64,26 @@ QString Settings::upiPayeeName() {
     return read(kUpiNameKey);
 }
 
+QString Settings::receiptFooter() {
+    return read(kReceiptFooterKey);
+}
+
+Settings::ShopValues Settings::shopValues() {
+    return {upiPayeeAddress(), upiPayeeName(), receiptFooter()};
+}
+
+bool Settings::setShopValues(const ShopValues& values) {
+    return write({{kUpiAddressKey, values.upiPayeeAddress},
+                  {kUpiNameKey, values.upiPayeeName},
+                  {kReceiptFooterKey, values.receiptFooter}});
+}
+
 QString Settings::lastBackupFolder() {
     return read(kLastBackupFolderKey);
 }
 
 void Settings::setLastBackupFolder(const QString& folder) {
-    {
-        QSettings settings(Settings::filePath(), QSettings::IniFormat);
-        settings.setValue(kLastBackupFolderKey, folder);
-    }
-    // Writing replaces the file, which would take the default mode.
-    FileSystems::restrictToOwner(Settings::filePath());
+    write({{kLastBackupFolderKey, folder}});
 }
 
 } // namespace orvanta

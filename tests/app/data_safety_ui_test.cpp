@@ -117,6 +117,20 @@ TEST_F(BackupScreenTest, BackupNowWritesToThePickedFolderBehindTheWindow) {
         << "where the next start looks for a copy cut short";
 }
 
+TEST_F(BackupScreenTest, RestoreCountsASingleInvoiceInTheSingular) {
+    m_db.execute("DELETE FROM salesMasters WHERE salesInvoiceId <> 'SINV-2025-0001'");
+    const QString backup = BackupOperations(m_db).backupNow(m_usbStick.path());
+    openHome({1, "Admin", "admin"});
+    BackupActions::setFilePicker([&](QWidget*, const QString&) { return backup; });
+    QTest::mouseClick(m_home->sidebar()->restoreButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return visible<RestoreConfirmDialog>() != nullptr; }));
+    RestoreConfirmDialog* confirm = visible<RestoreConfirmDialog>();
+    EXPECT_TRUE(confirm->question().contains("holding 1 sales invoice?"))
+        << confirm->question().toStdString();
+    QTest::mouseClick(confirm->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(BackupScreenTest, RestoreNamesTheBackupAsksAndSignsOutAfterwards) {
     const QString backup = BackupOperations(m_db).backupNow(m_usbStick.path());
     addInvoices(6, 8);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/settings.h"
+
+#include <QList>
+#include <QString>
+
+namespace orvanta {
+
+// The Settings screen's form without its window: the values as typed, the
+// rules that stop a save, and the save into the settings file.
+struct SettingsForm {
+    enum class Field { upiPayeeAddress, upiPayeeName, receiptFooter };
+    struct Failure {
+        Field field;
+        QString message;
+    };
+    struct Outcome {
+        bool saved = false;
+        QString message; // what the screen shows
+        QList<Failure> failures;
+    };
+
+    QString upiPayeeAddress;
+    QString upiPayeeName;
+    QString receiptFooter;
+
+    // The values the settings file holds now.
+    static SettingsForm load();
+    // A UPI ID: letters, digits, ".", "-" or "_" before the "@", letters after.
+    static bool isUpiAddress(const QString& text);
+    QList<Failure> validate() const;
+    // Writes the trimmed values when every rule holds; nothing is written otherwise.
+    Outcome save() const;
+};
+
+} // namespace orvanta
