@@ -674,7 +674,7 @@ TEST_F(SmokeTest, EveryMenuEntryIsReachedWithTheKeyboardAlone) {
         "Users",    "Company",       "Brand",        "Category",         "Products",
         "Supplier", "Customer",      "Purchase",     "Purchase Pending", "Purchase Return",
         "Sales",    "Sales Pending", "Sales Return", "Receivables",      "Payable",
-        "REPORTS"};
+        "REPORTS",  "Settings"};
     QStringList reached;
     for (const auto& [role, name] : tabStops(70))
         if (role == "check box")
