@@ -713,7 +713,8 @@ TEST_F(SmokeTest, EveryFieldOfTheBillScreensIsReachedWithTabInsideItsWindow) {
         "Users",    "Company",       "Brand",           "Category",         "Products",
         "Supplier", "Customer",      "Purchase",        "Purchase Pending", "Purchase Return",
         "Sales",    "Sales Pending", "Sales Return",    "Receivables",      "Payable",
-        "REPORTS",  "Logout",        "Change Password", "Backup now",       "Restore"};
+        "REPORTS",  "Logout",        "Change Password", "Backup now",       "Restore",
+        "Settings"};
     // Tab until the named control has the focus.
     QStringList passed;
     const auto tabTo = [&](const QString& name) {
