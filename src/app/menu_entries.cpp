@@ -4,22 +4,22 @@ namespace orvanta {
 
 const QList<MenuEntry>& menuEntries() {
     static const QList<MenuEntry> entries = {
-        {"Users", "users", "Users", "Users"},
-        {"Company", "company", "Company", "company"},
-        {"Brand", "brand", "Brand", "Brand"},
-        {"Category", "category", "Category", "category"},
-        {"Products", "products", "Products", "products"},
-        {"Supplier", "supplier", "Supplier", "supplier"},
-        {"Customer", "customer", "Customer", "customer"},
-        {"Purchase", "purchase", "Purchase", "Purchase"},
-        {"Purchase Pending", "purchasepending", "Purchase Pending", "Purchase Pending"},
-        {"Purchase Return", "purchaseReturn", "PurchaseReturn", "PurchaseReturn"},
-        {"Sales", "sales", "Sales", "Sales"},
-        {"Sales Pending", "salespending", "Sales Pending", "Sales Pending"},
-        {"Sales Return", "salesReturn", "SalesReturn", "SalesReturn"},
-        {"Receivables", "Receivables", "Receivables", "Receivables"},
-        {"Payable", "Payable", "Payable", "Payable"},
-        {"REPORTS", "REPORTS", "REPORTS", "REPORTS"},
+        {"Users", "users", "Users", "Users", "Masters"},
+        {"Company", "company", "Company", "company", "Masters"},
+        {"Brand", "brand", "Brand", "Brand", "Masters"},
+        {"Category", "category", "Category", "category", "Masters"},
+        {"Products", "products", "Products", "products", "Masters"},
+        {"Supplier", "supplier", "Supplier", "supplier", "Masters"},
+        {"Customer", "customer", "Customer", "customer", "Masters"},
+        {"Purchase", "purchase", "Purchase", "Purchase", "Billing"},
+        {"Purchase Pending", "purchasepending", "Purchase Pending", "Purchase Pending", "Billing"},
+        {"Purchase Return", "purchaseReturn", "PurchaseReturn", "PurchaseReturn", "Billing"},
+        {"Sales", "sales", "Sales", "Sales", "Billing"},
+        {"Sales Pending", "salespending", "Sales Pending", "Sales Pending", "Billing"},
+        {"Sales Return", "salesReturn", "SalesReturn", "SalesReturn", "Billing"},
+        {"Receivables", "Receivables", "Receivables", "Receivables", "Money Owed"},
+        {"Payable", "Payable", "Payable", "Payable", "Money Owed"},
+        {"REPORTS", "REPORTS", "REPORTS", "REPORTS", "Reports"},
     };
     return entries;
 }

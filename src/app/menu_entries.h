@@ -12,10 +12,11 @@ struct MenuEntry {
     QString label;
     QString key;
     QString title;
-    QString privilege; // the process name the entry is tested with
+    QString privilege;    // the process name the entry is tested with
+    QString section = {}; // the sidebar heading it sits under
 };
 
-// The sidebar, top to bottom.
+// The sidebar, top to bottom, in its sections: masters, billing, money owed, reports.
 const QList<MenuEntry>& menuEntries();
 // The quick-access panel, left to right; each opens the menu entry of its key.
 const QList<MenuEntry>& quickAccessEntries();
