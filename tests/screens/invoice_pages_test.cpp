@@ -637,3 +637,37 @@ TEST_F(InvoiceDetailTest, NewSaleOpensInsideTheWindowAndClosesBackToTheInvoice) 
 }
 
 } // namespace
+namespace {
+
+// On a 1366×768 screen the status chips keep their own size whether the list
+// holds one group or several.
+TEST_F(InvoiceListTest, StatusChipsKeepTheirSizeOnA1366By768Screen) {
+    m_db.execute("INSERT INTO company (companyName) VALUES ('Anand Stores')");
+    addSale("S-1", "2025-03-10 09:00:00", "pending");
+    for (const bool several : {false, true}) {
+        SCOPED_TRACE(several ? "several groups" : "one group");
+        if (several) {
+            addSale("S-2", "2025-03-10 09:00:00", "failed");
+            addSale("S-3", "2025-03-10 09:00:00", "received");
+        }
+        HomePage home(m_db, {1, "Meera", "admin"});
+        home.resize(1366, 768);
+        home.show();
+        home.openEntry("salespending");
+        QApplication::processEvents();
+        auto* list = home.findChild<InvoiceListPage*>();
+        ASSERT_TRUE(list);
+        int chips = 0;
+        for (QLabel* label : list->findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == label->text().toUpper() &&
+                !label->text().startsWith("(")) {
+                ++chips;
+                SCOPED_TRACE(label->text().toStdString());
+                EXPECT_LE(label->height(), label->sizeHint().height());
+                EXPECT_LE(label->width(), label->sizeHint().width());
+            }
+        EXPECT_EQ(chips, several ? 3 : 1);
+    }
+}
+
+} // namespace
