@@ -12,11 +12,13 @@ struct MenuEntry {
     QString label;
     QString key;
     QString title;
-    QString privilege; // the process name the entry is tested with; "" for administrators only
+    QString privilege;    // the process name the entry is tested with; "" for administrators only
+    QString section = {}; // the sidebar heading it sits under
     bool administratorOnly() const { return privilege.isEmpty(); }
 };
 
-// The sidebar, top to bottom.
+// The sidebar, top to bottom, in its sections: masters, billing, money owed, reports
+// and the shop's own settings.
 const QList<MenuEntry>& menuEntries();
 // The quick-access panel, left to right; each opens the menu entry of its key.
 const QList<MenuEntry>& quickAccessEntries();

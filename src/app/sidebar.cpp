@@ -9,16 +9,24 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orvanta {
 
 namespace {
+constexpr int kIconSize = 20;
+constexpr int kExpandedWidth = 220;
+constexpr int kCollapsedWidth = 75;
+
 QToolButton* sidebarButton(const QString& text, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setText(text);
     button->setAccessibleName(text);
+    button->setToolTip(text);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
+    button->setIconSize(QSize(kIconSize, kIconSize));
     return button;
 }
 } // namespace
@@ -33,32 +41,48 @@ Sidebar::Sidebar(const QString& userName, const QList<MenuEntry>& entries, QWidg
     setObjectName(QStringLiteral("sidebar"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral(
-        "#sidebar { background: #17324d; } #sidebar QLabel { color: #cfd8dc; padding: 4px 10px; }"
-        "#sidebar QToolButton { color: #eceff1; border: none; padding: 6px 10px; "
+        "#sidebar { background: #17324d; } #sidebar QLabel { color: #cfd8dc; padding: 2px 10px; }"
+        "#sidebar QLabel[sectionHeading=\"true\"] { color: #90a4ae; font-size: 8pt; "
+        "font-weight: 600; padding: 2px 10px 0 10px; }"
+        "#sidebar QToolButton { color: #eceff1; border: none; padding: 2px 8px; "
         "text-align: left; border-radius: 4px; }"
         "#sidebar QToolButton:hover { background: #24476b; }"
         "#sidebar QToolButton:checked { background: #2f6aa3; color: white; font-weight: 600; }"
-        "#sidebar QToolButton#changePassword { color: #90caf9; font-size: 9pt; }"));
+        "#sidebar QToolButton#changePassword { color: #90caf9; }"
+        "#sidebar QScrollBar:vertical { background: #24476b; width: 10px; }"
+        "#sidebar QScrollBar::handle:vertical { background: #90a4ae; border-radius: 4px; "
+        "min-height: 24px; }"));
 
     m_toggle->setObjectName(QStringLiteral("sidebarToggle"));
     m_toggle->setToolTip(QStringLiteral("Collapse menu"));
     m_toggle->setAccessibleName(QStringLiteral("Collapse menu"));
     m_userLabel->setObjectName(QStringLiteral("loggedInAs"));
     m_changePassword->setObjectName(QStringLiteral("changePassword"));
+    m_changePassword->setIcon(entryIcon(m_changePassword->text(), kIconSize));
     m_logout->setObjectName(QStringLiteral("sidebarLogout"));
-    m_logout->setIcon(powerIcon(QColor(0xec, 0xef, 0xf1)));
+    m_logout->setIcon(powerIcon(QColor(0xec, 0xef, 0xf1), kIconSize));
+    m_backupNow->setIcon(entryIcon(m_backupNow->text(), kIconSize));
+    m_restore->setIcon(entryIcon(m_restore->text(), kIconSize));
+    m_actions = {m_backupNow, m_restore, m_changePassword, m_logout};
 
     auto* list = new QWidget();
     auto* listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(6, 0, 6, 0);
-    listLayout->setSpacing(2);
+    listLayout->setSpacing(0);
     for (const MenuEntry& entry : entries) {
+        if (m_headings.isEmpty() || m_headings.last().first->accessibleName() != entry.section) {
+            auto* heading = new QLabel(entry.section, list);
+            heading->setObjectName(QStringLiteral("section_") + entry.section);
+            heading->setAccessibleName(entry.section);
+            heading->setProperty("sectionHeading", true);
+            listLayout->addWidget(heading);
+            m_headings.append(std::pair<QLabel*, QStringList>(heading, {}));
+        }
+        m_headings.last().second.append(entry.key);
         QToolButton* button = sidebarButton(entry.label, list);
         button->setObjectName(QStringLiteral("menu_") + entry.key);
-        button->setIcon(entryIcon(entry.label, 28));
-        button->setIconSize(QSize(28, 28));
+        button->setIcon(entryIcon(entry.label, kIconSize));
         button->setCheckable(true);
-        button->setToolTip(entry.label);
         listLayout->addWidget(button);
         m_entries.insert(entry.key, button);
         connect(button, &QToolButton::clicked, this, [this, key = entry.key] {
@@ -67,24 +91,29 @@ Sidebar::Sidebar(const QString& userName, const QList<MenuEntry>& entries, QWidg
         });
     }
     listLayout->addStretch();
+    // The entries fit a 768-pixel screen; on a smaller one the list scrolls.
     auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("menuScroll"));
     scroll->setAccessibleName(QStringLiteral("Menu"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    list->setStyleSheet(QStringLiteral("background: transparent;"));
     scroll->setWidget(list);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 8, 0, 8);
-    layout->setSpacing(6);
+    layout->setContentsMargins(0, 2, 0, 2);
+    layout->setSpacing(2);
     layout->addWidget(m_toggle);
     layout->addWidget(m_userLabel);
     layout->addWidget(scroll, 1);
-    layout->addWidget(m_backupNow);
-    layout->addWidget(m_restore);
-    layout->addWidget(m_changePassword);
-    layout->addWidget(m_logout);
+    auto* actions = new QVBoxLayout();
+    actions->setContentsMargins(6, 0, 6, 0);
+    actions->setSpacing(0);
+    for (QToolButton* action : std::as_const(m_actions))
+        actions->addWidget(action);
+    layout->addLayout(actions);
     m_backupNow->setObjectName(QStringLiteral("backupNow"));
     m_restore->setObjectName(QStringLiteral("restoreBackup"));
     setBackupActionsVisible(false);
@@ -99,27 +128,34 @@ Sidebar::Sidebar(const QString& userName, const QList<MenuEntry>& entries, QWidg
 
 void Sidebar::setExpanded(bool expanded) {
     m_expanded = expanded;
-    setFixedWidth(expanded ? 220 : 75);
+    setFixedWidth(expanded ? kExpandedWidth : kCollapsedWidth);
     m_toggle->setArrowType(expanded ? Qt::LeftArrow : Qt::RightArrow);
     m_toggle->setToolTip(expanded ? QStringLiteral("Collapse menu")
                                   : QStringLiteral("Expand menu"));
     m_toggle->setAccessibleName(m_toggle->toolTip());
     m_userLabel->setVisible(expanded);
-    // Collapsed, a label sits under its icon on at most two short lines.
-    auto twoLines = [expanded](const QString& label) {
-        return expanded ? label : QString(label).replace(QLatin1Char(' '), QLatin1Char('\n'));
-    };
-    for (QToolButton* button : std::as_const(m_entries)) {
-        button->setToolButtonStyle(expanded ? Qt::ToolButtonTextBesideIcon
-                                            : Qt::ToolButtonTextUnderIcon);
-        button->setText(twoLines(button->accessibleName()));
-        button->setStyleSheet(expanded ? QString() : QStringLiteral("font-size: 7pt;"));
+    // Collapsed, a cut name would mislead: the icon stands alone and the full
+    // name stays in the tooltip and the accessible name.
+    const Qt::ToolButtonStyle style =
+        expanded ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+    for (QToolButton* button : std::as_const(m_entries))
+        button->setToolButtonStyle(style);
+    for (QToolButton* button : std::as_const(m_actions))
+        button->setToolButtonStyle(style);
+    // A collapsed heading is a thin rule between sections.
+    for (const auto& [heading, keys] : std::as_const(m_headings)) {
+        heading->setText(expanded ? heading->accessibleName() : QString());
+        heading->setMaximumHeight(expanded ? QWIDGETSIZE_MAX : 7);
+        heading->setStyleSheet(expanded ? QString()
+                                        : QStringLiteral("border-bottom: 1px solid #3c5a78; "
+                                                         "margin: 0 10px 3px 10px;"));
     }
-    m_changePassword->setText(twoLines(m_changePassword->accessibleName()));
-    m_backupNow->setText(twoLines(m_backupNow->accessibleName()));
-    m_restore->setText(twoLines(m_restore->accessibleName()));
-    m_logout->setToolButtonStyle(expanded ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
-    m_logout->setToolTip(QStringLiteral("Logout"));
+}
+
+void Sidebar::updateHeadings() {
+    for (const auto& [heading, keys] : std::as_const(m_headings))
+        heading->setVisible(std::any_of(
+            keys.begin(), keys.end(), [this](const QString& key) { return isEntryVisible(key); }));
 }
 
 void Sidebar::setBackupActionsVisible(bool visible) {
@@ -128,8 +164,10 @@ void Sidebar::setBackupActionsVisible(bool visible) {
 }
 
 void Sidebar::setEntryVisible(const QString& key, bool visible) {
-    if (QToolButton* button = m_entries.value(key))
+    if (QToolButton* button = m_entries.value(key)) {
         button->setVisible(visible);
+        updateHeadings();
+    }
 }
 
 bool Sidebar::isEntryVisible(const QString& key) const {

@@ -12,7 +12,9 @@ namespace orvanta {
 struct MenuEntry;
 
 // The menu down the left of the workspace: the toggle, who is signed in, the
-// entries, "Change Password" and logout.
+// entries under their section headings, "Change Password" and logout. Rows are
+// compact so every entry fits a 768-pixel-high screen; collapsed, each control
+// shows its icon alone and keeps its full name as tooltip and accessible name.
 class Sidebar : public QWidget {
     Q_OBJECT
 public:
@@ -46,7 +48,12 @@ private:
     QToolButton* m_logout;
     QToolButton* m_backupNow;
     QToolButton* m_restore;
+    void updateHeadings();
+
     QMap<QString, QToolButton*> m_entries;
+    // Each section's heading with the keys of the entries under it.
+    QList<std::pair<QLabel*, QStringList>> m_headings;
+    QList<QToolButton*> m_actions; // backup, restore, change password, logout
     bool m_expanded = true;
 };
 

@@ -129,13 +129,17 @@ void InvoiceListPage::loadInvoices() {
 QWidget* InvoiceListPage::groupView(const QString& key, qint64 count) {
     const bool sales = m_side == PaymentSide::Sales;
     auto* box = new QWidget;
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* chip = new QLabel(key.toUpper(), box);
     chip->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; "
                                        "padding: 4px 10px; border-radius: 10px")
                             .arg(statusColour(m_side, key).name()));
+    // A chip keeps its own size: the table below takes the space, not the chip.
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* header = new QHBoxLayout;
-    header->addWidget(chip);
-    header->addWidget(new QLabel(QStringLiteral("(%1 items)").arg(count), box));
+    header->addWidget(chip, 0, Qt::AlignVCenter);
+    header->addWidget(new QLabel(QStringLiteral("(%1 items)").arg(count), box), 0,
+                      Qt::AlignVCenter);
     header->addStretch();
 
     const PaymentSide side = m_side;

@@ -15,7 +15,6 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
@@ -57,17 +56,13 @@ ReportsPage::ReportsPage(DBHelper& db, const SignedInUser& user, std::function<v
     bar->setFixedHeight(90);
     m_filterBox = new QWidget(bar);
     m_filterBox->setObjectName(QStringLiteral("filterBox"));
-    m_filterBox->setFixedWidth(350);
+    // As wide as its fields need, so a date is never squeezed out of its field.
+    m_filterBox->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     auto* filterLayout = new QVBoxLayout(m_filterBox);
     filterLayout->setContentsMargins(4, 2, 4, 2);
     filterLayout->addWidget(
         label(QStringLiteral("FILTERS"), QStringLiteral("filtersHeading"), m_filterBox));
-    auto* filterScroll = new QScrollArea(m_filterBox);
-    filterScroll->setAccessibleName(QStringLiteral("Filters"));
-    filterScroll->setFrameShape(QFrame::NoFrame);
-    filterScroll->setWidgetResizable(true);
-    filterScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* filterRow = new QWidget(filterScroll);
+    auto* filterRow = new QWidget(m_filterBox);
     auto* rowLayout = new QHBoxLayout(filterRow);
     rowLayout->setContentsMargins(0, 0, 0, 0);
 
@@ -112,9 +107,7 @@ ReportsPage::ReportsPage(DBHelper& db, const SignedInUser& user, std::function<v
     rowLayout->addWidget(m_dates);
     rowLayout->addWidget(apply);
     rowLayout->addWidget(m_clearButton);
-    rowLayout->addStretch();
-    filterScroll->setWidget(filterRow);
-    filterLayout->addWidget(filterScroll);
+    filterLayout->addWidget(filterRow);
 
     m_title = label(QString(), QStringLiteral("reportTitle"), bar);
     m_title->setAlignment(Qt::AlignCenter);

@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QToolButton>
 
@@ -301,6 +303,18 @@ DatePickerField::DatePickerField(const QString& label, const QDate& date,
     caption->setText(label.toHtmlEscaped());
     m_field->setReadOnly(true);
     m_field->setFixedHeight(kControlHeight);
+    // Wide enough for the longest date of the format, however tight the row.
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 22; day <= 28; ++day)
+            widest = std::max(widest, m_field->fontMetrics().horizontalAdvance(
+                                          QDate(2000, month, day).toString(m_format)));
+    QStyleOptionFrame option;
+    option.initFrom(m_field);
+    m_field->setMinimumWidth(
+        m_field->style()
+            ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(widest + 8, 0), m_field)
+            .width());
     m_field->setAccessibleName(label);
     m_field->installEventFilter(this);
     auto* calendar = new QToolButton(this);

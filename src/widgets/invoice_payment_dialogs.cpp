@@ -1,5 +1,6 @@
 #include "widgets/invoice_payment_dialogs.h"
 
+#include "billing/invoice_list.h"
 #include "billing/invoice_payments.h"
 #include "billing/money.h"
 #include "billing/upi_payment.h"
@@ -70,8 +71,16 @@ DateRangeDialog::DateRangeDialog(QWidget* parent, const QDate& start, const QDat
     };
     m_start = makeDay(QStringLiteral("Start Date"), start);
     m_end = makeDay(QStringLiteral("End Date"), end);
+    m_problem = new QLabel(this);
+    m_problem->setObjectName(QStringLiteral("rangeProblem"));
+    m_problem->setWordWrap(true);
+    m_problem->setMinimumWidth(220);
+    m_problem->setStyleSheet(QStringLiteral("color: %1").arg(Styles::error().name()));
+    auto* startRow = new QHBoxLayout;
+    startRow->addWidget(m_start);
+    startRow->addWidget(m_problem, 1);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Start Date"), m_start);
+    form->addRow(QStringLiteral("Start Date"), startRow);
     form->addRow(QStringLiteral("End Date"), m_end);
     auto* cancel = plainButton(QStringLiteral("Cancel"), this);
     auto* apply = plainButton(QStringLiteral("Apply"), this);
@@ -79,13 +88,36 @@ DateRangeDialog::DateRangeDialog(QWidget* parent, const QDate& start, const QDat
     layout->addLayout(form);
     layout->addLayout(buttonRow(cancel, apply));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(apply, &QPushButton::clicked, this, [this] { choose(m_start->date(), m_end->date()); });
+    connect(apply, &QPushButton::clicked, this, &DateRangeDialog::apply);
+    connect(m_start, &QDateEdit::dateChanged, this, &DateRangeDialog::showProblem);
+    connect(m_end, &QDateEdit::dateChanged, this, &DateRangeDialog::showProblem);
+    showProblem();
+}
+
+void DateRangeDialog::showProblem() {
+    const std::optional<QString> problem =
+        InvoiceList::rangeProblem(m_start->date(), m_end->date());
+    m_problem->setText(problem.value_or(QString()));
+    m_problem->setAccessibleName(m_problem->text());
+}
+
+void DateRangeDialog::apply() {
+    if (const std::optional<QString> problem =
+            InvoiceList::rangeProblem(m_start->date(), m_end->date())) {
+        m_problem->setText(*problem + QStringLiteral(". The range stays as it was."));
+        m_problem->setAccessibleName(m_problem->text());
+        m_start->setFocus();
+        return;
+    }
+    accept();
+    if (m_chosen)
+        m_chosen(m_start->date(), m_end->date());
 }
 
 void DateRangeDialog::choose(const QDate& start, const QDate& end) {
-    accept();
-    if (m_chosen)
-        m_chosen(start, end);
+    m_start->setDate(start);
+    m_end->setDate(end);
+    apply();
 }
 
 DateRangeDialog* DateRangeDialog::ask(QWidget* parent, const QDate& start, const QDate& end,

@@ -17,20 +17,27 @@ namespace orvanta {
 // nested event loop (`open`) and exposes its answer as a method tests call.
 
 // "Select Date Range": a start and an end day between 1 January 2020 and
-// today; "Apply" hands both on (the caller refuses a start after the end).
+// today; "Apply" hands both on. A start after the end is named beside the start
+// field as soon as it is picked; Apply then says the range stays as it was and
+// the dialog stays open for a correction.
 class DateRangeDialog : public QDialog {
     Q_OBJECT
 public:
     using Chosen = std::function<void(const QDate& start, const QDate& end)>;
     DateRangeDialog(QWidget* parent, const QDate& start, const QDate& end, Chosen chosen);
+    // Picks both days and applies them, as the fields and Apply do.
     void choose(const QDate& start, const QDate& end);
 
     static DateRangeDialog* ask(QWidget* parent, const QDate& start, const QDate& end,
                                 Chosen chosen);
 
 private:
+    void showProblem();
+    void apply();
+
     QDateEdit* m_start;
     QDateEdit* m_end;
+    QLabel* m_problem;
     Chosen m_chosen;
 };
 

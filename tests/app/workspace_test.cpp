@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -88,6 +90,92 @@ TEST_F(WorkspaceTest, MenuFollowsPrivilegesAtTheNextRedraw) {
     home->refresh();
     EXPECT_TRUE(home->sidebar()->isEntryVisible("company"));
     EXPECT_TRUE(home->workArea()->isQuickEntryVisible("company"));
+}
+
+// A 1366×768 laptop, and the same screen less a title bar and taskbar: every
+// entry the administrator has sits whole inside the sidebar without scrolling,
+// under its section, its name uncut when expanded and whole in its tooltip
+// and accessible name when collapsed.
+TEST_F(WorkspaceTest, EveryMenuEntryFitsA1366By768ScreenUncut) {
+    addCompany();
+    for (const QSize size : {QSize(1366, 768), QSize(1366, 690)}) {
+        SCOPED_TRACE(size.height());
+        auto home = openHome(admin(), size);
+        Sidebar* sidebar = home->sidebar();
+        auto* scroll = sidebar->findChild<QScrollArea*>("menuScroll");
+        ASSERT_TRUE(scroll);
+        for (const bool expanded : {true, false}) {
+            SCOPED_TRACE(expanded ? "expanded" : "collapsed");
+            if (sidebar->isExpanded() != expanded)
+                QTest::mouseClick(sidebar->findChild<QToolButton*>("sidebarToggle"),
+                                  Qt::LeftButton);
+            ASSERT_EQ(sidebar->isExpanded(), expanded);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "nothing below the fold";
+
+            QList<QToolButton*> controls;
+            for (const MenuEntry& entry : menuEntries())
+                controls.append(sidebar->entryButton(entry.key));
+            for (const char* action :
+                 {"backupNow", "restoreBackup", "changePassword", "sidebarLogout"})
+                controls.append(sidebar->findChild<QToolButton*>(action));
+            for (QToolButton* button : controls) {
+                const QString name = button->accessibleName();
+                SCOPED_TRACE(name.toStdString());
+                ASSERT_TRUE(button->isVisible());
+                const QRect inSidebar(button->mapTo(sidebar, QPoint()), button->size());
+                EXPECT_TRUE(sidebar->rect().contains(inSidebar));
+                if (button->parentWidget() != sidebar) {
+                    const QRect inView(button->mapTo(scroll->viewport(), QPoint()), button->size());
+                    EXPECT_TRUE(scroll->viewport()->rect().contains(inView));
+                }
+                EXPECT_LE(button->sizeHint().width(), button->width()) << "label cut";
+                EXPECT_LE(button->sizeHint().height(), button->height()) << "label cut";
+                EXPECT_EQ(button->toolTip(), name);
+                EXPECT_EQ(button->toolButtonStyle(),
+                          expanded ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+                if (expanded) {
+                    EXPECT_EQ(button->text(), name);
+                }
+            }
+
+            // Each section's heading sits above its first entry.
+            QStringList headings;
+            for (auto* label : sidebar->findChildren<QLabel*>())
+                if (label->objectName().startsWith("section_") && label->isVisible()) {
+                    headings << label->accessibleName();
+                    const MenuEntry* first = nullptr;
+                    for (const MenuEntry& entry : menuEntries())
+                        if (!first && entry.section == label->accessibleName())
+                            first = &entry;
+                    ASSERT_TRUE(first);
+                    EXPECT_LT(label->y(), sidebar->entryButton(first->key)->y());
+                    if (expanded) {
+                        EXPECT_EQ(label->text(), label->accessibleName());
+                    }
+                }
+            EXPECT_EQ(headings, QStringList({"Masters", "Billing", "Money Owed", "Reports"}));
+        }
+    }
+}
+
+// A section whose entries the user may open none of shows no heading.
+TEST_F(WorkspaceTest, SectionHeadingsFollowTheEntriesShown) {
+    addCompany();
+    const qint64 id = addUser("Salesman", {{"Sales", true}});
+    auto home = openHome({id, "Meera", "Salesman"}, {1366, 768});
+    auto shown = [&home] {
+        QStringList headings;
+        for (auto* label : home->sidebar()->findChildren<QLabel*>())
+            if (label->objectName().startsWith("section_") && label->isVisible())
+                headings << label->accessibleName();
+        return headings;
+    };
+    EXPECT_EQ(shown(), QStringList({"Billing"}));
+    UserPrivilegeOperations(m_db).insertUserPrivilegesBatch({{"Sales", true}, {"Payable", true}},
+                                                            id);
+    home->refresh();
+    EXPECT_EQ(shown(), QStringList({"Billing", "Money Owed"}));
 }
 
 TEST_F(WorkspaceTest, HeaderShowsTheCompanyClockAndUser) {

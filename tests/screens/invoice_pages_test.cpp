@@ -19,6 +19,7 @@
 #include "widgets/row_table.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,10 +163,33 @@ TEST_F(InvoiceListTest, SalesOfTheLast30DaysGroupedByStatusWithoutTheCounterPaid
               QStringList({"PENDING invoices: S-05 PARTIAL, S-03 PENDING",
                            "FAILED invoices: S-02 FAILED", "RECEIVED invoices: S-04 RECEIVED"}));
 
-    pickRange(QDate(2025, 3, 6), QDate(2025, 3, 1));
-    EXPECT_EQ(lastMessage(m_list), "The start date is after the end date");
+    // A start after the end is named beside the start field; Apply keeps the
+    // range, says so and leaves the dialog open for a correction.
+    QTest::mouseClick(m_list->findChild<QPushButton*>(), Qt::LeftButton);
+    auto* dialog = openDialog<DateRangeDialog>(m_list);
+    ASSERT_TRUE(dialog);
+    auto* startField = named<QDateEdit>(dialog, "Start Date");
+    ASSERT_TRUE(startField);
+    auto* problem = dialog->findChild<QLabel*>("rangeProblem");
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->text(), "");
+    startField->setDate(QDate(2025, 3, 6));
+    EXPECT_EQ(problem->text(), "The start date is after the end date");
+    click(dialog, "Apply");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(problem->text(), "The start date is after the end date. The range stays as it was.");
+    EXPECT_EQ(problem->accessibleName(), problem->text());
+    const QRect fieldAt(startField->mapTo(dialog, QPoint()), startField->size());
+    const QRect problemAt(problem->mapTo(dialog, QPoint()), problem->size());
+    EXPECT_GE(problemAt.left(), fieldAt.right()) << "beside the field";
+    EXPECT_LT(problemAt.top(), fieldAt.bottom());
     EXPECT_EQ(m_list->rangeStart(), QDateTime(QDate(2025, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(m_list->rangeEnd(), QDateTime(QDate(2025, 3, 5), QTime(0, 0)));
     EXPECT_EQ(groups().size(), 3) << "the list stays as it was";
+    startField->setDate(QDate(2025, 3, 2));
+    EXPECT_EQ(problem->text(), "") << "a corrected start clears the reason";
+    click(dialog, "Cancel");
+    EXPECT_EQ(m_list->rangeStart(), QDateTime(QDate(2025, 3, 1), QTime(0, 0)));
 
     QLabel* none = nullptr;
     for (QLabel* label : m_list->findChildren<QLabel*>())
@@ -661,6 +685,40 @@ TEST_F(InvoiceDetailTest, NewSaleOpensInsideTheWindowAndClosesBackToTheInvoice) 
     EXPECT_FALSE(sale->isVisible());
     EXPECT_TRUE(named<QLabel>(m_page.get(), "Balance: ₹450.00")->isVisible());
     EXPECT_FALSE(m_page->closeNewBill()) << "the invoice is in view already";
+}
+
+} // namespace
+namespace {
+
+// On a 1366×768 screen the status chips keep their own size whether the list
+// holds one group or several.
+TEST_F(InvoiceListTest, StatusChipsKeepTheirSizeOnA1366By768Screen) {
+    m_db.execute("INSERT INTO company (companyName) VALUES ('Anand Stores')");
+    addSale("S-1", "2025-03-10 09:00:00", "pending");
+    for (const bool several : {false, true}) {
+        SCOPED_TRACE(several ? "several groups" : "one group");
+        if (several) {
+            addSale("S-2", "2025-03-10 09:00:00", "failed");
+            addSale("S-3", "2025-03-10 09:00:00", "received");
+        }
+        HomePage home(m_db, {1, "Meera", "admin"});
+        home.resize(1366, 768);
+        home.show();
+        home.openEntry("salespending");
+        QApplication::processEvents();
+        auto* list = home.findChild<InvoiceListPage*>();
+        ASSERT_TRUE(list);
+        int chips = 0;
+        for (QLabel* label : list->findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == label->text().toUpper() &&
+                !label->text().startsWith("(")) {
+                ++chips;
+                SCOPED_TRACE(label->text().toStdString());
+                EXPECT_LE(label->height(), label->sizeHint().height());
+                EXPECT_LE(label->width(), label->sizeHint().width());
+            }
+        EXPECT_EQ(chips, several ? 3 : 1);
+    }
 }
 
 } // namespace

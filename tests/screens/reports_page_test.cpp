@@ -7,14 +7,18 @@
 #include "widgets/report_grid_model.h"
 #include "widgets/report_printer.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -164,6 +168,43 @@ TEST_F(ReportsPageTest, StaffSeesOnlyTheReportTheyHold) {
     child<QPushButton>(page.get(), "applyButton")->click();
     EXPECT_EQ(message(page.get()), "From Date must not be after To Date");
     EXPECT_FALSE(page->isLoadingData());
+}
+
+// In a window as wide as a 1366- or a 1920-pixel screen gives it (menu expanded
+// or collapsed), each date field shows its whole date and the filters' buttons
+// stay in view.
+TEST_F(ReportsPageTest, DateFieldsShowTheirWholeDateOnCommonScreens) {
+    grant({"Sales Register"});
+    for (const int width : {1366 - 220 - 16, 1366 - 75 - 16, 1920 - 75 - 16}) {
+        SCOPED_TRACE(width);
+        auto page = open(staff());
+        page->resize(width, 600);
+        QApplication::processEvents();
+        for (const char* name : {"fromDate", "toDate"}) {
+            SCOPED_TRACE(name);
+            auto* picker = child<DatePickerField>(page.get(), name);
+            picker->chooseDate(QDate(2024, 12, 28));
+            auto* field = picker->findChild<QLineEdit*>();
+            ASSERT_TRUE(field);
+            EXPECT_EQ(field->text(), "28/12/2024");
+            QStyleOptionFrame option;
+            option.initFrom(field);
+            option.lineWidth =
+                field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+            const QRect contents =
+                field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+            const int textRoom = contents.width() - field->textMargins().left() -
+                                 field->textMargins().right() - 4; // the line edit's own margin
+            EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), textRoom)
+                << "field " << field->width() << " px wide";
+        }
+        for (const char* name : {"applyButton", "clearButton"}) {
+            auto* button = child<QPushButton>(page.get(), name);
+            EXPECT_TRUE(
+                page->rect().contains(QRect(button->mapTo(page.get(), QPoint()), button->size())))
+                << name;
+        }
+    }
 }
 
 TEST_F(ReportsPageTest, NoAccessibleReportShowsItsNotice) {

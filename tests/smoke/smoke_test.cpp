@@ -381,6 +381,7 @@ TEST_F(SmokeTest, UnusableDatabaseShowsTheProblemNotTheLoginScreen) {
 // On a good database: the day's automatic backup is there after start, and
 // "Backup now" writes a copy into the folder typed into the folder dialog.
 TEST_F(SmokeTest, GoodDatabaseIsBackedUpAtStartAndByBackupNow) {
+    ASSERT_NO_FATAL_FAILURE(enableAccessibility());
     ASSERT_NO_FATAL_FAILURE(startAndSignIn());
     type("Anand Stores");
     keys({"F2"});
@@ -389,7 +390,7 @@ TEST_F(SmokeTest, GoodDatabaseIsBackedUpAtStartAndByBackupNow) {
     EXPECT_EQ(daily.entryList(QDir::Files).size(), 1) << "no daily backup at start";
 
     QTemporaryDir usbStick;
-    click(37, 605); // "Backup now" in the collapsed sidebar
+    ASSERT_NO_FATAL_FAILURE(clickObject("push button", "Backup now"));
     QString picker;
     ASSERT_TRUE(waitFor([&] {
         return !(picker = windowId("^Choose the backup folder$")).isEmpty();
@@ -618,7 +619,7 @@ TEST_F(SmokeTest, CreditSaleIsPaidOffInPartsAndTheReportShowsTheRunningBalance) 
         firstValue(database(), "SELECT salesInvoiceId FROM salesMasters").value_or("").toString();
 
     ASSERT_NO_FATAL_FAILURE(clickObject("push button", "Close window"));
-    // The quick-access icon: the sidebar's entry is scrolled out of sight.
+    // The quick-access icon (the sidebar's entry is a check box).
     ASSERT_NO_FATAL_FAILURE(clickObject("push button", "Receivables"));
     // The filter has the focus; Tab to "Reports", to the list, whose first line
     // Enter chooses; Tab to the amount, filled with the balance.
