@@ -11,6 +11,7 @@ const QList<MenuEntry>& menuEntries() {
         {"Products", "products", "Products", "products", "Masters"},
         {"Supplier", "supplier", "Supplier", "supplier", "Masters"},
         {"Customer", "customer", "Customer", "customer", "Masters"},
+        {"Settings", "settings", "Settings", "", "Masters"},
         {"Purchase", "purchase", "Purchase", "Purchase", "Billing"},
         {"Purchase Pending", "purchasepending", "Purchase Pending", "Purchase Pending", "Billing"},
         {"Purchase Return", "purchaseReturn", "PurchaseReturn", "PurchaseReturn", "Billing"},
@@ -20,7 +21,6 @@ const QList<MenuEntry>& menuEntries() {
         {"Receivables", "Receivables", "Receivables", "Receivables", "Money Owed"},
         {"Payable", "Payable", "Payable", "Payable", "Money Owed"},
         {"REPORTS", "REPORTS", "REPORTS", "REPORTS", "Reports"},
-        {"Settings", "settings", "Settings", "", "Shop"},
     };
     return entries;
 }

@@ -18,7 +18,7 @@ struct MenuEntry {
 };
 
 // The sidebar, top to bottom, in its sections: masters, billing, money owed, reports
-// and the shop's own settings.
+// (the shop's own settings with the masters).
 const QList<MenuEntry>& menuEntries();
 // The quick-access panel, left to right; each opens the menu entry of its key.
 const QList<MenuEntry>& quickAccessEntries();
