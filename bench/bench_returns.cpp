@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "screens/sales_return_page_simple.h"
 #include "widgets/invoice_picker_field.h"
+#include "widgets/product_scan_field.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -47,7 +48,8 @@ std::unique_ptr<SalesReturnPageSimple> openScreen() {
 std::unique_ptr<SalesReturnPageSimple> openActive() {
     std::unique_ptr<SalesReturnPageSimple> page = openScreen();
     page->activateWindow();
-    QTest::qWaitForWindowActive(page.get());
+    if (!QTest::qWaitForWindowActive(page.get()))
+        std::fprintf(stderr, "The window did not become active.\n");
     page->invoiceField()
         ->findChild<QTimer*>(QStringLiteral("invoiceSearchDebounce"))
         ->setInterval(0);

@@ -227,6 +227,18 @@ TEST_F(ReturnPagesTest, InvoiceFieldListsSearchesAndChoosesTheCustomersInvoices)
                   ->value("salesInvoiceId")
                   .toString(),
               "SINV-2025-0007");
+
+    // Without an invoice the products are looked up in the database as asked:
+    // a non-stock one goes back, a stock one waits for its invoice.
+    m_db.execute("INSERT INTO products (productId, productName, barCodeNumber, nonStock) VALUES "
+                 "(3, 'Gift wrap', '8903', 1)");
+    m_db.execute("INSERT INTO productSupplier VALUES ('3-1', 3, 1, 5, 10, 10)");
+    click(page.totalsPanel()->newButton());
+    EXPECT_EQ(page.controller().originInvoiceId(), "");
+    scan(page, "8903");
+    ASSERT_EQ(page.controller().bill().lines().size(), 1);
+    EXPECT_EQ(page.controller().bill().lines()[0].productName, "Gift wrap");
+    EXPECT_DOUBLE_EQ(page.controller().bill().lines()[0].price, 10);
 }
 
 // The purchase return: no scanning before one of the supplier's invoices is
