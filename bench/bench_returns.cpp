@@ -50,6 +50,9 @@ std::unique_ptr<SalesReturnPageSimple> openActive() {
     page->activateWindow();
     if (!QTest::qWaitForWindowActive(page.get()))
         std::fprintf(stderr, "The window did not become active.\n");
+    // Once shown, the screen puts the focus into the scan field; let it, first.
+    if (!QTest::qWaitFor([&] { return page->scanField()->hasFocus(); }, 1000))
+        std::fprintf(stderr, "The scan field did not take the focus.\n");
     page->invoiceField()
         ->findChild<QTimer*>(QStringLiteral("invoiceSearchDebounce"))
         ->setInterval(0);
@@ -116,6 +119,8 @@ void BM_Returns_Search(benchmark::State& state, const QString& text) {
             QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         shown = field->invoiceList()->count();
+        if (!field->invoiceList()->isVisible())
+            state.SkipWithError("nothing listed");
     }
     state.counters["listed"] = shown;
     reportPeak(state);

@@ -44,6 +44,13 @@ ReturnEntryScreen::ReturnEntryScreen(DBHelper& db, InvoiceKind kind, const QStri
     }
 }
 
+ReturnEntryScreen::~ReturnEntryScreen() {
+    // Closing the window takes the focus from a typed-in invoice field, whose
+    // editingFinished would then reach a screen half torn down.
+    if (m_invoice)
+        m_invoice->disconnect(this);
+}
+
 const ProductCatalogue* ReturnEntryScreen::catalogue() const {
     if (controller().returnable().hasInvoice() || !m_search)
         return &m_products;

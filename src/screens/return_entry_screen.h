@@ -32,6 +32,8 @@ private:
 class ReturnEntryScreen : public BillEntryScreen {
     Q_OBJECT
 public:
+    ~ReturnEntryScreen() override;
+
     InvoicePickerField* invoiceField() const { return m_invoice; }
     // "Save", the save icon and, where the screen has it, F2.
     void saveReturn() { save(); }
