@@ -132,6 +132,7 @@ void InvoicePickerField::keyPressEvent(QKeyEvent* event) {
             return;
         }
         if (key == Qt::Key_Escape) {
+            m_timer->stop();
             m_list->hide();
             return;
         }
