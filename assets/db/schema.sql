@@ -171,6 +171,8 @@ CREATE TABLE salesMasters (
 -- Finds the highest invoice number of a year in one step (see nextNumber).
 CREATE INDEX ix_salesMasters_counter ON salesMasters(length(salesInvoiceId), salesInvoiceId);
 CREATE INDEX ix_salesMasters_customer ON salesMasters(customerId);
+-- The sales return's invoice field: a customer's invoices newest first, searched.
+CREATE INDEX ix_salesMasters_recent ON salesMasters(customerId, salesInvoiceDate, salesInvoiceId, salesValue);
 CREATE INDEX ix_salesMasters_user ON salesMasters(userId);
 CREATE INDEX ix_salesMasters_date ON salesMasters(salesInvoiceDate);
 CREATE INDEX ix_salesMasters_day ON salesMasters(date(salesInvoiceDate));
@@ -210,6 +212,8 @@ CREATE TABLE purchaseMasters (
 -- Finds the highest invoice number of a year in one step (see nextNumber).
 CREATE INDEX ix_purchaseMasters_counter ON purchaseMasters(length(purchaseInvoiceId), purchaseInvoiceId);
 CREATE INDEX ix_purchaseMasters_supplier ON purchaseMasters(supplierId);
+-- The purchase return's invoice field: a supplier's invoices newest first, searched.
+CREATE INDEX ix_purchaseMasters_recent ON purchaseMasters(supplierId, purchaseInvoiceDate, purchaseInvoiceId, purchaseValue);
 CREATE INDEX ix_purchaseMasters_user ON purchaseMasters(userId);
 CREATE INDEX ix_purchaseMasters_date ON purchaseMasters(purchaseInvoiceDate);
 CREATE INDEX ix_purchaseMasters_day ON purchaseMasters(date(purchaseInvoiceDate));

@@ -99,8 +99,9 @@ bool BillController::chooseOriginInvoice(const QString& typed) {
     return true;
 }
 
-QStringList BillController::partyInvoiceNumbers() const {
-    return ReturnableLines::invoiceNumbersOf(m_db, kind(), m_partyId);
+QList<PartyInvoice> BillController::partyInvoices(const QString& text, int limit,
+                                                  int offset) const {
+    return ReturnableLines::invoicesOf(m_db, kind(), m_partyId, text, limit, offset);
 }
 
 void BillController::previewNumber() {

@@ -51,8 +51,9 @@ public:
     QString originInvoiceId() const { return m_returnable.invoiceId(); }
     // The chosen invoice's lines and what is left to return of each.
     const ReturnableLines& returnable() const { return m_returnable; }
-    // The party's invoice numbers that goods can be returned against.
-    QStringList partyInvoiceNumbers() const;
+    // A page of the party's invoices that goods can be returned against, newest
+    // first, narrowed by number, date or amount (ReturnableLines::invoicesOf).
+    QList<PartyInvoice> partyInvoices(const QString& text, int limit, int offset = 0) const;
 
     // The number shown in the head: the preview until saved, then the saved one.
     QString invoiceNumber() const { return m_number; }

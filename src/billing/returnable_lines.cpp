@@ -3,6 +3,7 @@
 #include "billing/invoice_line.h"
 #include "db/db_helper.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvanta {
@@ -90,18 +91,35 @@ ReturnableLines ReturnableLines::load(const DBHelper& db, InvoiceKind returnKind
     return result;
 }
 
-QStringList ReturnableLines::invoiceNumbersOf(const DBHelper& db, InvoiceKind returnKind,
-                                              const QVariant& partyId) {
+// Walks the party's part of the (party, date, number, amount) index from its
+// newest end, so a page costs its own rows, and a search only the party's.
+QList<PartyInvoice> ReturnableLines::invoicesOf(const DBHelper& db, InvoiceKind returnKind,
+                                                const QVariant& partyId, const QString& text,
+                                                int limit, int offset) {
     const InvoiceKindInfo& origin = invoiceKindInfo(originOf(returnKind));
-    QStringList numbers;
-    if (partyId.isNull())
-        return numbers;
-    for (const DbRow& row :
-         db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %1 <> '' ORDER BY %1 DESC")
-                      .arg(origin.idColumn, origin.masterTable, origin.partyColumn),
-                  {partyId}))
-        numbers.append(row.value(origin.idColumn).toString());
-    return numbers;
+    QList<PartyInvoice> invoices;
+    if (partyId.isNull() || limit <= 0)
+        return invoices;
+    const QString needle = text.trimmed().toLower();
+    QString sql = QStringLiteral("SELECT %1 AS number, substr(%2, 1, 10) AS day, %3 AS amount "
+                                 "FROM %4 WHERE %5 = ? AND %1 <> '' ")
+                      .arg(origin.idColumn, origin.dateColumn, origin.valueColumn,
+                           origin.masterTable, origin.partyColumn);
+    QVariantList values{partyId};
+    if (!needle.isEmpty()) {
+        sql += QStringLiteral("AND (instr(lower(%1), ?) > 0 OR instr(substr(%2, 1, 10), ?) > 0 "
+                              "OR instr(printf('%.2f', coalesce(%3, 0)), ?) > 0) ")
+                   .arg(origin.idColumn, origin.dateColumn, origin.valueColumn);
+        values << needle << needle << needle;
+    }
+    sql += QStringLiteral("ORDER BY %1 DESC, %2 DESC LIMIT ? OFFSET ?")
+               .arg(origin.dateColumn, origin.idColumn);
+    values << limit << std::max(0, offset);
+    for (const DbRow& row : db.query(sql, values))
+        invoices.append({row.value(QStringLiteral("number")).toString(),
+                         row.value(QStringLiteral("day")).toString(),
+                         realOf(row.value(QStringLiteral("amount")))});
+    return invoices;
 }
 
 bool ReturnableLines::isInvoiceOf(const DBHelper& db, InvoiceKind returnKind,

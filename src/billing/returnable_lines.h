@@ -23,6 +23,13 @@ struct ReturnableLine {
     double left() const { return invoiced - returnedEarlier; }
 };
 
+// One of the party's invoices as the return screens list it.
+struct PartyInvoice {
+    QString number;
+    QString date; // yyyy-MM-dd
+    double amount = 0;
+};
+
 // The lines of the invoice a return is made against, with what may still be
 // returned of each product. Empty (no invoice): no limit.
 class ReturnableLines {
@@ -31,9 +38,12 @@ public:
     // Throws DbError. `returnKind` is SalesReturn or PurchaseReturn.
     static ReturnableLines load(const DBHelper& db, InvoiceKind returnKind,
                                 const QString& invoiceId);
-    // The party's invoice numbers that goods can be returned against, newest first.
-    static QStringList invoiceNumbersOf(const DBHelper& db, InvoiceKind returnKind,
-                                        const QVariant& partyId);
+    // A page of the party's invoices that goods can be returned against, newest
+    // first: those whose number, date (yyyy-MM-dd) or amount (two decimals)
+    // contains the text (case ignored; all for an empty text), skipping `offset`.
+    static QList<PartyInvoice> invoicesOf(const DBHelper& db, InvoiceKind returnKind,
+                                          const QVariant& partyId, const QString& text, int limit,
+                                          int offset = 0);
     // Whether the number is one of the party's invoices.
     static bool isInvoiceOf(const DBHelper& db, InvoiceKind returnKind, const QString& invoiceId,
                             const QVariant& partyId);

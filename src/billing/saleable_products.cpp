@@ -189,14 +189,78 @@ DbRows SaleableProducts::listed(const QString& text, const std::optional<DbRow>&
     });
 }
 
-std::optional<double> SaleableProducts::stockOf(const QVariant& productId) const {
+namespace {
+
+std::optional<double> firstStockOf(const DBHelper& db, const QVariant& productId) {
     const std::optional<DbRow> row =
-        m_db->queryFirst(QStringLiteral("SELECT currentStock FROM inventory WHERE productId = ? "
-                                        "ORDER BY inventoryId LIMIT 1"),
-                         {productId});
+        db.queryFirst(QStringLiteral("SELECT currentStock FROM inventory WHERE productId = ? "
+                                     "ORDER BY inventoryId LIMIT 1"),
+                      {productId});
     if (!row)
         return std::nullopt;
     return realOf(row->value(QStringLiteral("currentStock")));
+}
+
+const QString kDetails = QStringLiteral(
+    "SELECT productId, productName, barCodeNumber, sellingPrice, purchasePrice, mrp, "
+    "taxPercentage, taxId, discountPercentage, discountId, uom, productSupplierId, HSNCode, "
+    "nonStock, supplierId FROM productDetails WHERE 1 ");
+
+const QString kDetailsContain =
+    QStringLiteral("AND (instr(lower(productName), ?) > 0 OR instr(lower(barCodeNumber), ?) > 0) ");
+
+} // namespace
+
+std::optional<double> SaleableProducts::stockOf(const QVariant& productId) const {
+    return firstStockOf(*m_db, productId);
+}
+
+ProductDetailsSearch::ProductDetailsSearch(DBHelper& db, const QVariant& supplierId)
+    : m_db(&db), m_supplierId(supplierId) {}
+
+DbRows ProductDetailsSearch::read(const QString& tail, QVariantList values) const {
+    QString sql = kDetails;
+    if (!m_supplierId.isNull()) {
+        sql += QStringLiteral("AND supplierId = ? ");
+        values.prepend(m_supplierId);
+    }
+    return orNothing([&] { return m_db->query(sql + tail, values); });
+}
+
+std::optional<DbRow> ProductDetailsSearch::byBarcode(const QString& code) const {
+    if (code.isEmpty())
+        return std::nullopt;
+    const DbRows rows =
+        read(QStringLiteral("AND barCodeNumber = ? ORDER BY productId, productSupplierId LIMIT 1"),
+             {code});
+    return rows.isEmpty() ? std::nullopt : std::optional<DbRow>(rows.first());
+}
+
+DbRows ProductDetailsSearch::suggestions(const QString& text, int limit) const {
+    const QString needle = text.trimmed().toLower();
+    if (needle.isEmpty() || limit <= 0)
+        return {};
+    return read(kDetailsContain + QStringLiteral("ORDER BY COALESCE(productName, '') COLLATE "
+                                                 "NOCASE, productId, productSupplierId LIMIT ?"),
+                {needle, needle, limit});
+}
+
+DbRows ProductDetailsSearch::listed(const QString& text, const std::optional<DbRow>& after,
+                                    int limit) const {
+    const QString needle = text.toLower();
+    const QVariant product = after ? after->value(kProductId) : QVariant(0);
+    const QVariant link =
+        after ? after->value(QStringLiteral("productSupplierId")) : QVariant(QString());
+    const QString page = QStringLiteral("AND (productId > ? OR (productId = ? AND "
+                                        "productSupplierId > ?)) ORDER BY productId, "
+                                        "productSupplierId LIMIT ?");
+    return needle.isEmpty()
+               ? read(page, {product, product, link, limit})
+               : read(kDetailsContain + page, {needle, needle, product, product, link, limit});
+}
+
+std::optional<double> ProductDetailsSearch::stockOf(const QVariant& productId) const {
+    return firstStockOf(*m_db, productId);
 }
 
 } // namespace orvanta

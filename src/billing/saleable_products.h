@@ -73,4 +73,25 @@ private:
     DBHelper* m_db;
 };
 
+// Every supplier link of the product details view, or one supplier's, asked of
+// the database question by question: what a return offers before its invoice
+// is chosen, so opening the screen reads no products.
+class ProductDetailsSearch : public ProductCatalogue {
+public:
+    // A null supplier: every supplier's links.
+    ProductDetailsSearch(DBHelper& db, const QVariant& supplierId);
+
+    std::optional<DbRow> byBarcode(const QString& code) const override;
+    DbRows suggestions(const QString& text, int limit = 50) const override;
+    // In (product, link) order, each page resuming after the last link shown.
+    DbRows listed(const QString& text, const std::optional<DbRow>& after, int limit) const override;
+    std::optional<double> stockOf(const QVariant& productId) const override;
+
+private:
+    DbRows read(const QString& tail, QVariantList values) const;
+
+    DBHelper* m_db;
+    QVariant m_supplierId;
+};
+
 } // namespace orvanta

@@ -13,8 +13,17 @@ void ensureCounterIndex(DBHelper& db) {
                               "productName, barCodeNumber)"));
 }
 
+void ensureReturnInvoiceIndexes(DBHelper& db) {
+    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_salesMasters_recent ON salesMasters("
+                              "customerId, salesInvoiceDate, salesInvoiceId, salesValue)"));
+    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_purchaseMasters_recent ON "
+                              "purchaseMasters(supplierId, purchaseInvoiceDate, "
+                              "purchaseInvoiceId, purchaseValue)"));
+}
+
 void ensureScreenIndexes(DBHelper& db) {
-    for (void (*step)(DBHelper&) : {&ProductList::ensureIndexes, &ensureCounterIndex}) {
+    for (void (*step)(DBHelper&) :
+         {&ProductList::ensureIndexes, &ensureCounterIndex, &ensureReturnInvoiceIndexes}) {
         try {
             step(db);
         } catch (const std::exception& e) {

@@ -23,15 +23,6 @@ QList<StandardDropdown::Item> PurchaseReturnPageSimple::readParties() {
     return activeSupplierItems(db());
 }
 
-DbRows PurchaseReturnPageSimple::readProductsWithoutInvoice() {
-    return db().query(
-        QStringLiteral("SELECT productId, productName, barCodeNumber, purchasePrice, mrp, "
-                       "taxPercentage, taxId, discountPercentage, discountId, uom, "
-                       "productSupplierId, HSNCode, nonStock FROM productDetails "
-                       "WHERE supplierId = ?"),
-        {bill().partyId()});
-}
-
 void PurchaseReturnPageSimple::billCleared(const QList<QVariant>& returned) {
     Q_UNUSED(returned);
     chooseParty(QVariant());

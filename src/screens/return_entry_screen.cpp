@@ -2,15 +2,14 @@
 
 #include "db/db_error.h"
 #include "db/db_helper.h"
+#include "db/screen_indexes.h"
 #include "documents/number_text.h"
 #include "platform/console.h"
+#include "widgets/invoice_picker_field.h"
 #include "widgets/product_list_dialog.h"
 #include "widgets/product_scan_field.h"
 
-#include <QCompleter>
 #include <QLabel>
-#include <QLineEdit>
-#include <QStringListModel>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -36,7 +35,27 @@ ReturnEntryScreen::ReturnEntryScreen(DBHelper& db, InvoiceKind kind, const QStri
                                      qint64 userId, std::function<void()> close, const Texts& texts,
                                      const QString& invoiceLabel, QWidget* parent)
     : BillEntryScreen(db, kind, userName, userId, std::move(close), texts, {}, parent),
-      m_invoiceLabel(invoiceLabel) {}
+      m_invoiceLabel(invoiceLabel) {
+    // Databases made before the invoice field searched lack its index.
+    try {
+        ensureReturnInvoiceIndexes(db);
+    } catch (const std::exception& e) {
+        console(QStringLiteral("Screen index not made: ") + errorText(e));
+    }
+}
+
+ReturnEntryScreen::~ReturnEntryScreen() {
+    // Closing the window takes the focus from a typed-in invoice field, whose
+    // editingFinished would then reach a screen half torn down.
+    if (m_invoice)
+        m_invoice->disconnect(this);
+}
+
+const ProductCatalogue* ReturnEntryScreen::catalogue() const {
+    if (controller().returnable().hasInvoice() || !m_search)
+        return &m_products;
+    return &*m_search;
+}
 
 QWidget* ReturnEntryScreen::headExtra(QWidget* head) {
     auto* box = new QWidget(head);
@@ -45,34 +64,30 @@ QWidget* ReturnEntryScreen::headExtra(QWidget* head) {
     layout->setSpacing(3);
     auto* caption = new QLabel(m_invoiceLabel, box);
     caption->setStyleSheet(QStringLiteral("color: #3d4752; font-size: 10pt;"));
-    m_invoice = new QLineEdit(box);
+    const bool sales = controller().kind() == InvoiceKind::SalesReturn;
+    m_invoice = new InvoicePickerField(
+        this, sales ? QStringLiteral("Sales invoices") : QStringLiteral("Purchase invoices"), box);
     m_invoice->setObjectName(QStringLiteral("originInvoiceField"));
     m_invoice->setAccessibleName(m_invoiceLabel);
     m_invoice->setPlaceholderText(QStringLiteral("🔍 ") + m_invoiceLabel);
     m_invoice->setMinimumHeight(40);
-    m_invoiceNumbers = new QStringListModel(this);
-    m_completer = new QCompleter(m_invoiceNumbers, this);
-    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
-    m_completer->setFilterMode(Qt::MatchContains);
-    m_invoice->setCompleter(m_completer);
+    m_invoice->setSearch([this](const QString& text, int limit, int offset) {
+        try {
+            return controller().partyInvoices(text, limit, offset);
+        } catch (const std::exception& e) {
+            console(QStringLiteral("Error loading invoices: ") + errorText(e));
+            return QList<PartyInvoice>();
+        }
+    });
     layout->addWidget(caption);
     layout->addWidget(m_invoice);
-    connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
-            &ReturnEntryScreen::chooseInvoice);
+    connect(m_invoice, &InvoicePickerField::invoiceChosen, this, &ReturnEntryScreen::chooseInvoice);
     connect(m_invoice, &QLineEdit::editingFinished, this,
             [this] { chooseInvoice(m_invoice->text()); });
     return box;
 }
 
 void ReturnEntryScreen::partyChanged() {
-    QStringList numbers;
-    try {
-        numbers = bill().partyInvoiceNumbers();
-    } catch (const std::exception& e) {
-        console(QStringLiteral("Error loading invoices: ") + errorText(e));
-    }
-    if (m_invoiceNumbers)
-        m_invoiceNumbers->setStringList(numbers);
     if (m_invoice)
         m_invoice->clear();
     loadProducts();
@@ -102,15 +117,20 @@ void ReturnEntryScreen::loadProducts() {
                         .arg(rows.size())
                         .arg(sales ? QString() : QStringLiteral(" after supplier filter")));
             m_products = ReturnCatalogue(rows, &db());
+            m_search.reset();
         } else {
-            m_products = bill().hasParty() ? ReturnCatalogue(readProductsWithoutInvoice(), nullptr)
-                                           : ReturnCatalogue();
+            m_products = ReturnCatalogue();
+            if (bill().hasParty())
+                m_search.emplace(db(), sales ? QVariant() : bill().partyId());
+            else
+                m_search.reset();
         }
     } catch (const std::exception& e) {
         console((sales ? QStringLiteral("Error loading products for sales invoice: ")
                        : QStringLiteral("Error loading products for invoice: ")) +
                 errorText(e));
         m_products = ReturnCatalogue();
+        m_search.reset();
     }
 }
 
@@ -138,7 +158,7 @@ void ReturnEntryScreen::showProductList() {
             const QVariant price = row.value(priceColumn);
             return price.isNull() ? QStringLiteral("0") : price.toString();
         }};
-    focusScanAfter(ProductListDialog::ask(this, QStringLiteral("Select Product"), m_products,
+    focusScanAfter(ProductListDialog::ask(this, QStringLiteral("Select Product"), *catalogue(),
                                           columns, [this](const DbRow& row) { addProduct(row); }));
 }
 
@@ -147,6 +167,10 @@ void ReturnEntryScreen::rendered() {
         return;
     const bool open = controller().hasParty() && controller().partySelectable();
     m_invoice->setEnabled(open);
+    m_invoice->setRefusal(controller().hasParty() ? QString()
+                          : controller().kind() == InvoiceKind::SalesReturn
+                              ? QStringLiteral("Please select a customer first")
+                              : QStringLiteral("Please select a supplier first"));
     if (!controller().hasParty())
         m_invoice->setPlaceholderText(controller().kind() == InvoiceKind::SalesReturn
                                           ? QStringLiteral("Please select a customer first")

@@ -3,11 +3,11 @@
 #include "billing/saleable_products.h"
 #include "screens/bill_entry_screen.h"
 
-class QCompleter;
-class QLineEdit;
-class QStringListModel;
+#include <optional>
 
 namespace orvanta {
+
+class InvoicePickerField;
 
 // The products a return offers, and for a barcode not among them while an
 // invoice is chosen, the product it belongs to: adding that one is refused
@@ -23,15 +23,18 @@ private:
 };
 
 // What the two return screens share: the party's invoice the goods come back
-// against (an auto-complete field that takes a number only when it equals one
-// of the party's invoices), the products offered (that invoice's lines at the
-// prices they were billed at; before an invoice, the products the kind reads)
-// and the quantity caption of what is left to return. No payment.
+// against (a field listing the party's invoices from the database as it is
+// entered and typed in; it takes a number only when it equals one of them), the
+// products offered (that invoice's lines at the prices they were billed at;
+// before an invoice, the product details searched in the database, one
+// supplier's on a purchase return) and the quantity caption of what is left to
+// return. Opening reads neither invoices nor products. No payment.
 class ReturnEntryScreen : public BillEntryScreen {
     Q_OBJECT
 public:
-    QLineEdit* invoiceField() const { return m_invoice; }
-    const ReturnCatalogue& offeredProducts() const { return m_products; }
+    ~ReturnEntryScreen() override;
+
+    InvoicePickerField* invoiceField() const { return m_invoice; }
     // "Save", the save icon and, where the screen has it, F2.
     void saveReturn() { save(); }
 
@@ -40,10 +43,7 @@ protected:
                       std::function<void()> close, const Texts& texts, const QString& invoiceLabel,
                       QWidget* parent);
 
-    // The products offered while no invoice is chosen.
-    virtual DbRows readProductsWithoutInvoice() = 0;
-
-    const ProductCatalogue* catalogue() const override { return &m_products; }
+    const ProductCatalogue* catalogue() const override;
     void showProductList() override;
     void navigateToPartyPage() override {}
     void partyChanged() override;
@@ -57,10 +57,9 @@ protected:
 
 private:
     QString m_invoiceLabel;
-    QLineEdit* m_invoice = nullptr;
-    QStringListModel* m_invoiceNumbers = nullptr;
-    QCompleter* m_completer = nullptr;
-    ReturnCatalogue m_products;
+    InvoicePickerField* m_invoice = nullptr;
+    ReturnCatalogue m_products;                   // the chosen invoice's
+    std::optional<ProductDetailsSearch> m_search; // before an invoice, with a party
 };
 
 } // namespace orvanta

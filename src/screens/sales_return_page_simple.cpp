@@ -28,13 +28,6 @@ QList<StandardDropdown::Item> SalesReturnPageSimple::readParties() {
     return customerItems(m_customers);
 }
 
-DbRows SalesReturnPageSimple::readProductsWithoutInvoice() {
-    return db().query(QStringLiteral(
-        "SELECT productId, productName, barCodeNumber, sellingPrice, mrp, taxPercentage, taxId, "
-        "discountPercentage, discountId, uom, productSupplierId, HSNCode, nonStock "
-        "FROM productDetails"));
-}
-
 void SalesReturnPageSimple::billCleared(const QList<QVariant>& returned) {
     Q_UNUSED(returned);
     selectDefaultCustomer();

@@ -15,7 +15,6 @@ public:
 
 protected:
     QList<StandardDropdown::Item> readParties() override;
-    DbRows readProductsWithoutInvoice() override;
     void billCleared(const QList<QVariant>& returned) override;
 
 private:

@@ -7,6 +7,7 @@
 #include "widgets/bill_totals_panel.h"
 #include "widgets/commonwidgets.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/invoice_picker_field.h"
 #include "widgets/page_window_frame.h"
 #include "widgets/payment_dialog.h"
 #include "widgets/product_scan_field.h"
@@ -17,10 +18,13 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -154,13 +158,18 @@ TEST_F(PageWindowKeyboardTest, EscapeOnACompleterOrTheCalendarClosesOnlyThat) {
     ASSERT_TRUE(open("salesReturn"));
     auto* page = screenIn<ReturnEntryScreen>("salesReturn");
     ASSERT_TRUE(page);
-    QLineEdit* invoice = page->invoiceField();
+    // The invoice field's list: Escape closes the list, not the window.
+    ASSERT_TRUE(scanFocused(page)) << "where the screen puts the focus once shown";
+    QTest::qWait(150); // its later hand-offs to the scan field (100 ms each) have run
+    InvoicePickerField* invoice = page->invoiceField();
     invoice->setFocus();
     QTest::keyClicks(invoice, "SINV");
-    ASSERT_TRUE(waitFor([&] { return invoice->completer()->popup()->isVisible(); }));
-    escapeOnPopup(invoice->completer()->popup());
+    auto* debounce = invoice->findChild<QTimer*>("invoiceSearchDebounce");
+    ASSERT_TRUE(waitFor([&] { return !debounce->isActive(); }));
+    ASSERT_TRUE(invoice->invoiceList()->isVisible());
+    QTest::keyClick(invoice, Qt::Key_Escape);
     ASSERT_TRUE(m_home->frameFor("salesReturn"));
-    EXPECT_FALSE(invoice->completer()->popup()->isVisible());
+    EXPECT_FALSE(invoice->invoiceList()->isVisible());
     EXPECT_EQ(invoice->text(), "SINV") << "what was typed stays";
 
     // The date field opens its calendar from the keyboard; Escape closes the calendar.
@@ -173,6 +182,10 @@ TEST_F(PageWindowKeyboardTest, EscapeOnACompleterOrTheCalendarClosesOnlyThat) {
     ASSERT_TRUE(picker);
     picker->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(picker));
+    // Offscreen, the calendar may share the workspace's activation without
+    // taking the focus; a user's key goes to the dialog on top.
+    picker->windowHandle()->requestActivate();
+    ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == picker->windowHandle(); }));
     QTest::keyClick(focused(), Qt::Key_Escape);
     EXPECT_FALSE(shownDialog<QDialog>(date));
     EXPECT_TRUE(m_home->frameFor("salesReturn"));

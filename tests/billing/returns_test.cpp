@@ -240,13 +240,73 @@ TEST_F(ReturnsTest, PurchaseReturnCases) {
     EXPECT_EQ(stockOf("2-1"), 1);
 }
 
+// The invoice field's list: the party's invoices newest first, narrowed by
+// part of the number, the date or the amount, a page at a time.
+TEST_F(ReturnsTest, PartyInvoicesNewestFirstSearchedAndPaged) {
+    m_db.execute("INSERT INTO salesMasters (salesInvoiceId, salesInvoiceDate, salesValue, "
+                 "customerId) VALUES "
+                 "('SINV-2025-0001', '2025-01-05 10:00:00', 118, 1), "
+                 "('SINV-2025-0002', '2025-02-11 09:30:00', 250.5, 1), "
+                 "('SINV-2025-0003', '2025-02-11 18:00:00', 1180, 2), "
+                 "('SINV-2024-0099', '2024-12-31 20:00:00', 64, 1), "
+                 "('', '2025-03-01 10:00:00', 5, 1)");
+    BillController ret(m_db, InvoiceKind::SalesReturn, "Meera", 3);
+    ret.choosePartyId(1);
+    const auto numbers = [&](const QString& text, int limit = 50, int offset = 0) {
+        QStringList listed;
+        for (const PartyInvoice& invoice : ret.partyInvoices(text, limit, offset))
+            listed.append(invoice.number);
+        return listed;
+    };
+    const QList<PartyInvoice> all = ret.partyInvoices({}, 50);
+    ASSERT_EQ(all.size(), 3) << "another customer's and unnumbered invoices are left out";
+    EXPECT_EQ(all[0].number, "SINV-2025-0002");
+    EXPECT_EQ(all[0].date, "2025-02-11");
+    EXPECT_DOUBLE_EQ(all[0].amount, 250.5);
+    EXPECT_EQ(numbers({}), QStringList({"SINV-2025-0002", "SINV-2025-0001", "SINV-2024-0099"}));
+
+    const struct {
+        const char* typed;
+        QStringList found;
+    } searches[] = {
+        {"0001", {"SINV-2025-0001"}},
+        {"sinv-2024", {"SINV-2024-0099"}},
+        {"2025-02", {"SINV-2025-0002"}},
+        {" 2024-12-31 ", {"SINV-2024-0099"}},
+        {"118", {"SINV-2025-0001"}},
+        {"250.50", {"SINV-2025-0002"}},
+        {"1180", {}},
+        {"10:00", {}},
+    };
+    for (const auto& s : searches) {
+        SCOPED_TRACE(s.typed);
+        EXPECT_EQ(numbers(s.typed), s.found);
+    }
+    EXPECT_EQ(numbers({}, 2), QStringList({"SINV-2025-0002", "SINV-2025-0001"}));
+    EXPECT_EQ(numbers({}, 2, 2), QStringList({"SINV-2024-0099"}));
+
+    // The search walks the index made for it, newest first, without sorting.
+    const DbRows plan = m_db.query(
+        "EXPLAIN QUERY PLAN SELECT salesInvoiceId FROM salesMasters WHERE customerId = ? AND "
+        "salesInvoiceId <> '' ORDER BY salesInvoiceDate DESC, salesInvoiceId DESC LIMIT 50",
+        {1});
+    QStringList steps;
+    for (const DbRow& step : plan)
+        steps.append(step.value("detail").toString());
+    EXPECT_TRUE(steps.join('|').contains("ix_salesMasters_recent"))
+        << steps.join('|').toStdString();
+    EXPECT_FALSE(steps.join('|').contains("TEMP B-TREE")) << steps.join('|').toStdString();
+}
+
 // Stock goods go back only against one of the party's own invoices, chosen or
 // typed exactly; the party and the invoice stay fixed while the return has lines.
 TEST_F(ReturnsTest, InvoiceMustBeOneOfThePartys) {
     const QString cashSale = bill(InvoiceKind::Sales, {{"1-1", 3}});
     BillController ret(m_db, InvoiceKind::SalesReturn, "Meera", 3);
     ret.choosePartyId(1);
-    EXPECT_EQ(ret.partyInvoiceNumbers(), QStringList{cashSale});
+    const QList<PartyInvoice> listed = ret.partyInvoices({}, 50);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed[0].number, cashSale);
 
     const struct {
         const char* typed;
@@ -274,7 +334,7 @@ TEST_F(ReturnsTest, InvoiceMustBeOneOfThePartys) {
     asha.choosePartyId(2);
     asha.chooseOriginInvoice(cashSale);
     EXPECT_EQ(asha.originInvoiceId(), "");
-    EXPECT_TRUE(asha.partyInvoiceNumbers().isEmpty());
+    EXPECT_TRUE(asha.partyInvoices({}, 50).isEmpty());
 
     // Exactly typed, the invoice is taken; then the party and invoice are locked.
     ASSERT_TRUE(ret.chooseOriginInvoice(" " + cashSale + " "));

@@ -4,14 +4,18 @@
 #include "support/test_database.h"
 #include "widgets/bill_line_table.h"
 #include "widgets/bill_totals_panel.h"
+#include "widgets/invoice_picker_field.h"
 #include "widgets/product_scan_field.h"
 #include "widgets/quantity_dialog.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +41,8 @@ protected:
                      "(1, '1-1', 10), (2, '2-1', 10)");
     }
     template <typename Page> void scan(Page& page, const QString& code) {
+        // Where the screen puts the focus after each line; Enter elsewhere is another control's.
+        page.scanField()->setFocus();
         page.scanField()->setText(code);
         QTest::keyClick(page.scanField(), Qt::Key_Return);
     }
@@ -48,6 +54,30 @@ protected:
     void click(QPushButton* button) {
         ASSERT_TRUE(button->isEnabled()) << button->text().toStdString();
         QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // What the invoice field's list shows, as a screen reader reads it.
+    static QStringList listed(InvoicePickerField* field) {
+        QStringList names;
+        QListWidget* list = field->invoiceList();
+        if (!list->isVisible())
+            return names;
+        for (int i = 0; i < list->count(); ++i)
+            names.append(list->item(i)->data(Qt::AccessibleTextRole).toString());
+        return names;
+    }
+    static void typeSearch(InvoicePickerField* field, const QString& text) {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        auto* debounce = field->findChild<QTimer*>("invoiceSearchDebounce");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !debounce->isActive(); }, 1000))
+            << "no search for " << text.toStdString();
+    }
+    static void clickEntry(InvoicePickerField* field, const QString& text) {
+        QListWidget* list = field->invoiceList();
+        const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchStartsWith);
+        ASSERT_EQ(items.size(), 1) << text.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(items[0]).center());
     }
     double stockOf(const QString& link) {
         return m_db
@@ -121,6 +151,96 @@ TEST_F(ReturnPagesTest, SellThreeReturnTwoThenTwoMoreIsRefused) {
     EXPECT_EQ(stockOf("1-1"), 10);
 }
 
+// The invoice field: entered empty it lists the customer's newest invoices
+// with date and amount, a page at a time; part of a number, a date or an amount
+// narrows the list; a click on one loads its lines and the return saves.
+TEST_F(ReturnPagesTest, InvoiceFieldListsSearchesAndChoosesTheCustomersInvoices) {
+    m_db.execute("INSERT INTO customer (customerId, customerName) VALUES (2, 'Asha')");
+    // 52 invoices of "cash", one a day from 2025-01-01; invoice n is worth n × 10.
+    m_db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 52) "
+                 "INSERT INTO salesMasters (salesInvoiceId, salesInvoiceDate, salesValue, "
+                 "customerId) SELECT printf('SINV-2025-%04d', i), "
+                 "date('2025-01-01', '+' || (i - 1) || ' days') || ' 10:00:00', i * 10, 1 FROM n");
+    m_db.execute(
+        "UPDATE salesMasters SET salesValue = 354 WHERE salesInvoiceId = 'SINV-2025-0007'");
+    m_db.execute("INSERT INTO salesMasters (salesInvoiceId, salesInvoiceDate, salesValue, "
+                 "customerId) VALUES ('SINV-2025-0100', '2025-03-01 10:00:00', 99, 2)");
+    m_db.execute("INSERT INTO salesDetails (salesInvoiceId, productId, quantity, sellingPrice, "
+                 "taxAmount, discountAmount, productSupplierId, serialNumber) VALUES "
+                 "('SINV-2025-0007', 1, 3, 118, 54, 0, '1-1', 1)");
+
+    SalesReturnPageSimple page(m_db, "Meera", 1);
+    page.resize(1400, 800);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    // Once shown, the screen puts the focus into the scan field.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.scanField()->hasFocus(); }, 1000));
+    InvoicePickerField* field = page.invoiceField();
+    QListWidget* list = field->invoiceList();
+    EXPECT_FALSE(list->isVisible()) << "nothing is read before the field is entered";
+
+    QTest::mouseClick(field, Qt::LeftButton);
+    QStringList shown = listed(field);
+    ASSERT_EQ(shown.size(), 51) << "a page of 50 and the way to more";
+    EXPECT_EQ(shown[0], "SINV-2025-0052, 2025-02-21, ₹520.00");
+    EXPECT_EQ(shown[1], "SINV-2025-0051, 2025-02-20, ₹510.00");
+    EXPECT_EQ(shown[45], "SINV-2025-0007, 2025-01-07, ₹354.00");
+    EXPECT_EQ(shown.last(), "Show more invoices");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name),
+              "Sales invoices");
+    clickEntry(field, "Show more invoices");
+    shown = listed(field);
+    ASSERT_EQ(shown.size(), 52);
+    EXPECT_EQ(shown.last(), "SINV-2025-0001, 2025-01-01, ₹10.00");
+    EXPECT_FALSE(shown.join('|').contains("0100")) << "another customer's invoice";
+
+    const struct {
+        const char* typed;
+        QStringList found;
+    } searches[] = {
+        {"0007", {"SINV-2025-0007, 2025-01-07, ₹354.00"}},
+        {"2025-01-07", {"SINV-2025-0007, 2025-01-07, ₹354.00"}},
+        {"354", {"SINV-2025-0007, 2025-01-07, ₹354.00"}},
+        {"2025-02-2",
+         {"SINV-2025-0052, 2025-02-21, ₹520.00", "SINV-2025-0051, 2025-02-20, ₹510.00"}},
+        {"99.00", {"No sales invoices found"}},
+    };
+    for (const auto& search : searches) {
+        SCOPED_TRACE(search.typed);
+        typeSearch(field, search.typed);
+        EXPECT_EQ(listed(field), search.found);
+    }
+
+    typeSearch(field, "354");
+    clickEntry(field, "SINV-2025-0007");
+    EXPECT_FALSE(list->isVisible());
+    ASSERT_EQ(page.controller().originInvoiceId(), "SINV-2025-0007");
+    EXPECT_EQ(field->text(), "SINV-2025-0007");
+    scan(page, "8901");
+    scan(page, "8901");
+    EXPECT_EQ(page.controller().bill().lines().size(), 1);
+    click(page.totalsPanel()->saveButton());
+    EXPECT_EQ(page.lastMessage(), "SalesReturn saved successfully (SRINV-2025-0001)");
+    EXPECT_EQ(stockOf("1-1"), 12);
+    EXPECT_EQ(m_db.queryFirst("SELECT salesInvoiceId FROM salesReturnMasters")
+                  ->value("salesInvoiceId")
+                  .toString(),
+              "SINV-2025-0007");
+
+    // Without an invoice the products are looked up in the database as asked:
+    // a non-stock one goes back, a stock one waits for its invoice.
+    m_db.execute("INSERT INTO products (productId, productName, barCodeNumber, nonStock) VALUES "
+                 "(3, 'Gift wrap', '8903', 1)");
+    m_db.execute("INSERT INTO productSupplier VALUES ('3-1', 3, 1, 5, 10, 10)");
+    click(page.totalsPanel()->newButton());
+    EXPECT_EQ(page.controller().originInvoiceId(), "");
+    scan(page, "8903");
+    ASSERT_EQ(page.controller().bill().lines().size(), 1);
+    EXPECT_EQ(page.controller().bill().lines()[0].productName, "Gift wrap");
+    EXPECT_DOUBLE_EQ(page.controller().bill().lines()[0].price, 10);
+}
+
 // The purchase return: no scanning before one of the supplier's invoices is
 // chosen; a typed number that is not one of them is no invoice; the saved
 // debit note lowers stock on the bought link and stores the shown total.
@@ -139,6 +259,16 @@ TEST_F(ReturnPagesTest, PurchaseReturnAgainstTheSuppliersInvoice) {
     ASSERT_EQ(page.controller().partyId().toInt(), 1);
     EXPECT_FALSE(page.scanField()->isEnabled());
     EXPECT_EQ(page.scanField()->placeholderText(), "Select purchase invoice first");
+
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    page.invoiceField()->setFocus();
+    EXPECT_EQ(listed(page.invoiceField()), QStringList{"PINV-2025-0004, no date, ₹300.00"});
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(page.invoiceField()->invoiceList())
+                  ->text(QAccessible::Name),
+              "Purchase invoices");
+    typeSearch(page.invoiceField(), "2024");
+    EXPECT_EQ(listed(page.invoiceField()), QStringList{"No purchase invoices found"});
 
     typeInvoice(page, "pinv-2025-0004");
     EXPECT_EQ(page.controller().originInvoiceId(), "");
