@@ -1,12 +1,8 @@
 #pragma once
 
-#include <QLineEdit>
+#include "widgets/suggestion_field.h"
 
 #include <functional>
-
-class QListWidget;
-class QTimer;
-class QListWidgetItem;
 
 namespace orvanta {
 
@@ -18,7 +14,7 @@ struct PartyInvoice;
 // last key, a page at a time with "Show more invoices" at its foot. A click, or
 // the arrows and Enter, takes one; Enter alone leaves the typed text to the
 // screen (editingFinished).
-class InvoicePickerField : public QLineEdit {
+class InvoicePickerField : public SuggestionField {
     Q_OBJECT
 public:
     // A page of invoices matching the text, skipping `offset`.
@@ -31,34 +27,29 @@ public:
     void setSearch(Search search) { m_search = std::move(search); }
     // Shown in place of invoices while there is no party.
     void setRefusal(const QString& refusal) { m_refusal = refusal; }
-    QListWidget* invoiceList() const { return m_list; }
+    QListWidget* invoiceList() const { return choiceList(); }
     static constexpr int kPage = 50;
 
 signals:
     void invoiceChosen(const QString& number);
 
 protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void showChoices() override;
+    bool isChoice(const QListWidgetItem* item) const override;
+    void take(QListWidgetItem* item) override;
     void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void showInvoices();
     void showMore();
     void addNote(const QString& note);
     void append(const QList<PartyInvoice>& invoices);
     void place();
-    void take(QListWidgetItem* item);
 
-    QWidget* m_host;
     Search m_search;
     QString m_refusal;
     QString m_listed; // the text the list was read for
     int m_read = 0;   // invoices read for it so far
-    QTimer* m_timer;
-    QListWidget* m_list;
 };
 
 } // namespace orvanta

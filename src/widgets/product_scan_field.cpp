@@ -1,9 +1,7 @@
 #include "widgets/product_scan_field.h"
 
 #include "billing/product_catalogue.h"
-#include "widgets/unsaved_typing.h"
 
-#include <QKeyEvent>
 #include <QListWidget>
 
 #include <algorithm>
@@ -14,35 +12,27 @@ namespace {
 constexpr int kShownSuggestions = 50;
 } // namespace
 
-ProductScanField::ProductScanField(QWidget* host, QWidget* parent)
-    : QLineEdit(parent), m_host(host), m_list(new QListWidget(host)) {
+ProductScanField::ProductScanField(QWidget* host, QWidget* parent) : SuggestionField(host, parent) {
     setObjectName(QStringLiteral("scanField"));
     setAccessibleName(QStringLiteral("Scan/Search"));
-    markTransientInput(this);
     setMinimumHeight(40);
-    m_list->setObjectName(QStringLiteral("suggestions"));
-    m_list->setAccessibleName(QStringLiteral("Suggestions"));
-    m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setMaximumHeight(200);
-    m_list->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid #90a4ae; }"));
-    m_list->hide();
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(300);
-    connect(&m_timer, &QTimer::timeout, this, &ProductScanField::showSuggestions);
-    connect(this, &QLineEdit::textEdited, this, [this] { m_timer.start(); });
-    connect(m_list, &QListWidget::itemClicked, this, &ProductScanField::take);
+    QListWidget* list = choiceList();
+    list->setObjectName(QStringLiteral("suggestions"));
+    list->setAccessibleName(QStringLiteral("Suggestions"));
+    list->setMaximumHeight(200);
 }
 
-void ProductScanField::showSuggestions() {
-    m_list->clear();
+void ProductScanField::showChoices() {
+    QListWidget* list = choiceList();
+    list->clear();
     m_shown.clear();
     const QString typed = text().trimmed();
     if (typed.isEmpty() || !hasFocus()) {
-        m_list->hide();
+        list->hide();
         return;
     }
     if (!m_refusal.isEmpty() || !m_catalogue) {
-        m_list->addItem(m_refusal);
+        list->addItem(m_refusal);
     } else {
         m_shown = m_catalogue->suggestions(typed, kShownSuggestions);
         for (int i = 0; i < m_shown.size(); ++i) {
@@ -55,22 +45,26 @@ void ProductScanField::showSuggestions() {
                          barcode.isEmpty() ? QStringLiteral("No Barcode") : barcode,
                          price.isNull() ? QStringLiteral("0.00") : price.toString()));
             item->setData(Qt::UserRole, i);
-            m_list->addItem(item);
+            list->addItem(item);
         }
         if (m_shown.isEmpty())
-            m_list->addItem(QStringLiteral("No products found"));
+            list->addItem(QStringLiteral("No products found"));
     }
-    const QPoint top = mapTo(m_host, QPoint(0, 0));
-    const int height = std::min(200, m_list->sizeHintForRow(0) * m_list->count() + 6);
-    m_list->setGeometry(top.x(), top.y() - height, width(), height);
-    m_list->setCurrentRow(-1);
-    m_list->show();
-    m_list->raise();
+    const QPoint top = mapTo(host(), QPoint(0, 0));
+    const int height = std::min(200, list->sizeHintForRow(0) * list->count() + 6);
+    list->setGeometry(top.x(), top.y() - height, width(), height);
+    list->setCurrentRow(-1);
+    list->show();
+    list->raise();
+}
+
+bool ProductScanField::isChoice(const QListWidgetItem* item) const {
+    return item->data(Qt::UserRole).isValid();
 }
 
 void ProductScanField::take(QListWidgetItem* item) {
     const QVariant row = item ? item->data(Qt::UserRole) : QVariant();
-    m_list->hide();
+    choiceList()->hide();
     if (!row.isValid() || row.toInt() >= m_shown.size())
         return;
     const DbRow chosen = m_shown[row.toInt()];
@@ -78,50 +72,8 @@ void ProductScanField::take(QListWidgetItem* item) {
     emit productChosen(chosen);
 }
 
-bool ProductScanField::event(QEvent* event) {
-    // Escape closes an open suggestion list before it may close the screen.
-    if (event->type() == QEvent::ShortcutOverride && m_list->isVisible() &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        event->accept();
-        return true;
-    }
-    return QLineEdit::event(event);
-}
-
-void ProductScanField::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (m_list->isVisible()) {
-        if (key == Qt::Key_Down || key == Qt::Key_Up) {
-            const int step = key == Qt::Key_Down ? 1 : -1;
-            m_list->setCurrentRow(std::clamp(m_list->currentRow() + step, 0, m_list->count() - 1));
-            return;
-        }
-        if (key == Qt::Key_Escape) {
-            m_list->hide();
-            return;
-        }
-        // Enter takes a suggestion only after the arrows chose one.
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->currentItem() &&
-            m_list->currentItem()->data(Qt::UserRole).isValid()) {
-            take(m_list->currentItem());
-            return;
-        }
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        // A scan never waits for the suggestions.
-        m_timer.stop();
-        m_list->hide();
-        emit scanned(text().trimmed());
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void ProductScanField::focusOutEvent(QFocusEvent* event) {
-    // A click on a suggestion arrives after the focus has gone; leave the list to it.
-    if (!m_list->underMouse())
-        m_list->hide();
-    QLineEdit::focusOutEvent(event);
+void ProductScanField::enterWithoutChoice(QKeyEvent*) {
+    emit scanned(text().trimmed());
 }
 
 } // namespace orvanta

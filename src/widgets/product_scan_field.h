@@ -1,12 +1,7 @@
 #pragma once
 
 #include "db/db_row.h"
-
-#include <QLineEdit>
-#include <QTimer>
-
-class QListWidget;
-class QListWidgetItem;
+#include "widgets/suggestion_field.h"
 
 namespace orvanta {
 
@@ -15,7 +10,7 @@ class ProductCatalogue;
 // The scan/search field of an entry screen. Enter is always a scan (a
 // scanner types the code and Enter); suggestions appear 300 ms after the last
 // key, and a suggestion is taken with a click, or with the arrows and then Enter.
-class ProductScanField : public QLineEdit {
+class ProductScanField : public SuggestionField {
     Q_OBJECT
 public:
     // The suggestion list is drawn on `host` (the screen), above the field.
@@ -27,27 +22,23 @@ public:
     void setPriceColumn(const QString& column) { m_priceColumn = column; }
     // Without a party the suggestions show `refusal` instead of products.
     void setRefusal(const QString& refusal) { m_refusal = refusal; }
-    QListWidget* suggestionList() const { return m_list; }
+    QListWidget* suggestionList() const { return choiceList(); }
 
 signals:
     void scanned(const QString& code);
     void productChosen(const DbRow& row);
 
 protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void showChoices() override;
+    bool isChoice(const QListWidgetItem* item) const override;
+    void take(QListWidgetItem* item) override;
+    // Enter is a scan: a scanner types the code and Enter.
+    void enterWithoutChoice(QKeyEvent* event) override;
 
 private:
-    void showSuggestions();
-    void take(QListWidgetItem* item);
-
-    QWidget* m_host;
     const ProductCatalogue* m_catalogue = nullptr;
     QString m_priceColumn = QStringLiteral("sellingPrice");
     QString m_refusal;
-    QTimer m_timer;
-    QListWidget* m_list;
     DbRows m_shown;
 };
 
