@@ -600,7 +600,6 @@ void BM_SalesMasters30Days(benchmark::State& state) {
 // What the Sales Pending / Purchase Pending list reads when it opens or its
 // range changes: the status groups of the range and the first page of each.
 void BM_InvoiceList(benchmark::State& state, PaymentSide side, QDate start, QDate end) {
-    InvoiceList::ensureIndexes(db()); // as the list screen does when it opens
     InvoiceList list(db(), side);
     qsizetype rows = 0;
     for (auto _ : state) {

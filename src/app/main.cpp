@@ -2,6 +2,7 @@
 #include "app/orvanta_app.h"
 #include "app/orvanta_application.h"
 #include "app/startup_notices.h"
+#include "app/upgrade_progress.h"
 #include "db/database_file.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
 
     DBHelper& db = DBHelper::instance();
     try {
-        db.initialize();
+        UpgradeProgress progress;
+        db.initialize([&progress](const Migrations::Step& step) { progress.starting(step); });
     } catch (const DatabaseProblem& problem) {
         StartupNotices::showDatabaseProblem(problem);
         return 1;

@@ -2,6 +2,7 @@
 
 #include "db/db_error.h"
 #include "db/db_helper.h"
+#include "db/screen_indexes.h"
 #include "platform/console.h"
 
 #include <QHash>
@@ -50,12 +51,9 @@ const ListTexts& textsOf(PaymentSide side) {
 }
 
 // The group key in SQL, the same rule as groupKeyOf; `prefix` is the table's
-// alias. The list index holds the same expression.
+// alias.
 QString groupKeySql(const QString& prefix = QStringLiteral("m.")) {
-    return QStringLiteral("CASE WHEN %1status IS NULL OR trim(%1status) = '' THEN 'unknown' "
-                          "WHEN lower(%1status) = 'partial' THEN 'pending' "
-                          "ELSE lower(%1status) END")
-        .arg(prefix);
+    return invoiceGroupKeySql(prefix);
 }
 
 // Beyond this many days, counting the groups walks the list index whole
@@ -77,22 +75,6 @@ QString dayText(const QDate& day) {
 } // namespace
 
 InvoiceList::InvoiceList(DBHelper& db, PaymentSide side) : m_db(db), m_side(side) {}
-
-void InvoiceList::ensureIndexes(DBHelper& db) {
-    for (const PaymentSide side : {PaymentSide::Sales, PaymentSide::Purchase}) {
-        const ListTexts& t = textsOf(side);
-        try {
-            // Group, then number: a page walks one group newest first and tests
-            // the day on the entry; the groups of a long range are counted from
-            // the index alone.
-            db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_list ON %1(%2, %3, "
-                                      "date(%4))")
-                           .arg(t.table, groupKeySql(QString()), t.id, t.date));
-        } catch (const std::exception& e) {
-            console(QStringLiteral("Invoice list index unavailable: ") + errorText(e));
-        }
-    }
-}
 
 std::optional<QString> InvoiceList::rangeProblem(const QDate& start, const QDate& end) {
     if (!start.isValid() || !end.isValid())

@@ -35,11 +35,6 @@ public:
 
     InvoiceList(DBHelper& db, PaymentSide side);
 
-    // The index the lists read their groups and pages through, made on a
-    // database that lacks it (once; about 0.2 s at 100,000 invoices).
-    // A failure is written to the console and the lists stay right, only slower.
-    static void ensureIndexes(DBHelper& db);
-
     // Why a range cannot be listed, or nothing when it can.
     static std::optional<QString> rangeProblem(const QDate& start, const QDate& end);
     // A status's group: lower case, "partial" joins "pending", none is "unknown".

@@ -3,7 +3,6 @@
 #include "billing/invoice_line.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
-#include "db/screen_indexes.h"
 #include "platform/console.h"
 
 #include <algorithm>
@@ -151,14 +150,7 @@ template <typename Read> auto orNothing(Read read) -> decltype(read()) {
 
 } // namespace
 
-SaleableProducts::SaleableProducts(DBHelper& db) : m_db(&db) {
-    // Databases made before the counter searched through the database lack its
-    // index; it is made once.
-    orNothing([&db] {
-        ensureCounterIndex(db);
-        return 0;
-    });
-}
+SaleableProducts::SaleableProducts(DBHelper& db) : m_db(&db) {}
 
 std::optional<DbRow> SaleableProducts::byBarcode(const QString& code) const {
     if (code.isEmpty())

@@ -4,7 +4,6 @@
 #include "db/db_error.h"
 #include "db/db_helper.h"
 #include "db/schema_snapshot.h"
-#include "db/screen_indexes.h"
 #include "db/statement.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -44,7 +43,6 @@ SchemaSnapshot programSchema() {
     DBHelper reference;
     reference.openWorkingCopy(path);
     reference.upgradeSchema();
-    ensureScreenIndexes(reference);
     return SchemaSnapshot::read(reference.connection());
 }
 
@@ -138,7 +136,6 @@ BackupOperations::prepareRestore(const QString& databasePath, const QString& fil
         } catch (const std::exception& e) {
             upgradeFailure = errorText(e);
         }
-        ensureScreenIndexes(copy);
         // Indexes added to the program after the backup was taken only speed up
         // reads; they are made here. Whatever cannot be made is named below.
         const SchemaSnapshot reference = programSchema();
@@ -177,12 +174,9 @@ QString BackupOperations::restore(const RestoreCandidate& candidate) {
     BackupWriter::writeCopy(m_db.connection(), kept);
     try {
         SqliteConnection working(candidate.workingFile());
-        // The generation is a number this program read; pragmas take no
-        // bound values.
-        Statement generation(
-            working.handle(),
-            QStringLiteral("PRAGMA user_version = %1").arg(m_db.restoreGeneration() + 1));
-        generation.execute();
+        Statement generation(working.handle(),
+                             QStringLiteral("UPDATE restoreGeneration SET generation = ?"));
+        generation.execute({m_db.restoreGeneration() + 1});
         BackupWriter::copyPages(m_db.connection(), working.handle());
     } catch (const DbError& e) {
         throw DbError(QStringLiteral("The backup could not be restored (%1). The database "

@@ -2,11 +2,9 @@
 
 #include "db/database_file.h"
 #include "db/db_error.h"
-#include "db/paid_amounts.h"
+#include "db/migrations.h"
 #include "db/password_hash.h"
-#include "db/sales_figures.h"
 #include "db/statement.h"
-#include "db/stock_report_views.h"
 #include "db/transaction.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -28,17 +26,6 @@ const QString kInsertUser = QStringLiteral(
     "INSERT INTO users ( userName, contactNumber, userType, createdDate, lastLoggedIn, "
     "createdBy, password, state, location, profileImage, aadhaarNumber, status ) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-
-// What a shop's file from before gains on a start, in order.
-struct SchemaStep {
-    void (*run)(DBHelper&);
-    QString failure;
-};
-const SchemaStep kSchemaSteps[] = {
-    {ensurePaidAmounts, QStringLiteral("Error preparing paid amounts: ")},
-    {ensureSalesFigures, QStringLiteral("Error preparing sales figures: ")},
-    {ensureStockReportViews, QStringLiteral("Error preparing the stock report: ")},
-};
 
 const QString kNetworkWarning = QStringLiteral(
     "The database %1 is in a network folder. Only one computer may use this file: two "
@@ -65,12 +52,14 @@ DBHelper& DBHelper::instance() {
     return *helper;
 }
 
-void DBHelper::initialize() {
+void DBHelper::initialize(const Migrations::Starting& upgrading) {
+    bool created = false;
     try {
         console(QStringLiteral("Opening database..."));
         m_path = Folders::databaseFile();
         console(QStringLiteral("Database path: ") + m_path);
-        if (!QFileInfo::exists(m_path)) {
+        created = !QFileInfo::exists(m_path);
+        if (created) {
             console(QStringLiteral("Database not found, copying from assets..."));
             database_file::copyTemplate(Assets::load(kTemplateAsset), m_path);
             console(QStringLiteral("Database copied from assets."));
@@ -86,7 +75,7 @@ void DBHelper::initialize() {
         configureJournal(connection->handle());
         restrictShopFiles(m_path);
         m_connection = std::move(connection);
-        m_knownGeneration = restoreGeneration();
+        m_knownGeneration.reset();
     } catch (const DatabaseProblem& e) {
         console(QStringLiteral("Database initialization error: ") + e.message());
         throw;
@@ -94,15 +83,20 @@ void DBHelper::initialize() {
         console(QStringLiteral("Database initialization error: ") + errorText(e));
         throw DbError(errorText(e));
     }
-    // Like the admin seeding: a file that cannot take it still starts, and its
-    // operations report their own failures.
-    for (const SchemaStep& step : kSchemaSteps) {
-        try {
-            step.run(*this);
-        } catch (const std::exception& e) {
-            console(step.failure + errorText(e));
-        }
+    // Like the admin seeding: a file that cannot take it (read-only, a full
+    // disk) still starts, and its operations report their own failures.
+    try {
+        // A new shop's few changes take no time worth a word.
+        const Migrations::Starting told = [&upgrading](const Migrations::Step& step) {
+            console(QStringLiteral("Upgrading the database: ") + step.description);
+            if (upgrading)
+                upgrading(step);
+        };
+        Migrations::run(*this, created ? Migrations::Starting() : told);
+    } catch (const std::exception& e) {
+        console(QStringLiteral("Error upgrading the database: ") + errorText(e));
     }
+    readRestoreGeneration();
     initializeAdminUser();
 }
 
@@ -110,12 +104,21 @@ void DBHelper::openWorkingCopy(const QString& path) {
     m_connection = std::make_unique<SqliteConnection>(path);
     m_path = path;
     m_networkWarning.clear();
-    m_knownGeneration = restoreGeneration();
+    m_knownGeneration.reset();
 }
 
 void DBHelper::upgradeSchema() {
-    for (const SchemaStep& step : kSchemaSteps)
-        step.run(*this);
+    Migrations::run(*this);
+    m_knownGeneration = restoreGeneration();
+}
+
+void DBHelper::readRestoreGeneration() {
+    try {
+        m_knownGeneration = restoreGeneration();
+    } catch (const std::exception& e) {
+        // A file not brought up to date cannot be told restored: no check.
+        m_knownGeneration.reset();
+    }
 }
 
 QByteArray DBHelper::templateDatabase() {
@@ -123,13 +126,13 @@ QByteArray DBHelper::templateDatabase() {
 }
 
 qint64 DBHelper::restoreGeneration() const {
-    return queryFirst(QStringLiteral("PRAGMA user_version"))
-        ->value(QStringLiteral("user_version"))
-        .toLongLong();
+    const std::optional<DbRow> row =
+        queryFirst(QStringLiteral("SELECT generation FROM restoreGeneration LIMIT 1"));
+    return row ? row->value(QStringLiteral("generation")).toLongLong() : 0;
 }
 
 bool DBHelper::restoredElsewhere() const {
-    return restoreGeneration() != m_knownGeneration;
+    return m_knownGeneration && restoreGeneration() != *m_knownGeneration;
 }
 
 void DBHelper::acknowledgeRestore() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/db_row.h"
+#include "db/migrations.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -42,13 +43,15 @@ public:
     // The program's instance, living for the whole run.
     static DBHelper& instance();
 
-    // Finds or copies the database file, opens it and makes sure an
+    // Finds or copies the database file, opens it, runs the migrations it lacks
+    // (`upgrading` is told of each on an existing shop's file; a failure is a
+    // console line and the file is used as it is) and makes sure an
     // administrator exists. Throws DbError when the file cannot be prepared.
     // A file that cannot be used (not a database, damaged where its structure
     // is read, lacking tables, read-only, or not creatable) throws
     // DatabaseProblem and is left as it was. Every page is checked by
     // DailyUpkeep, on the first start of each day.
-    void initialize();
+    void initialize(const Migrations::Starting& upgrading = {});
     QString databasePath() const { return m_path; }
     // The warning to show once at start when the file is in a network folder,
     // or an empty text.
@@ -64,14 +67,14 @@ public:
     // Opens a private copy of a database as it is: no template, no checks, no
     // journal change. Restores bring a backup up to date this way.
     void openWorkingCopy(const QString& path);
-    // Adds what later versions keep to a shop's file from before (the steps
-    // initialize() runs); here a failure propagates.
+    // Runs the migrations a file lacks (as initialize() does); here a failure
+    // propagates.
     void upgradeSchema();
     // The empty shop every new database starts from.
     static QByteArray templateDatabase();
 
-    // A restore writes the next generation into the file (the header's
-    // user_version), so every other connection to it can tell its data was
+    // A restore writes the next generation into the file (`restoreGeneration`),
+    // so every other connection to it can tell its data was
     // replaced. Whether that happened since this helper opened the file or
     // last acknowledged it:
     bool restoredElsewhere() const;
@@ -107,12 +110,14 @@ public:
 
 private:
     void configureJournal(sqlite3* db);
+    void readRestoreGeneration();
 
     std::unique_ptr<SqliteConnection> m_connection;
     QString m_path;
     QString m_networkWarning;
     int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
-    qint64 m_knownGeneration = 0;
+    // None while the file cannot tell (not yet brought up to date).
+    std::optional<qint64> m_knownGeneration;
 };
 
 // A text is "empty" for the uniqueness rules when null or "".

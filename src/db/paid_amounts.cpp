@@ -1,7 +1,6 @@
 #include "db/paid_amounts.h"
 
 #include "db/db_helper.h"
-#include "db/transaction.h"
 
 #include <QStringList>
 
@@ -108,10 +107,8 @@ QStringList summaryStatements() {
 }
 
 void executeAll(DBHelper& db, const QStringList& statements) {
-    Transaction transaction(db);
     for (const QString& statement : statements)
         db.execute(statement);
-    transaction.commit();
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "db/db_error.h"
 #include "db/db_helper.h"
-#include "db/transaction.h"
 #include "platform/console.h"
 
 namespace orvanta {
@@ -71,48 +70,14 @@ QString phrase(const QString& text) {
 } // namespace
 
 ProductList::ProductList(DBHelper& db) : m_db(db) {
+    // A file whose upgrade stopped before the search was built still lists and
+    // searches, by walking the name order.
     try {
-        ensureIndexes(m_db);
-        m_indexed = true;
+        m_indexed = m_db.exists(QStringLiteral(
+            "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'productSearch'"));
     } catch (const std::exception& e) {
         console(QStringLiteral("Product search index unavailable: ") + errorText(e));
     }
-}
-
-void ProductList::ensureIndexes(DBHelper& db) {
-    // It holds every column the list reads from products, so a search walking
-    // the name order never visits the table.
-    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_products_list ON products(") + kKey +
-               QStringLiteral(", productId, productName, description, categoryId, brandId, "
-                              "activeOrNot)"));
-    if (db.exists(QStringLiteral(
-            "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'productSearch'")))
-        return;
-    Transaction transaction(db);
-    for (const QString& statement : searchIndexStatements())
-        db.execute(statement);
-    db.execute(QStringLiteral("INSERT INTO productSearch(productSearch) VALUES ('rebuild')"));
-    transaction.commit();
-}
-
-QStringList ProductList::searchIndexStatements() {
-    return {
-        QStringLiteral("CREATE VIRTUAL TABLE productSearch USING fts5(productName, description, "
-                       "content='products', content_rowid='productId', tokenize='trigram')"),
-        QStringLiteral("CREATE TRIGGER productSearchInsert AFTER INSERT ON products BEGIN "
-                       "INSERT INTO productSearch(rowid, productName, description) VALUES "
-                       "(new.productId, new.productName, new.description); END"),
-        QStringLiteral("CREATE TRIGGER productSearchDelete AFTER DELETE ON products BEGIN "
-                       "INSERT INTO productSearch(productSearch, rowid, productName, "
-                       "description) VALUES ('delete', old.productId, old.productName, "
-                       "old.description); END"),
-        QStringLiteral("CREATE TRIGGER productSearchUpdate AFTER UPDATE OF productName, "
-                       "description ON products BEGIN INSERT INTO productSearch(productSearch, "
-                       "rowid, productName, description) VALUES ('delete', old.productId, "
-                       "old.productName, old.description); INSERT INTO productSearch(rowid, "
-                       "productName, description) VALUES (new.productId, new.productName, "
-                       "new.description); END"),
-    };
 }
 
 ProductList::Page ProductList::page(const QString& search, const std::optional<DbRow>& resumeAfter,

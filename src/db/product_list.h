@@ -2,8 +2,6 @@
 
 #include "db/db_row.h"
 
-#include <QStringList>
-
 #include <optional>
 
 namespace orvanta {
@@ -30,13 +28,6 @@ public:
     std::optional<DbRow> details(const QVariant& productSupplierId) const;
     // Whether the product has a supplier line other than this one.
     bool hasOtherLine(const QVariant& productId, const QVariant& productSupplierId) const;
-
-    // The statements that make the trigram search index over product names and
-    // descriptions and keep it current.
-    static QStringList searchIndexStatements();
-    // Makes the list's index and the search index in a database made before
-    // them (once; a large shop takes seconds). Throws DbError.
-    static void ensureIndexes(DBHelper& db);
 
 private:
     DBHelper& m_db;

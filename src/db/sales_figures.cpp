@@ -1,7 +1,6 @@
 #include "db/sales_figures.h"
 
 #include "db/db_helper.h"
-#include "db/transaction.h"
 
 #include <QStringList>
 
@@ -273,10 +272,8 @@ void ensureSalesFigures(DBHelper& db) {
         sql << QString::fromLatin1(view);
     for (const char* view : kViews)
         sql << QString::fromLatin1(view);
-    Transaction transaction(db);
     for (const QString& statement : sql)
         db.execute(statement);
-    transaction.commit();
 }
 
 } // namespace orvanta

@@ -1,23 +1,23 @@
 #pragma once
 
+#include <QString>
+
 namespace orvanta {
 
 class DBHelper;
 
-// The counter's search by name walks this index of products; a database made
-// before it lacks it, and the counter makes it on first use. Throws DbError.
-void ensureCounterIndex(DBHelper& db);
+// The product list's name-order index and the trigram search over product
+// names and descriptions, kept current by triggers. Building the search reads
+// every product: seconds on a large shop. Throws DbError.
+void addProductSearch(DBHelper& db);
 
-// The return screens list a party's invoices newest first and search them
-// through these; made on first use like the counter's. Throws DbError.
-void ensureReturnInvoiceIndexes(DBHelper& db);
+// The indexes the counter's name search, the return screens' invoice search and
+// the invoice lists walk. Throws DbError.
+void addScreenIndexes(DBHelper& db);
 
-// What the screens add on first use to a database made before them (the
-// product list's, the counter's and the return screens' indexes, the product
-// search index), rather
-// than at start, since on a large shop it takes seconds. A restore brings a
-// backup and the program's own schema to this state before comparing them.
-// Failures are console lines.
-void ensureScreenIndexes(DBHelper& db);
+// The invoice list's group of an invoice status in SQL; `prefix` is the table's
+// alias with its dot. The list index holds the same expression (no prefix), so
+// the list's queries must use this one.
+QString invoiceGroupKeySql(const QString& prefix);
 
 } // namespace orvanta

@@ -1,7 +1,6 @@
 #include "db/stock_report_views.h"
 
 #include "db/db_helper.h"
-#include "db/transaction.h"
 
 namespace orvanta {
 
@@ -51,10 +50,8 @@ void ensureStockReportViews(DBHelper& db) {
     if (db.exists(QStringLiteral(
             "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'ix_products_name'")))
         return;
-    Transaction transaction(db);
     for (const char* statement : kStatements)
         db.execute(QString::fromLatin1(statement));
-    transaction.commit();
 }
 
 } // namespace orvanta

@@ -45,7 +45,6 @@ InvoiceListPage::InvoiceListPage(DBHelper& db, PaymentSide side, OpenInvoice ope
                                  std::function<void()> close, QWidget* parent)
     : QWidget(parent), m_db(db), m_side(side), m_openInvoice(std::move(openInvoice)),
       m_close(std::move(close)) {
-    InvoiceList::ensureIndexes(db);
     m_end = Clock::now();
     m_start = m_end.addDays(-30);
     m_rangeButton = new QPushButton(this);

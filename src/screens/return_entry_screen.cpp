@@ -2,7 +2,6 @@
 
 #include "db/db_error.h"
 #include "db/db_helper.h"
-#include "db/screen_indexes.h"
 #include "documents/number_text.h"
 #include "platform/console.h"
 #include "widgets/invoice_picker_field.h"
@@ -35,14 +34,7 @@ ReturnEntryScreen::ReturnEntryScreen(DBHelper& db, InvoiceKind kind, const QStri
                                      qint64 userId, std::function<void()> close, const Texts& texts,
                                      const QString& invoiceLabel, QWidget* parent)
     : BillEntryScreen(db, kind, userName, userId, std::move(close), texts, {}, parent),
-      m_invoiceLabel(invoiceLabel) {
-    // Databases made before the invoice field searched lack its index.
-    try {
-        ensureReturnInvoiceIndexes(db);
-    } catch (const std::exception& e) {
-        console(QStringLiteral("Screen index not made: ") + errorText(e));
-    }
-}
+      m_invoiceLabel(invoiceLabel) {}
 
 ReturnEntryScreen::~ReturnEntryScreen() {
     // Closing the window takes the focus from a typed-in invoice field, whose
