@@ -183,6 +183,9 @@ void BM_Before_Keystroke(benchmark::State& state, const QString& typed) {
 }
 
 void registerAll() {
+    // The very first open of the run, before any page of the shop is cached by
+    // an earlier open: the first open of the day.
+    msUnit(benchmark::RegisterBenchmark("ProductScreen/FirstOpen", BM_Open)->Iterations(1));
     msUnit(benchmark::RegisterBenchmark("ProductScreen/Open", BM_Open));
     for (const char* typed : {"b", "ba", "bas", "basmati", "zqzq"}) {
         const QString text = QString::fromLatin1(typed);
@@ -221,13 +224,12 @@ int main(int argc, char** argv) {
         return 1;
     DBHelper db;
     g_db = &db;
-    db.initialize();
-    // A database from before the paged list gets its indexes once; not a figure
-    // of opening the screen.
+    // A shop made before the migrations gets them here, once, as at a start
+    // before sign-in: not a figure of opening the screen.
     QElapsedTimer once;
     once.start();
-    ProductList first(db);
-    std::fprintf(stderr, "search indexes ready after %lld ms\n",
+    db.initialize();
+    std::fprintf(stderr, "database ready (upgraded if it was older) after %lld ms\n",
                  static_cast<long long>(once.elapsed()));
 
     registerAll();

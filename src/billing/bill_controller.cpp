@@ -14,42 +14,11 @@ namespace orvanta {
 
 namespace {
 
-// The texts in which the kinds' saving and payment differ.
-struct KindTexts {
-    QString saved;       // "Sales saved successfully (%1)"
-    QString saveError;   // "Error saving sales: "
-    QString paymentFlag; // "sales"
-    QString paymentStatus;
-    QString statusFailure;
-};
-
-KindTexts textsOf(InvoiceKind kind) {
-    switch (kind) {
-    case InvoiceKind::Sales:
-        return {QStringLiteral("Sales saved successfully (%1)"),
-                QStringLiteral("Error saving sales: "), QStringLiteral("sales"),
-                QStringLiteral("received"), QStringLiteral("Failed to update sales status")};
-    case InvoiceKind::Purchase:
-        return {QStringLiteral("Purchase saved successfully (%1)"),
-                QStringLiteral("Error saving purchase: "), QStringLiteral("purchase"),
-                QStringLiteral("paid"), QStringLiteral("Failed to update purchase status")};
-    case InvoiceKind::SalesReturn:
-        return {QStringLiteral("SalesReturn saved successfully (%1)"),
-                QStringLiteral("Error saving salesReturn: "), QString(), QString(), QString()};
-    case InvoiceKind::PurchaseReturn:
-        return {QStringLiteral("PurchaseReturn saved successfully (%1)"),
-                QStringLiteral("Error saving purchaseReturn: "), QString(), QString(), QString()};
-    }
-    return {};
-}
-
 bool suppliesGoods(InvoiceKind kind) {
     return kind == InvoiceKind::Purchase || kind == InvoiceKind::PurchaseReturn;
 }
 
 } // namespace
-
-const QStringList BillController::kPaymentMethods = {"Cash", "Card", "UPI", "Bank Transfer"};
 
 BillController::BillController(DBHelper& db, InvoiceKind kind, const QString& userName,
                                qint64 userId, StockLookup cap)
@@ -170,12 +139,12 @@ QString BillController::refusalBeforeSaving() const {
 BillController::Outcome BillController::save() {
     if (m_isSaved)
         return {};
-    const KindTexts texts = textsOf(kind());
+    const BillRules& rules = BillRules::of(kind());
     try {
         if (const QString refusal = refusalBeforeSaving(); !refusal.isEmpty())
             return {false, refusal};
     } catch (const std::exception& e) {
-        const QString text = texts.saveError + errorText(e);
+        const QString text = rules.saveError + errorText(e);
         console(text);
         return {false, text};
     }
@@ -198,7 +167,7 @@ BillController::Outcome BillController::save() {
         return {false, outcome.error};
     }
     if (!outcome.saved()) {
-        const QString text = texts.saveError + outcome.error;
+        const QString text = rules.saveError + outcome.error;
         console(text);
         return {false, text};
     }
@@ -207,7 +176,7 @@ BillController::Outcome BillController::save() {
     m_savedFlat = m_bill.rules().flatDiscount ? flatDiscount() : 0.0;
     m_billDate = when;
     m_number = outcome.invoiceId;
-    return {true, texts.saved.arg(outcome.invoiceId)};
+    return {true, rules.savedText.arg(outcome.invoiceId)};
 }
 
 BillController::Outcome BillController::pay() {
@@ -215,15 +184,15 @@ BillController::Outcome BillController::pay() {
         return {};
     if (suppliesGoods(kind()) && m_partyId.isNull())
         return {false, QStringLiteral("Please select a supplier first")};
-    const KindTexts texts = textsOf(kind());
+    const BillRules& rules = BillRules::of(kind());
     try {
         Transaction transaction(m_db);
-        if (PaymentOperations(m_db).insertPayment(texts.paymentFlag, m_number, DBHelper::nowText(),
-                                                  m_paymentMethod, texts.paymentStatus,
-                                                  m_savedAmount) == -1)
+        if (PaymentOperations(m_db).insertPayment(rules.paymentFlag, m_number, DBHelper::nowText(),
+                                                  paymentMethodText(m_paymentMethod),
+                                                  rules.paymentStatus, m_savedAmount) == -1)
             throw DbError(QStringLiteral("Exception: Failed to insert payment record"));
         if (!InvoiceOperations(m_db, kind()).updateStatus(m_number, QStringLiteral("paid")))
-            throw DbError(QStringLiteral("Exception: ") + texts.statusFailure);
+            throw DbError(QStringLiteral("Exception: ") + rules.statusFailure);
         transaction.commit();
     } catch (const std::exception& e) {
         return {false, QStringLiteral("Payment failed: ") + errorText(e)};

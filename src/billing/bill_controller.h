@@ -1,6 +1,7 @@
 #pragma once
 
 #include "billing/bill_model.h"
+#include "billing/payment_method.h"
 
 #include <QDateTime>
 #include <QString>
@@ -16,8 +17,6 @@ class DBHelper;
 // write (save, pay) or reset (a new bill). No widgets: a screen renders it.
 class BillController {
 public:
-    static const QStringList kPaymentMethods; // "Cash", "Card", "UPI", "Bank Transfer"
-
     // The answer of an action: whether it went through and the message to show
     // (empty: nothing to show).
     struct Outcome {
@@ -66,8 +65,8 @@ public:
     // with the time of the screen's opening.
     QDateTime billDate() const { return m_billDate; }
 
-    QString paymentMethod() const { return m_paymentMethod; }
-    void setPaymentMethod(const QString& method) { m_paymentMethod = method; }
+    PaymentMethod paymentMethod() const { return m_paymentMethod; }
+    void setPaymentMethod(PaymentMethod method) { m_paymentMethod = method; }
 
     void setFlatDiscountText(const QString& text) { m_flatDiscountText = text; }
     QString flatDiscountText() const { return m_flatDiscountText; }
@@ -109,7 +108,7 @@ private:
     bool m_isSaved = false;
     QDate m_pickedDate;
     QDateTime m_billDate;
-    QString m_paymentMethod = QStringLiteral("Cash");
+    PaymentMethod m_paymentMethod = PaymentMethod::Cash;
     QString m_flatDiscountText = QStringLiteral("0.00");
     QString m_comments;
     double m_savedAmount = 0.0; // what the saved invoice is worth, paid by pay()

@@ -13,8 +13,9 @@ enum class QuantityCap {
     None,              // purchase
 };
 
-// Everything in which the four kinds of bill differ in their arithmetic and
-// their line rules. One table, read by the bill model and the screens.
+// Everything in which the four kinds of bill differ: their arithmetic, their
+// line rules and the texts of their save and payment. One table, read by the
+// bill model, the controller and the screens.
 struct BillRules {
     InvoiceKind kind;
     QString priceColumn; // "sellingPrice" or "purchasePrice"
@@ -24,6 +25,14 @@ struct BillRules {
     bool valueAddsTax;         // the stored value carries the tax on top
     bool editableNonStockRate; // a non-stock line's rate can be typed
     bool carriesHSNCode;       // lines keep the product's HSN code
+
+    // What the save and the payment say and write.
+    QString savedText; // "Sales saved successfully (%1)"
+    QString saveError; // "Error saving sales: "
+    // Empty for the kinds not paid on their screen.
+    QString paymentFlag = {};   // `payment.flag`
+    QString paymentStatus = {}; // `payment.paymentStatus` of the payment at the counter
+    QString statusFailure = {}; // when the paid status cannot be written
 
     static const BillRules& of(InvoiceKind kind);
 };

@@ -1,6 +1,7 @@
 #include "billing/invoice_payments.h"
 
 #include "billing/money.h"
+#include "billing/payment_method.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
 #include "db/transaction.h"
@@ -76,7 +77,7 @@ QString InvoicePayments::amountRefusal(const QString& text) {
     return QString();
 }
 
-const QString InvoicePayments::kCreditMethod = QStringLiteral("Credit Note");
+const QString InvoicePayments::kCreditMethod = paymentMethodText(PaymentMethod::CreditNote);
 
 InvoicePayments::InvoicePayments(DBHelper& db, PaymentSide side) : m_db(db), m_side(side) {}
 

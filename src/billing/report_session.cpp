@@ -109,9 +109,9 @@ QString ReportSession::loadData() {
     }
 }
 
-DbRows ReportSession::readRows(const ViewPage& page) const {
+Result<DbRows> ReportSession::readRows(const ViewPage& page) const {
     if (!m_loaded)
-        return {};
+        return DbRows{};
     return ReportDataOperations(m_db).getViewPage(*m_loaded, page);
 }
 

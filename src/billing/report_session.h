@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/db_row.h"
+#include "db/failure.h"
 #include "db/report_operations.h"
 #include "db/signed_in_user.h"
 
@@ -62,7 +63,7 @@ public:
     const DbRows& rows() const { return m_rows; }
     qint64 rowCount() const { return m_rowCount; }
     // A stretch of the last load's rows (its period, not filters chosen since).
-    DbRows readRows(const ViewPage& page) const;
+    Result<DbRows> readRows(const ViewPage& page) const;
     // Every row of the last load, as printing needs them.
     DbRows allRows() const;
     static constexpr int kPageSize = 100;

@@ -255,4 +255,26 @@ std::optional<double> ProductDetailsSearch::stockOf(const QVariant& productId) c
     return firstStockOf(*m_db, productId);
 }
 
+ProductRows readSupplierProducts(DBHelper& db, const QVariant& supplierId) {
+    // The columns a purchase line and the product list need.
+    const DbRows rows = db.query(
+        QStringLiteral("SELECT productId, productName, barCodeNumber, purchasePrice, "
+                       "sellingPrice, mrp, taxPercentage, taxId, discountPercentage, discountId, "
+                       "uom, productSupplierId, HSNCode, nonStock, supplierId FROM productDetails "
+                       "WHERE supplierId = ?"),
+        {supplierId});
+    // A product's stock is its first record's.
+    QHash<qint64, double> stock;
+    for (const DbRow& row :
+         db.query(QStringLiteral("SELECT i.productId, i.currentStock FROM inventory i JOIN "
+                                 "productSupplier ps ON ps.productId = i.productId WHERE "
+                                 "ps.supplierId = ? ORDER BY i.productId, i.inventoryId"),
+                  {supplierId})) {
+        const qint64 id = row.value(QStringLiteral("productId")).toLongLong();
+        if (!stock.contains(id))
+            stock.insert(id, realOf(row.value(QStringLiteral("currentStock"))));
+    }
+    return ProductRows(rows, stock);
+}
+
 } // namespace orvanta

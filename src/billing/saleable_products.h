@@ -54,6 +54,10 @@ private:
     QHash<qint64, double> m_stock;
 };
 
+// One supplier's products as a purchase offers them, with each product's stock.
+// Throws DbError.
+ProductRows readSupplierProducts(DBHelper& db, const QVariant& supplierId);
+
 // What the sales counter can sell: one row per product (its cheapest priced
 // supplier link), kept when the product is non-stock or its first stock record
 // is above 0. Nothing is held in memory: every question is one query walking an

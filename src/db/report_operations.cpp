@@ -232,8 +232,8 @@ ReportDataOperations::Start ReportDataOperations::getViewStart(const ViewQuery& 
     });
 }
 
-DbRows ReportDataOperations::getViewPage(const ViewQuery& q, const ViewPage& page) {
-    return attempt<DbRows>(errorPrefix(q), {}, [&] {
+Result<DbRows> ReportDataOperations::getViewPage(const ViewQuery& q, const ViewPage& page) {
+    return capture(QStringLiteral("The report's rows could not be read"), [&] {
         ViewStatement statement = viewStatement(q);
         // Unsorted, the view's own statement lets SQLite stop after the page.
         if (!page.sortColumn.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/db_row.h"
+#include "db/failure.h"
 
 #include <QDate>
 
@@ -58,8 +59,8 @@ public:
         qint64 rowCount = 0;
     };
     Start getViewStart(const ViewQuery& query, int pageSize);
-    // One stretch of those rows, dates shortened alike; empty on failure.
-    DbRows getViewPage(const ViewQuery& query, const ViewPage& page);
+    // One stretch of those rows, dates shortened alike.
+    Result<DbRows> getViewPage(const ViewQuery& query, const ViewPage& page);
 
 private:
     DBHelper& m_db;

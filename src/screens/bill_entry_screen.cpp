@@ -1,5 +1,6 @@
 #include "screens/bill_entry_screen.h"
 
+#include "billing/payment_method.h"
 #include "db/master_data_operations.h"
 
 #include "billing/money.h"
@@ -224,8 +225,13 @@ QWidget* BillEntryScreen::buildItems() {
 // ---- party ----
 
 void BillEntryScreen::refreshParties() {
-    m_party->setItems(readParties());
-    m_party->setSelectedValue(m_controller.partyId());
+    // The list keeps what it offered when the parties cannot be read.
+    const QString doing =
+        QStringLiteral("The %1 list could not be read").arg(m_texts.partyLabel.toLower());
+    runShowingFailure(m_messages, doing, [this] {
+        m_party->setItems(readParties());
+        m_party->setSelectedValue(m_controller.partyId());
+    });
 }
 
 void BillEntryScreen::chooseParty(const QVariant& partyId) {
@@ -325,9 +331,12 @@ void BillEntryScreen::pay() {
     if (!m_controller.isSaved())
         return;
     QDialog* dialog = PaymentDialog::ask(
-        this, m_controller.totalAmount(), BillController::kPaymentMethods,
-        m_controller.paymentMethod(),
-        [this](const QString& method) { m_controller.setPaymentMethod(method); },
+        this, m_controller.totalAmount(), paymentMethodTexts(kCounterMethods),
+        paymentMethodText(m_controller.paymentMethod()),
+        [this](const QString& text) {
+            if (const std::optional<PaymentMethod> method = paymentMethodNamed(text))
+                m_controller.setPaymentMethod(*method);
+        },
         [this] {
             QList<QVariant> moved;
             for (const InvoiceLine& line : m_controller.bill().lines())
@@ -374,9 +383,10 @@ QList<StandardDropdown::Item> BillEntryScreen::customerItems(const DbRows& custo
     return items;
 }
 
-QVariant BillEntryScreen::customerNamedOrFirst(const DbRows& customers, const QString& name) {
+QVariant BillEntryScreen::walkInCustomerOrFirst(const DbRows& customers) {
     for (const DbRow& row : customers)
-        if (row.value(QStringLiteral("customerName")).toString() == name)
+        if (row.value(QStringLiteral("customerName")).toString() ==
+            CustomerOperations::kCashCustomerName)
             return row.value(QStringLiteral("customerId"));
     return customers.isEmpty() ? QVariant() : customers.first().value(QStringLiteral("customerId"));
 }
@@ -492,6 +502,10 @@ void BillEntryScreen::focusScanSoon(int milliseconds) {
         if (scan->isEnabled())
             scan->setFocus();
     });
+}
+
+void BillEntryScreen::showFailure(const Failure& failure) {
+    m_messages->showFailure(failure);
 }
 
 void BillEntryScreen::showMessage(const QString& text, int milliseconds) {

@@ -18,6 +18,7 @@ class BillLineTable;
 class BillTotalsPanel;
 class DBHelper;
 class MessageBar;
+struct Failure;
 class ProductCatalogue;
 class ProductScanField;
 struct BillDocumentSource;
@@ -65,8 +66,8 @@ protected:
     static QList<StandardDropdown::Item> activeSupplierItems(DBHelper& db);
     // Every customer, as sales and sales returns offer them.
     static QList<StandardDropdown::Item> customerItems(const DbRows& customers);
-    // The customer of that name, else the first one, else none.
-    static QVariant customerNamedOrFirst(const DbRows& customers, const QString& name);
+    // The walk-in customer (the stored "Cash" row), else the first one, else none.
+    static QVariant walkInCustomerOrFirst(const DbRows& customers);
     virtual const ProductCatalogue* catalogue() const = 0;
     // The product list: the kind's columns and what a chosen row does first.
     virtual void showProductList() = 0;
@@ -105,6 +106,7 @@ protected:
     void newBill();
     void render();
     void showMessage(const QString& text, int milliseconds = 1000);
+    void showFailure(const Failure& failure);
     void focusScanSoon(int milliseconds = 100);
     // The scan field takes the focus back when the dialog closes.
     void focusScanAfter(QDialog* dialog);

@@ -274,7 +274,7 @@ void InvoiceDetailPage::showPaymentMethodDialog() {
 // saying "processed" while recording nothing would leave the invoice owing.
 void InvoiceDetailPage::showAmountDialog(double remaining, const QString& method) {
     const bool sales = m_side == PaymentSide::Sales;
-    const bool cash = method == QLatin1String("Cash");
+    const bool cash = paymentMethodNamed(method) == PaymentMethod::Cash;
     CashPaymentDialog::ask(
         this, remaining,
         {cash ? (sales ? QStringLiteral("Amount Received") : QStringLiteral("Amount to Pay"))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "billing/invoice_payments.h"
+#include "billing/payment_method.h"
 #include "db/db_row.h"
 
 #include <QWidget>
@@ -55,7 +56,7 @@ private:
     DbRow m_invoiceRow;
     PaymentPosition m_position;
     bool m_isPaid = false;
-    QString m_paymentMethod = QStringLiteral("Cash");
+    QString m_paymentMethod = paymentMethodText(PaymentMethod::Cash);
 
     QStackedWidget* m_navigation;
     RowTableView* m_lines = nullptr;

@@ -1,5 +1,6 @@
 #include "screens/master_screen.h"
 
+#include "db/failure.h"
 #include "screens/master_screen_parts.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/row_table.h"
@@ -53,15 +54,27 @@ void MasterScreen::arrange(QWidget* formCard, QWidget* listCard) {
 }
 
 void MasterScreen::reload() {
-    if (!m_setup.searchReadsStore)
-        m_all = readRows();
+    if (!m_setup.searchReadsStore && !readAll())
+        return;
     search(m_search->text());
 }
 
 void MasterScreen::search(const QString& text) {
-    if (m_setup.searchReadsStore)
-        m_all = readRows();
+    if (m_setup.searchReadsStore && !readAll())
+        return;
     showRows(rowsContaining(m_all, m_setup.searchColumns, text));
+}
+
+bool MasterScreen::readAll() {
+    Result<DbRows> rows =
+        capture(QStringLiteral("The list could not be read"), [this] { return readRows(); });
+    if (!rows) {
+        // The list keeps what it showed; the next search or save reads again.
+        m_messages->showFailure(rows.error());
+        return false;
+    }
+    m_all = std::move(*rows);
+    return true;
 }
 
 void MasterScreen::showRows(const DbRows& rows) {
@@ -122,11 +135,15 @@ void MasterScreen::notifyChanged() {
         m_changed();
 }
 
-void MasterScreen::saveClicked() {
-    save();
+void MasterScreen::save() {
+    saveClicked();
 }
 
-void MasterScreen::save() {
+void MasterScreen::saveClicked() {
+    saveForm();
+}
+
+void MasterScreen::saveForm() {
     if (!formComplete()) {
         showMissing();
         return;

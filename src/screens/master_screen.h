@@ -72,6 +72,7 @@ protected:
     // Lays the form card and the list card out; the product screen scrolls them.
     virtual void arrange(QWidget* formCard, QWidget* listCard);
 
+    // Throws what the data layer throws; the screen shows it.
     virtual DbRows readRows() = 0;
     virtual void fillForm(const DbRow& row) = 0;
     virtual void emptyForm() = 0;
@@ -85,8 +86,10 @@ protected:
     // a refusal is Failed, which shows the screen's own text.
     SaveResult resultOf(const WriteResult& written);
     virtual DeleteResult deleteRecord(const DbRow& row) = 0;
-    // The Save/Update button; by default the save action.
+    // The save action (F2 and the Save/Update button); by default saveForm().
     virtual void saveClicked();
+    // Saves the form when it is complete.
+    void saveForm();
     // Whether a save now updates a stored record (the message says so).
     virtual bool updatesRecord() const { return isEditing(); }
     // A single click on a line; by default nothing.
@@ -124,6 +127,9 @@ protected:
 
 private:
     void highlightEdited();
+    // Reads the rows into m_all; false, with the failure shown, when they
+    // could not be read.
+    bool readAll();
 
     DBHelper& m_db;
     MasterScreenSetup m_setup;

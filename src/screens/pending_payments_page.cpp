@@ -1,6 +1,7 @@
 #include "screens/pending_payments_page.h"
 
 #include "billing/money.h"
+#include "billing/payment_method.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
 #include "db/master_data_operations.h"
@@ -101,8 +102,7 @@ PendingPaymentsPage::PendingPaymentsPage(DBHelper& db, PaymentSide side,
     m_amount->setAccessibleName(QStringLiteral("Amount To Pay"));
     m_mode = new QComboBox(formBox);
     m_mode->setAccessibleName(QStringLiteral("Payment Mode"));
-    m_mode->addItems(
-        {QStringLiteral("Cash"), QStringLiteral("UPI"), QStringLiteral("Bank Transfer")});
+    m_mode->addItems(paymentMethodTexts(kPendingPaymentMethods));
     m_comments = new QLineEdit(formBox);
     m_comments->setAccessibleName(QStringLiteral("Comments"));
     m_comments->setMaxLength(InvoicePayments::kMaxCommentLength);

@@ -277,21 +277,25 @@ QBoxLayout* ProductPage::buildFields() {
 
     connect(m_category, &StandardDropdown::valueChosen, this, &ProductPage::setCategory);
     connect(m_category, &StandardDropdown::tapped, this, [this] {
-        QList<StandardDropdown::Item> items;
-        for (const DbRow& row : CategoryOperations(db()).getAllCategory())
-            items.append({textOf(row, QStringLiteral("categoryName")),
-                          row.value(QStringLiteral("categoryId"))});
-        m_category->setItems(items);
+        runShowingFailure(messages(), QStringLiteral("The categories could not be read"), [this] {
+            QList<StandardDropdown::Item> items;
+            for (const DbRow& row : CategoryOperations(db()).getAllCategory())
+                items.append({textOf(row, QStringLiteral("categoryName")),
+                              row.value(QStringLiteral("categoryId"))});
+            m_category->setItems(items);
+        });
     });
     connect(m_brand, &StandardDropdown::tapped, this, &ProductPage::reloadBrands);
     connect(m_uom, &StandardDropdown::valueChosen, this,
             [this](const QVariant& unit) { m_unit = unit.toString(); });
     connect(m_supplier, &StandardDropdown::tapped, this, [this] {
-        QList<StandardDropdown::Item> items;
-        for (const DbRow& row : SupplierOperations(db()).getAllSuppliers())
-            items.append({textOf(row, QStringLiteral("supplierName")),
-                          row.value(QStringLiteral("supplierId"))});
-        m_supplier->setItems(items);
+        runShowingFailure(messages(), QStringLiteral("The suppliers could not be read"), [this] {
+            QList<StandardDropdown::Item> items;
+            for (const DbRow& row : SupplierOperations(db()).getAllSuppliers())
+                items.append({textOf(row, QStringLiteral("supplierName")),
+                              row.value(QStringLiteral("supplierId"))});
+            m_supplier->setItems(items);
+        });
     });
     connect(m_activeSwitch, &QCheckBox::toggled, this, [this](bool on) {
         m_active = on ? QStringLiteral("Y") : QStringLiteral("N");
@@ -349,6 +353,11 @@ RowTableModel* ProductPage::buildListModel() {
 }
 
 void ProductPage::loadLookups() {
+    runShowingFailure(messages(), QStringLiteral("The drop-down lists could not be read"),
+                      [this] { readLookups(); });
+}
+
+void ProductPage::readLookups() {
     QList<StandardDropdown::Item> categories;
     m_categoryNames.clear();
     for (const DbRow& row : CategoryOperations(db()).getAllCategory()) {
@@ -414,13 +423,25 @@ void ProductPage::search(const QString&) {
 void ProductPage::showList() {
     const QString text = searchField()->text();
     list()->rowModel()->setSource([this, text](const std::optional<DbRow>& resumeAfter) {
-        ProductList::Page page = m_products.page(text, resumeAfter, kPageSize);
-        return RowTableModel::Page{std::move(page.lines), std::move(page.resumeAfter)};
+        Result<ProductList::Page> page =
+            capture(QStringLiteral("The product list could not be read"),
+                    [&] { return m_products.page(text, resumeAfter, kPageSize); });
+        if (!page) {
+            // The list stops here; searching again reads it anew.
+            messages()->showFailure(page.error());
+            return RowTableModel::Page{};
+        }
+        return RowTableModel::Page{std::move(page->lines), std::move(page->resumeAfter)};
     });
     markEdited(edited());
 }
 
 void ProductPage::reloadBrands() {
+    runShowingFailure(messages(), QStringLiteral("The brands could not be read"),
+                      [this] { readBrands(); });
+}
+
+void ProductPage::readBrands() {
     const QVariant categoryId = m_category->selectedValue();
     QList<StandardDropdown::Item> brands;
     if (categoryId.isNull()) {
@@ -599,7 +620,7 @@ void ProductPage::saveClicked() {
         return;
     }
     m_showErrors = false;
-    save();
+    saveForm();
 }
 
 MasterScreen::SaveResult ProductPage::writeRecord(const std::optional<DbRow>&) {

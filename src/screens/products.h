@@ -55,7 +55,9 @@ private:
     RowTableModel* buildListModel();
     void showList();
     void loadLookups();
+    void readLookups();
     void reloadBrands();
+    void readBrands();
     void setCategory(const QVariant& categoryId);
     void setNonStock(bool nonStock);
     bool checkRequired();

@@ -1,26 +1,15 @@
 #include "screens/purchase_page_simple.h"
 
 #include "billing/money.h"
-#include "db/db_error.h"
 #include "db/db_helper.h"
+#include "db/failure.h"
 #include "db/master_data_operations.h"
 #include "documents/number_text.h"
-#include "platform/console.h"
 #include "screens/supplier.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/product_list_dialog.h"
 
 namespace orvanta {
-
-namespace {
-
-// The columns a purchase line and the product list need, one supplier's links.
-const QString kSupplierProducts = QStringLiteral(
-    "SELECT productId, productName, barCodeNumber, purchasePrice, sellingPrice, mrp, "
-    "taxPercentage, taxId, discountPercentage, discountId, uom, productSupplierId, HSNCode, "
-    "nonStock, supplierId FROM productDetails WHERE supplierId = ?");
-
-} // namespace
 
 PurchasePageSimple::PurchasePageSimple(DBHelper& db, const QString& userName, qint64 userId,
                                        std::function<void()> close, QWidget* parent)
@@ -44,24 +33,15 @@ void PurchasePageSimple::partyChanged() {
         m_supplierProducts = ProductRows();
         return;
     }
-    try {
-        const DbRows rows = db().query(kSupplierProducts, {bill().partyId()});
-        QHash<qint64, double> stock;
-        for (const DbRow& row : db().query(
-                 QStringLiteral(
-                     "SELECT i.productId, i.currentStock FROM inventory i JOIN productSupplier ps "
-                     "ON ps.productId = i.productId WHERE ps.supplierId = ? "
-                     "ORDER BY i.productId, i.inventoryId"),
-                 {bill().partyId()})) {
-            const qint64 id = row.value(QStringLiteral("productId")).toLongLong();
-            if (!stock.contains(id))
-                stock.insert(id, realOf(row.value(QStringLiteral("currentStock"))));
-        }
-        m_supplierProducts = ProductRows(rows, stock);
-    } catch (const std::exception& e) {
-        console(QStringLiteral("Error loading supplier products: ") + errorText(e));
+    Result<ProductRows> products =
+        capture(QStringLiteral("The supplier's products could not be read"),
+                [this] { return readSupplierProducts(db(), bill().partyId()); });
+    if (!products) {
+        showFailure(products.error());
         m_supplierProducts = ProductRows();
+        return;
     }
+    m_supplierProducts = std::move(*products);
 }
 
 void PurchasePageSimple::showProductList() {

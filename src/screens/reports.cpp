@@ -315,8 +315,15 @@ void ReportsPage::loadReportData() {
 void ReportsPage::showRows() {
     static_assert(ReportGridModel::kPageSize == ReportSession::kPageSize);
     // Later pages and other orders are read from the database as they are shown.
-    m_model->setRows(m_session.rowCount(), m_session.rows(),
-                     [this](const ViewPage& page) { return m_session.readRows(page); });
+    m_model->setRows(m_session.rowCount(), m_session.rows(), [this](const ViewPage& page) {
+        Result<DbRows> rows = m_session.readRows(page);
+        if (!rows) {
+            // The page stays empty; turning to it again reads it anew.
+            m_messages->showFailure(rows.error());
+            return DbRows{};
+        }
+        return std::move(*rows);
+    });
     m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     for (int column = 0; column < m_model->columnCount(); ++column)
         m_grid->setColumnWidth(column, 150);

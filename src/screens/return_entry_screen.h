@@ -1,6 +1,6 @@
 #pragma once
 
-#include "billing/saleable_products.h"
+#include "billing/return_catalogue.h"
 #include "screens/bill_entry_screen.h"
 
 #include <optional>
@@ -8,19 +8,6 @@
 namespace orvanta {
 
 class InvoicePickerField;
-
-// The products a return offers, and for a barcode not among them while an
-// invoice is chosen, the product it belongs to: adding that one is refused
-// with a message naming the invoice rather than passing in silence.
-class ReturnCatalogue : public ProductRows {
-public:
-    ReturnCatalogue() = default;
-    ReturnCatalogue(DbRows rows, const DBHelper* db) : ProductRows(std::move(rows), {}), m_db(db) {}
-    std::optional<DbRow> byBarcode(const QString& code) const override;
-
-private:
-    const DBHelper* m_db = nullptr; // set while an invoice is chosen
-};
 
 // What the two return screens share: the party's invoice the goods come back
 // against (a field listing the party's invoices from the database as it is

@@ -32,7 +32,7 @@ void SalesPageSimple::loadInitialData() {
 
 void SalesPageSimple::selectDefaultCustomer() {
     refreshParties();
-    chooseParty(customerNamedOrFirst(m_customers, QStringLiteral("Walk-in Customer")));
+    chooseParty(walkInCustomerOrFirst(m_customers));
     render();
 }
 

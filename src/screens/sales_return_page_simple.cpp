@@ -19,7 +19,7 @@ SalesReturnPageSimple::SalesReturnPageSimple(DBHelper& db, const QString& userNa
 
 void SalesReturnPageSimple::selectDefaultCustomer() {
     refreshParties();
-    chooseParty(customerNamedOrFirst(m_customers, QStringLiteral("cash")));
+    chooseParty(walkInCustomerOrFirst(m_customers));
     render();
 }
 

@@ -4,7 +4,7 @@
 
 namespace orvanta {
 
-// Goods a customer brings back (credit note): the customer ("cash" by
+// Goods a customer brings back (credit note): the customer (the walk-in "Cash" by
 // default), one of the customer's sales invoices, its products up to what is
 // left to return; saving raises stock on each line's own link.
 class SalesReturnPageSimple : public ReturnEntryScreen {

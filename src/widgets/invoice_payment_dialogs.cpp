@@ -3,6 +3,7 @@
 #include "billing/invoice_list.h"
 #include "billing/invoice_payments.h"
 #include "billing/money.h"
+#include "billing/payment_method.h"
 #include "billing/upi_payment.h"
 #include "platform/clock.h"
 #include "platform/settings.h"
@@ -140,9 +141,11 @@ PaymentMethodDialog::PaymentMethodDialog(QWidget* parent, double remaining, cons
         QString name;
         QColor colour;
     };
-    const Choice choices[] = {{QStringLiteral("Cash"), Styles::success()},
-                              {QStringLiteral("UPI"), QColor(0x6a, 0x1b, 0x9a)},
-                              {QStringLiteral("Card"), Styles::primary()}};
+    static_assert(std::size(kInvoiceDetailMethods) == 3);
+    const Choice choices[] = {
+        {paymentMethodText(kInvoiceDetailMethods[0]), Styles::success()},
+        {paymentMethodText(kInvoiceDetailMethods[1]), QColor(0x6a, 0x1b, 0x9a)},
+        {paymentMethodText(kInvoiceDetailMethods[2]), Styles::primary()}};
     auto* choiceRow = new QHBoxLayout;
     int id = 0;
     for (const Choice& choice : choices) {
@@ -210,7 +213,7 @@ PaymentMethodDialog::PaymentMethodDialog(QWidget* parent, double remaining, cons
 
 QString PaymentMethodDialog::method() const {
     QAbstractButton* chosen = m_choices->checkedButton();
-    return chosen ? chosen->text() : QStringLiteral("Cash");
+    return chosen ? chosen->text() : paymentMethodText(PaymentMethod::Cash);
 }
 
 void PaymentMethodDialog::choose(const QString& method) {
@@ -220,7 +223,7 @@ void PaymentMethodDialog::choose(const QString& method) {
             m_details->setCurrentIndex(m_choices->id(button));
             return;
         }
-    choose(QStringLiteral("Cash"));
+    choose(paymentMethodText(PaymentMethod::Cash));
 }
 
 void PaymentMethodDialog::continueWithChoice() {

@@ -1,5 +1,7 @@
 #include "widgets/message_bar.h"
 
+#include "db/failure.h"
+#include "platform/console.h"
 #include "widgets/styles.h"
 
 #include <QEvent>
@@ -15,6 +17,11 @@ MessageBar::MessageBar(QWidget* parent) : QLabel(parent) {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &QWidget::hide);
     parent->installEventFilter(this);
+}
+
+void MessageBar::showFailure(const Failure& failure) {
+    console(failure.what + QStringLiteral(" (") + failure.cause + QLatin1Char(')'));
+    showMessage(failure.what, 4000, Tone::Error);
 }
 
 void MessageBar::showMessage(const QString& text, int milliseconds, Tone tone) {

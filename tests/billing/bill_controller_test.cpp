@@ -86,7 +86,7 @@ TEST_F(BillControllerTest, SaleSavesOncePaysTheTotalAndStartsANewBill) {
     EXPECT_FALSE(bill.save().done) << "saving twice is impossible";
     EXPECT_EQ(count("SELECT * FROM salesMasters"), 1);
 
-    bill.setPaymentMethod("UPI");
+    bill.setPaymentMethod(PaymentMethod::Upi);
     const auto paid = bill.pay();
     ASSERT_TRUE(paid.done) << paid.message.toStdString();
     EXPECT_EQ(paid.message, "Payment processed successfully");
@@ -105,7 +105,7 @@ TEST_F(BillControllerTest, SaleSavesOncePaysTheTotalAndStartsANewBill) {
     EXPECT_TRUE(bill.invoiceNumber().isEmpty());
     EXPECT_TRUE(bill.comments().isEmpty());
     EXPECT_EQ(bill.flatDiscountText(), "0.00");
-    EXPECT_EQ(bill.paymentMethod(), "UPI");
+    EXPECT_EQ(bill.paymentMethod(), PaymentMethod::Upi);
     EXPECT_EQ(bill.pickedDate(), QDate(2025, 3, 10));
     bill.choosePartyId(1);
     EXPECT_EQ(bill.invoiceNumber(), "SINV-2025-0002");

@@ -172,10 +172,10 @@ TEST_F(ReportDataTest, CountAndPagesOfTheSameRows) {
     ASSERT_EQ(many.firstPage.size(), 100);
     EXPECT_EQ(many.firstPage.last().value("n"), 100);
     EXPECT_EQ(many.firstPage.last().value("entryDate"), "2025-03-01");
-    EXPECT_EQ(notes(m_reports.getViewPage(march, {0, 2, {}, false})), all.mid(0, 2));
-    EXPECT_EQ(notes(m_reports.getViewPage(march, {2, 2, {}, false})), all.mid(2, 2));
-    EXPECT_EQ(notes(m_reports.getViewPage(march, {4, 2, {}, false})), all.mid(4));
-    EXPECT_EQ(m_reports.getViewPage(march, {0, 1, {}, false})[0].value("invoiceDate"),
+    EXPECT_EQ(notes(m_reports.getViewPage(march, {0, 2, {}, false}).value()), all.mid(0, 2));
+    EXPECT_EQ(notes(m_reports.getViewPage(march, {2, 2, {}, false}).value()), all.mid(2, 2));
+    EXPECT_EQ(notes(m_reports.getViewPage(march, {4, 2, {}, false}).value()), all.mid(4));
+    EXPECT_EQ(m_reports.getViewPage(march, {0, 1, {}, false}).value()[0].value("invoiceDate"),
               "2025-03-07");
     EXPECT_EQ(start.firstPage[0].value("invoiceDate"), "2025-03-07");
 
@@ -191,17 +191,17 @@ TEST_F(ReportDataTest, CountAndPagesOfTheSameRows) {
     };
     for (const auto& order : orders) {
         const ViewPage page{0, 10, order.column, order.descending};
-        EXPECT_EQ(notes(m_reports.getViewPage(march, page)), order.notes) << order.column;
+        EXPECT_EQ(notes(m_reports.getViewPage(march, page).value()), order.notes) << order.column;
     }
-    EXPECT_EQ(notes(m_reports.getViewPage(march, {3, 10, "note", false})),
+    EXPECT_EQ(notes(m_reports.getViewPage(march, {3, 10, "note", false}).value()),
               QStringList({"march", "today"}));
 
     m_console->clear();
     EXPECT_EQ(m_reports.getViewStart({"visits", "noSuchColumn", "date", "yes"}, 2).rowCount, 0);
     EXPECT_TRUE(m_console->hasLineStartingWith("Error fetching view data from visits: "));
-    m_console->clear();
-    EXPECT_TRUE(m_reports.getViewPage(march, {0, 10, "no\"such", false}).isEmpty());
-    EXPECT_TRUE(m_console->hasLineStartingWith("Error fetching view data from visits: "));
+    const Result<DbRows> unsorted = m_reports.getViewPage(march, {0, 10, "no\"such", false});
+    ASSERT_FALSE(unsorted.has_value());
+    EXPECT_TRUE(unsorted.error().what.startsWith("The report's rows could not be read: "));
 }
 
 } // namespace

@@ -134,7 +134,8 @@ TEST_F(StockReportViewsTest, LongCurrentStockCountsTheRowsItShows) {
     EXPECT_EQ(start.rowCount, all.size());
     EXPECT_EQ(links(start.firstPage), links(all.mid(0, 100)));
     EXPECT_EQ(
-        links(m_reports.getViewPage({"view_CurrentStock", "", "", "no"}, {1300, 100, {}, false})),
+        links(m_reports.getViewPage({"view_CurrentStock", "", "", "no"}, {1300, 100, {}, false})
+                  .value()),
         links(all.mid(1300)));
 }
 

@@ -123,12 +123,20 @@ TEST_F(ProductPageTest, MissingFieldsAreRefusedWithOneMessage) {
     EXPECT_EQ(count("SELECT * FROM products"), 0);
 }
 
-TEST_F(ProductPageTest, F2WithOnlyANameSavesTheProductRowSilently) {
-    text("productName")->setText("Loose Sugar");
-    m_page->save(); // F2
-    EXPECT_EQ(count("SELECT * FROM products WHERE categoryId IS NULL AND brandId IS NULL"), 1);
-    EXPECT_EQ(count("SELECT * FROM productSupplier"), 0);
-    EXPECT_TRUE(message().isEmpty());
+// F2 makes the checks the Save button makes: a product with only a name is
+// refused the same way, not saved without category, unit or price.
+TEST_F(ProductPageTest, F2ChecksTheFormLikeTheSaveButton) {
+    ProductPage* page = m_page.release();
+    ShortcutWrapper wrapper(
+        page, [page] { page->save(); }, [] {});
+    wrapper.show();
+    wrapper.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&wrapper));
+    page->findChild<StandardTextField*>("productName")->setText("Loose Sugar");
+    QTest::keyClick(page->findChild<StandardTextField*>("productName")->lineEdit(), Qt::Key_F2);
+    EXPECT_EQ(page->findChild<MessageBar*>()->lastMessage(), "Please fill all required fields");
+    EXPECT_TRUE(page->findChild<StandardTextField*>("hsnField")->errorFlag());
+    EXPECT_EQ(count("SELECT * FROM products"), 0);
 }
 
 TEST_F(ProductPageTest, SecondSupplierAddsALineAndDeletingOneLineKeepsTheOther) {
@@ -289,11 +297,13 @@ TEST_F(ProductPageTest, ABarcodeOfAnotherProductIsSavedOnlyAfterConfirmation) {
     EXPECT_EQ(message(), "Product added successfully");
 }
 
-TEST_F(ProductPageTest, SavingWithoutASupplierTwiceKeepsOneProduct) {
-    text("productName")->setText("Loose Sugar");
+// A second F2 right after a save finds the form emptied: it adds nothing.
+TEST_F(ProductPageTest, SavingTwiceKeepsOneProduct) {
+    fillTea(1);
     m_page->save(); // F2
     m_page->save();
     EXPECT_EQ(count("SELECT * FROM products"), 1);
+    EXPECT_EQ(message(), "Please fill all required fields");
 }
 
 } // namespace

@@ -80,6 +80,15 @@ TEST_F(SalesPageTest, OpensWithTheFirstCustomerAndAPreviewedNumber) {
     EXPECT_EQ(offered, QStringList({"Tea", "Repair"})) << "no stock, not offered";
 }
 
+// The walk-in customer is the stored "Cash" row wherever it stands in the list.
+TEST_F(SalesPageTest, OpensWithTheWalkInCustomerEvenWhenOthersComeFirst) {
+    m_db.execute("DELETE FROM customer");
+    m_db.execute("INSERT INTO customer (customerId, customerName) VALUES (1, 'Anand'), "
+                 "(2, 'Cash')");
+    SalesPageSimple counter(m_db, "Meera", 1);
+    EXPECT_EQ(counter.controller().partyId().toLongLong(), 2);
+}
+
 TEST_F(SalesPageTest, TwoScansMakeQuantityTwoAndTheThirdIsRefused) {
     scan("8901");
     EXPECT_TRUE(m_page->scanField()->text().isEmpty());
@@ -230,7 +239,8 @@ TEST_F(SalesPageTest, PaymentOfTheTotalAfterFlatDiscountMarksThePaidInvoice) {
     const DbRow master = *m_db.queryFirst("SELECT status, TotalPaid FROM salesMasters");
     EXPECT_EQ(master.value("status").toString(), "paid");
     EXPECT_EQ(master.value("TotalPaid").toDouble(), 0.0);
-    EXPECT_EQ(m_page->controller().paymentMethod(), "UPI") << "the method stays for the next bill";
+    EXPECT_EQ(m_page->controller().paymentMethod(), PaymentMethod::Upi)
+        << "the method stays for the next bill";
     EXPECT_TRUE(bill().lines().isEmpty());
     EXPECT_EQ(flat->text(), "0.00");
     EXPECT_FALSE(m_page->controller().partyId().isNull()) << "default customer again";

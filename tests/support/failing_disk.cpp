@@ -27,6 +27,8 @@ int closeFile(sqlite3_file* f) {
     return realOf(f)->pMethods->xClose(realOf(f));
 }
 int readFile(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
+    if (g_fault == FailingDisk::Fault::Unreadable)
+        return SQLITE_IOERR_READ;
     return realOf(f)->pMethods->xRead(realOf(f), buffer, amount, offset);
 }
 int writeFile(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
@@ -65,6 +67,9 @@ int shmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out)
     return realOf(f)->pMethods->xShmMap(realOf(f), page, size, extend, out);
 }
 int shmLock(sqlite3_file* f, int offset, int n, int flags) {
+    // Every read starts by locking its snapshot: with cached pages too, it fails.
+    if (g_fault == FailingDisk::Fault::Unreadable && (flags & SQLITE_SHM_LOCK))
+        return SQLITE_IOERR_SHMLOCK;
     return realOf(f)->pMethods->xShmLock(realOf(f), offset, n, flags);
 }
 void shmBarrier(sqlite3_file* f) {

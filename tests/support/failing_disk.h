@@ -4,7 +4,8 @@
 
 namespace orvanta::test {
 
-// A disk that can be made to refuse writes the way a full one does. While it
+// A disk that can be made to refuse writes the way a full one does, or to
+// refuse everything the way one that went away does. While it
 // exists it is SQLite's default file layer, so connections opened meanwhile
 // write through it; while a fault is set, every write to their files fails.
 // Close those connections before it goes; one exists at a time.
@@ -14,6 +15,7 @@ public:
         None,
         DiskFull,   // the write is refused as SQLite's SQLITE_FULL
         FolderFull, // the folder's quota is used up: SQLite sees a failed write
+        Unreadable, // the disk is gone: every read, lock and write fails
     };
 
     FailingDisk();

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <expected>
+#include <type_traits>
+
+namespace orvanta {
+
+// How a failure leaves the data layer: what failed, in the shop's words, for the
+// screen the user acts on; the cause, for the console; and its kind, for
+// callers that act on it. Exceptions stay inside the data layer and are turned
+// into a Failure at its boundary (`capture`).
+struct Failure {
+    enum class Kind {
+        Busy,     // another window holds the database past the wait
+        Unusable, // the database is damaged or not the program's
+        Refused,  // a rule of the shop's, or the program's own error
+        NotFound, // what was asked for is not there
+        Io,       // the disk could not be read or written
+    };
+
+    Kind kind = Kind::Refused;
+    QString what;
+    QString cause;
+
+    // `doing` says what was being done ("The categories could not be read");
+    // the shop's words for the store's trouble follow it.
+    static Failure from(const std::exception& e, const QString& doing);
+    // What the screen shows.
+    QString message() const { return what; }
+};
+
+template <typename T> using Result = std::expected<T, Failure>;
+
+// Runs a call into the data layer; what it throws comes back as a Failure.
+template <typename Operation>
+auto capture(const QString& doing, Operation&& operation)
+    -> Result<std::invoke_result_t<Operation>> {
+    using Value = std::invoke_result_t<Operation>;
+    try {
+        if constexpr (std::is_void_v<Value>) {
+            operation();
+            return {};
+        } else {
+            return operation();
+        }
+    } catch (const std::exception& e) {
+        return std::unexpected(Failure::from(e, doing));
+    }
+}
+
+} // namespace orvanta
