@@ -10,6 +10,7 @@
 #include "widgets/product_scan_field.h"
 #include "widgets/receipt_preview_dialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -51,6 +52,7 @@ protected:
         m_page = std::make_unique<SalesPageSimple>(m_db, "Meera", 1);
         m_page->resize(1400, 800);
         m_page->show();
+        QApplication::setActiveWindow(m_page.get());
     }
     void scan(const QString& code) {
         m_page->scanField()->setText(code);
@@ -89,6 +91,7 @@ TEST_F(ReceiptCounterTest, ACashSalePrintsOneReceiptAndKicksTheDrawerOnceAndF8Re
 
     // F8 reprints the last bill; the drawer stays shut.
     ASSERT_TRUE(m_page->printReceiptButton()->isEnabled());
+    QApplication::setActiveWindow(m_page.get()); // back from the payment dialog
     m_page->scanField()->setFocus();
     QTest::keyClick(m_page->scanField(), Qt::Key_F8);
     ASSERT_TRUE(printer.waitForJobs(2));

@@ -152,7 +152,10 @@ TEST_F(SettingsScreenTest, TheReceiptPrinterIsCheckedThenTriedWithATestReceipt) 
     retype(printerField, printer.url());
     auto* width = frame->findChild<QComboBox*>("paperWidth");
     width->setCurrentIndex(width->findText("58 mm"));
-    QTest::mouseClick(frame->findChild<QCheckBox*>("receiptCut"), Qt::LeftButton);
+    auto* cut = frame->findChild<QCheckBox*>("receiptCut");
+    cut->setFocus();
+    QTest::keyClick(cut, Qt::Key_Space);
+    ASSERT_TRUE(cut->isChecked());
     QTest::mouseClick(frame->findChild<QPushButton*>("printTestReceiptButton"), Qt::LeftButton);
     EXPECT_TRUE(printerField->errorText().isEmpty());
     ASSERT_TRUE(printer.waitForJobs(1));

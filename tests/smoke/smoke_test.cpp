@@ -374,14 +374,26 @@ TEST_F(SmokeTest, ACashSaleWithAutoPrintPrintsOneReceiptAndOpensTheDrawerOnce) {
         settings.setValue("receipt/cut", "true");
     }
 
+    ASSERT_NO_FATAL_FAILURE(enableAccessibility());
     ASSERT_NO_FATAL_FAILURE(startAndSignIn());
-    click(1019, 150); // the "Sales" quick-access icon
+    ASSERT_NO_FATAL_FAILURE(openFromMenu("Sales"));
+    bool scanField = false;
+    for (int i = 0; i < 30 && !scanField; ++i) {
+        scanField = focusedObject().second == "Scan/Search";
+        if (!scanField) {
+            keys({"Tab"});
+            QThread::msleep(120);
+        }
+    }
+    ASSERT_TRUE(scanField);
     type("8901234500055");
     keys({"Return"});
-    click(1182, 525); // "Save"
+    QThread::msleep(500);
+    // Either "Save" (the icon or the panel's button) saves the bill.
+    ASSERT_NO_FATAL_FAILURE(clickObject("push button", "Save"));
     ASSERT_TRUE(waitForValue("SELECT salesValue FROM salesMasters", "120"))
         << "the sale was not saved";
-    click(1182, 575);              // "Process Payment"
+    ASSERT_NO_FATAL_FAILURE(clickObject("push button", "Process Payment"));
     keys({"Tab", "Tab", "space"}); // Payment Method (Cash), Cancel, Confirm Payment
     ASSERT_TRUE(waitForValue("SELECT paymentMethod FROM payment WHERE flag = 'sales'", "Cash"));
 
