@@ -16,6 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <thread>
+#include <unistd.h>
+
 using namespace orvanta;
 using orvanta::test::billDocument;
 using orvanta::test::decodeEscPos;
@@ -264,6 +270,38 @@ TEST_F(ReceiptPrinting, FailuresSayWhyAndNameThePrinter) {
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), receiptBytes(toFile));
+}
+
+// A serial printer, played by a pseudo-terminal: the port is set up raw, so
+// the bytes arrive as sent.
+TEST_F(ReceiptPrinting, ASerialPrinterGetsTheJobThroughTheSerialPort) {
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+    // Kept open until the end: a pty whose every slave closed hangs up its master.
+    const ReceiptJob job = jobFor(
+        billDocument(DocumentKind::SalesInvoice, {teaLine()}),
+        QStringLiteral("serial://%1?baud=19200").arg(QString::fromLatin1(name)), 58, true, false);
+    const QByteArray expected = receiptBytes(job);
+    QByteArray arrived;
+    std::thread reader([&] {
+        char buffer[4096];
+        pollfd wait{master, POLLIN, 0};
+        while (arrived.size() < expected.size() && ::poll(&wait, 1, 5000) > 0) {
+            const ssize_t got = ::read(master, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            arrived.append(buffer, got);
+        }
+    });
+    const ReceiptOutcome outcome = printAndWait(job);
+    reader.join();
+    ::close(slave);
+    ::close(master);
+    EXPECT_TRUE(outcome.printed) << outcome.message.toStdString();
+    EXPECT_EQ(arrived.size(), expected.size());
+    EXPECT_TRUE(arrived == expected);
 }
 
 } // namespace
