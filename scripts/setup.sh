@@ -13,6 +13,7 @@ packages=(
     xvfb xauth xdotool
     dbus-daemon at-spi2-core python3-pyatspi
     libsodium-dev
+    qt6-serialport-dev libcups2-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "documents/invoice_pdf.h"
 
 #include "documents/document_error.h"
+#include "documents/document_font.h"
 #include "documents/invoice_content.h"
 
 #include <QBuffer>
@@ -57,15 +58,9 @@ struct Style {
     QColor color = Qt::black;
 };
 
-// Liberation Sans has Helvetica's metrics; naming it keeps the layout the same
-// wherever fontconfig would map "Helvetica" elsewhere. Letters it lacks (the
-// Indian scripts) come from the platform's fallback for their script, Noto on
-// Linux, Nirmala UI on Windows; the writer embeds every face it draws with.
 QFont fontOf(double size, bool bold) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::Helvetica);
+    QFont font = documentFont(bold);
     font.setPointSizeF(size);
-    font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }

@@ -14,6 +14,11 @@ const QString kUpiAddressKey = QStringLiteral("upi/payeeAddress");
 const QString kUpiNameKey = QStringLiteral("upi/payeeName");
 const QString kLastBackupFolderKey = QStringLiteral("backup/lastFolder");
 const QString kReceiptFooterKey = QStringLiteral("receipt/footer");
+const QString kReceiptPrinterKey = QStringLiteral("receipt/printer");
+const QString kReceiptWidthKey = QStringLiteral("receipt/width");
+const QString kReceiptAutoPrintKey = QStringLiteral("receipt/autoPrint");
+const QString kReceiptCutKey = QStringLiteral("receipt/cut");
+const QString kReceiptDrawerKey = QStringLiteral("receipt/drawer");
 
 struct Default {
     QString key;
@@ -25,6 +30,11 @@ const Default kDefaults[] = {
     {kUpiAddressKey, QString()},
     {kUpiNameKey, QString()},
     {kReceiptFooterKey, QStringLiteral("Thank you, visit again")},
+    {kReceiptPrinterKey, QString()},
+    {kReceiptWidthKey, QStringLiteral("80")},
+    {kReceiptAutoPrintKey, QStringLiteral("false")},
+    {kReceiptCutKey, QStringLiteral("false")},
+    {kReceiptDrawerKey, QStringLiteral("false")},
 };
 
 QString read(const QString& key) {
@@ -76,6 +86,37 @@ bool Settings::setShopValues(const ShopValues& values) {
     return write({{kUpiAddressKey, values.upiPayeeAddress},
                   {kUpiNameKey, values.upiPayeeName},
                   {kReceiptFooterKey, values.receiptFooter}});
+}
+
+namespace {
+// "true", "1", "yes" and "on" in any case, as people write them in the file.
+bool readFlag(const QString& key) {
+    const QString text = read(key).trimmed().toLower();
+    return text == QLatin1String("true") || text == QLatin1String("1") ||
+           text == QLatin1String("yes") || text == QLatin1String("on");
+}
+
+QString flagText(bool on) {
+    return on ? QStringLiteral("true") : QStringLiteral("false");
+}
+} // namespace
+
+Settings::ReceiptPrinterValues Settings::receiptPrinterValues() {
+    ReceiptPrinterValues values;
+    values.printer = read(kReceiptPrinterKey).trimmed();
+    values.widthMm = read(kReceiptWidthKey).trimmed() == QLatin1String("58") ? 58 : 80;
+    values.autoPrint = readFlag(kReceiptAutoPrintKey);
+    values.cut = readFlag(kReceiptCutKey);
+    values.drawer = readFlag(kReceiptDrawerKey);
+    return values;
+}
+
+bool Settings::setReceiptPrinterValues(const ReceiptPrinterValues& values) {
+    return write({{kReceiptPrinterKey, values.printer},
+                  {kReceiptWidthKey, QString::number(values.widthMm == 58 ? 58 : 80)},
+                  {kReceiptAutoPrintKey, flagText(values.autoPrint)},
+                  {kReceiptCutKey, flagText(values.cut)},
+                  {kReceiptDrawerKey, flagText(values.drawer)}});
 }
 
 QString Settings::lastBackupFolder() {

@@ -1,12 +1,15 @@
 #include "platform/settings_form.h"
 
+#include "platform/printer_address.h"
+
 #include <QRegularExpression>
 
 namespace orvanta {
 
 SettingsForm SettingsForm::load() {
     const Settings::ShopValues values = Settings::shopValues();
-    return {values.upiPayeeAddress, values.upiPayeeName, values.receiptFooter};
+    return {values.upiPayeeAddress, values.upiPayeeName, values.receiptFooter,
+            Settings::receiptPrinterValues()};
 }
 
 bool SettingsForm::isUpiAddress(const QString& text) {
@@ -25,6 +28,11 @@ QList<SettingsForm::Failure> SettingsForm::validate() const {
     if (!address.isEmpty() && upiPayeeName.trimmed().isEmpty())
         failures.append(
             {Field::upiPayeeName, QStringLiteral("Enter the name payers see for this UPI ID")});
+    const QString printer = receiptPrinter.printer.trimmed();
+    if (!printer.isEmpty() && !PrinterAddress::parse(printer))
+        failures.append(
+            {Field::receiptPrinter, QStringLiteral("Enter the printer in one of these forms:\n") +
+                                        PrinterAddress::examples()});
     return failures;
 }
 
@@ -35,8 +43,11 @@ SettingsForm::Outcome SettingsForm::save() const {
         outcome.message = QStringLiteral("Settings not saved: correct the marked fields");
         return outcome;
     }
+    Settings::ReceiptPrinterValues printer = receiptPrinter;
+    printer.printer = printer.printer.trimmed();
     if (!Settings::setShopValues(
-            {upiPayeeAddress.trimmed(), upiPayeeName.trimmed(), receiptFooter.trimmed()})) {
+            {upiPayeeAddress.trimmed(), upiPayeeName.trimmed(), receiptFooter.trimmed()}) ||
+        !Settings::setReceiptPrinterValues(printer)) {
         outcome.message =
             QStringLiteral("Settings could not be written to ") + Settings::filePath();
         return outcome;

@@ -10,7 +10,7 @@ namespace orvanta {
 // The Settings screen's form without its window: the values as typed, the
 // rules that stop a save, and the save into the settings file.
 struct SettingsForm {
-    enum class Field { upiPayeeAddress, upiPayeeName, receiptFooter };
+    enum class Field { upiPayeeAddress, upiPayeeName, receiptFooter, receiptPrinter };
     struct Failure {
         Field field;
         QString message;
@@ -24,6 +24,9 @@ struct SettingsForm {
     QString upiPayeeAddress;
     QString upiPayeeName;
     QString receiptFooter;
+    // The receipt printer (Settings::ReceiptPrinterValues); its address may be
+    // empty (no printer) or one of PrinterAddress's forms.
+    Settings::ReceiptPrinterValues receiptPrinter;
 
     // The values the settings file holds now.
     static SettingsForm load();

@@ -341,6 +341,7 @@ void BillEntryScreen::pay() {
             QList<QVariant> moved;
             for (const InvoiceLine& line : m_controller.bill().lines())
                 moved.append(line.productId);
+            const BillDocumentSource paid = documentSource();
             const BillController::Outcome outcome = m_controller.pay();
             showMessage(outcome.message);
             if (outcome.done) {
@@ -348,6 +349,8 @@ void BillEntryScreen::pay() {
                 billCleared(moved);
             }
             render();
+            if (outcome.done)
+                billPaid(paid);
         });
     focusScanAfter(dialog);
 }

@@ -74,6 +74,8 @@ protected:
     virtual void navigateToPartyPage() = 0;
     // After the party changed (none included).
     virtual void partyChanged() {}
+    // After a bill was paid, with what it was, once the screen is ready for the next one.
+    virtual void billPaid(const BillDocumentSource& paid) { Q_UNUSED(paid); }
     // After a new bill began; `soldOrBought` names the products the last bill moved.
     virtual void billCleared(const QList<QVariant>& soldOrBought) { Q_UNUSED(soldOrBought); }
     // A click on a line's plain cell.
@@ -111,6 +113,8 @@ protected:
     // The scan field takes the focus back when the dialog closes.
     void focusScanAfter(QDialog* dialog);
     QString partyName() const;
+    BillDocumentSource documentSource() const;
+    MessageBar* messageBar() const { return m_messages; }
 
 private:
     QWidget* buildHead();
@@ -121,7 +125,6 @@ private:
     void remove(int row);
     void savePdf();
     void print();
-    BillDocumentSource documentSource() const;
 
     DBHelper& m_db;
     BillController m_controller;

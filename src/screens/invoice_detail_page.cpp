@@ -2,18 +2,23 @@
 
 #include "billing/invoice_list.h"
 #include "billing/money.h"
+#include "billing/upi_payment.h"
 #include "db/db_error.h"
 #include "db/transaction_operations.h"
 #include "documents/invoice_document.h"
 #include "documents/invoice_output.h"
+#include "documents/receipt_output.h"
 #include "platform/console.h"
+#include "platform/settings.h"
 #include "screens/purchase_page_simple.h"
 #include "screens/sales_page_simple.h"
 #include "widgets/figure_label.h"
 #include "widgets/invoice_payment_dialogs.h"
 #include "widgets/message_bar.h"
+#include "widgets/receipt_actions.h"
 #include "widgets/row_table.h"
 #include "widgets/styles.h"
+#include "widgets/upi_qr_code.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -156,6 +161,13 @@ QWidget* InvoiceDetailPage::buildSummary() {
     auto* documents = new QHBoxLayout;
     documents->addWidget(pdf);
     documents->addWidget(print);
+    if (sales) {
+        auto* receipt = actionButton(QStringLiteral("Print Receipt"),
+                                     QStringLiteral("Print on the receipt printer"), box);
+        receipt->setObjectName(QStringLiteral("printReceiptButton"));
+        documents->addWidget(receipt);
+        connect(receipt, &QPushButton::clicked, this, &InvoiceDetailPage::printReceipt);
+    }
 
     auto* layout = new QVBoxLayout(box);
     layout->addLayout(head);
@@ -315,6 +327,21 @@ void InvoiceDetailPage::generatePrint() {
                 showMessage(result.message, result.seconds * 1000,
                             result.outcome == DocumentActionResult::Outcome::Failed);
         });
+}
+
+void InvoiceDetailPage::printReceipt() {
+    if (!m_receipts)
+        m_receipts = new ReceiptActions(this, m_messages);
+    try {
+        ReceiptJob job = savedSalesReceiptJob(m_db, m_invoiceRow, m_isPaid);
+        const QString payee = Settings::upiPayeeAddress();
+        if (!m_isPaid && !payee.trimmed().isEmpty())
+            job.extras.paymentQr = qrCodeImage(
+                upiPaymentText(payee, Settings::upiPayeeName(), m_position.remaining()), 4);
+        m_receipts->print(job, true);
+    } catch (const std::exception& e) {
+        showMessage(QStringLiteral("Receipt not printed: ") + errorText(e), 4000, true);
+    }
 }
 
 void InvoiceDetailPage::newBill() {

@@ -16,11 +16,13 @@ class FigureLabel;
 
 class DBHelper;
 class MessageBar;
+class ReceiptActions;
 class RowTableView;
 
 // One saved sales or purchase invoice in its own window: its lines, totals and
 // payment position (paid is the sum of its payment rows), a cash payment with
-// change, the UPI code or card details, the reprinted invoice as PDF or print,
+// change, the UPI code or card details, the reprinted invoice as PDF or print
+// (and, for a sale, as a receipt),
 // and a new bill of its kind opened inside the window.
 class InvoiceDetailPage : public QWidget {
     Q_OBJECT
@@ -45,6 +47,7 @@ private:
     void pay(const QString& amountText, const QString& method);
     void generatePdf();
     void generatePrint();
+    void printReceipt();
     void newBill();
     void showMessage(const QString& text, int milliseconds, bool error = false);
 
@@ -73,6 +76,7 @@ private:
     FigureLabel* m_party = nullptr;
     QPushButton* m_pay = nullptr;
     MessageBar* m_messages;
+    ReceiptActions* m_receipts = nullptr;
 };
 
 } // namespace orvanta

@@ -1,6 +1,7 @@
 #include "screens/sales_page_simple.h"
 
 #include "billing/money.h"
+#include "billing/payment_method.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
 #include "db/master_data_operations.h"
@@ -8,8 +9,13 @@
 #include "documents/number_text.h"
 #include "platform/console.h"
 #include "screens/customer.h"
+#include "widgets/bill_totals_panel.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/product_list_dialog.h"
+#include "widgets/receipt_actions.h"
+
+#include <QPushButton>
+#include <QShortcut>
 
 namespace orvanta {
 
@@ -22,8 +28,47 @@ SalesPageSimple::SalesPageSimple(DBHelper& db, const QString& userName, qint64 u
            QStringLiteral("All Products")},
           [this](const QVariant& productId) { return availableStock(productId); }, parent) {
     setObjectName(QStringLiteral("salesPage"));
+    m_userName = userName;
     build();
+    m_receipts = new ReceiptActions(this, messageBar());
+    m_printReceipt = totalsPanel()->addButton(QStringLiteral("Print Receipt (F8)"),
+                                              QStringLiteral("printReceiptButton"));
+    m_printReceipt->setEnabled(false);
+    connect(m_printReceipt, &QPushButton::clicked, this, &SalesPageSimple::printLastReceipt);
+    auto* key = new QShortcut(QKeySequence(Qt::Key_F8), this);
+    key->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(key, &QShortcut::activated, this, &SalesPageSimple::printLastReceipt);
     loadInitialData();
+}
+
+void SalesPageSimple::billPaid(const BillDocumentSource& paid) {
+    // The bill is saved and paid whatever happens to its receipt.
+    try {
+        ReceiptExtras extras;
+        extras.salesman = m_userName;
+        extras.paymentMethod = paymentMethodText(controller().paymentMethod());
+        m_lastReceipt =
+            receiptJobFor(buildBillDocument(db(), InvoiceKind::Sales, paid), extras, true);
+    } catch (const std::exception& e) {
+        m_lastReceipt.reset();
+        showMessage(QStringLiteral("Receipt not printed: ") + errorText(e), 4000);
+        return;
+    }
+    m_printReceipt->setEnabled(true);
+    if (m_lastReceipt->printer.autoPrint)
+        m_receipts->print(*m_lastReceipt, false);
+    // A reprint never opens the drawer again.
+    m_lastReceipt->kickDrawer = false;
+}
+
+void SalesPageSimple::printLastReceipt() {
+    if (!m_lastReceipt)
+        return;
+    // The settings may have changed since the bill was paid.
+    const Settings::ReceiptPrinterValues printer = Settings::receiptPrinterValues();
+    m_lastReceipt->printer = printer;
+    m_receipts->print(*m_lastReceipt, true);
+    focusScanSoon();
 }
 
 void SalesPageSimple::loadInitialData() {

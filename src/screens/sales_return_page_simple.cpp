@@ -1,7 +1,14 @@
 #include "screens/sales_return_page_simple.h"
 
+#include "db/db_error.h"
 #include "db/db_helper.h"
 #include "db/master_data_operations.h"
+#include "documents/receipt_output.h"
+#include "widgets/bill_totals_panel.h"
+#include "widgets/receipt_actions.h"
+
+#include <QPushButton>
+#include <QShortcut>
 
 namespace orvanta {
 
@@ -13,8 +20,38 @@ SalesReturnPageSimple::SalesReturnPageSimple(DBHelper& db, const QString& userNa
                          QStringLiteral("Sales Summary"), QStringLiteral("Select Product")},
                         QStringLiteral("Sales Invoice"), parent) {
     setObjectName(QStringLiteral("salesReturnPage"));
+    m_userName = userName;
     build();
+    m_receipts = new ReceiptActions(this, messageBar());
+    m_printReceipt = totalsPanel()->addButton(QStringLiteral("Print Receipt (F8)"),
+                                              QStringLiteral("printReceiptButton"));
+    connect(m_printReceipt, &QPushButton::clicked, this, &SalesReturnPageSimple::printReceipt);
+    auto* key = new QShortcut(QKeySequence(Qt::Key_F8), this);
+    key->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(key, &QShortcut::activated, this, &SalesReturnPageSimple::printReceipt);
     selectDefaultCustomer();
+}
+
+void SalesReturnPageSimple::rendered() {
+    ReturnEntryScreen::rendered();
+    if (m_printReceipt)
+        m_printReceipt->setEnabled(controller().isSaved());
+}
+
+void SalesReturnPageSimple::printReceipt() {
+    if (!controller().isSaved())
+        return;
+    try {
+        ReceiptExtras extras;
+        extras.salesman = m_userName;
+        m_receipts->print(
+            receiptJobFor(buildBillDocument(db(), InvoiceKind::SalesReturn, documentSource()),
+                          extras, false),
+            true);
+    } catch (const std::exception& e) {
+        showMessage(QStringLiteral("Receipt not printed: ") + errorText(e), 4000);
+    }
+    focusScanSoon();
 }
 
 void SalesReturnPageSimple::selectDefaultCustomer() {

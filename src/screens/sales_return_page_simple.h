@@ -2,11 +2,16 @@
 
 #include "screens/return_entry_screen.h"
 
+class QPushButton;
+
 namespace orvanta {
+
+class ReceiptActions;
 
 // Goods a customer brings back (credit note): the customer (the walk-in "Cash" by
 // default), one of the customer's sales invoices, its products up to what is
-// left to return; saving raises stock on each line's own link.
+// left to return; saving raises stock on each line's own link. A saved
+// credit note prints as a receipt with "Print Receipt (F8)".
 class SalesReturnPageSimple : public ReturnEntryScreen {
     Q_OBJECT
 public:
@@ -16,11 +21,16 @@ public:
 protected:
     QList<StandardDropdown::Item> readParties() override;
     void billCleared(const QList<QVariant>& returned) override;
+    void rendered() override;
 
 private:
     void selectDefaultCustomer();
+    void printReceipt();
 
     DbRows m_customers;
+    QString m_userName;
+    ReceiptActions* m_receipts = nullptr;
+    QPushButton* m_printReceipt = nullptr;
 };
 
 } // namespace orvanta

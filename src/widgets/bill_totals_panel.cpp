@@ -81,7 +81,7 @@ BillTotalsPanel::BillTotalsPanel(const QString& title, bool flatDiscount, bool p
     documents->addWidget(m_pdf);
     documents->addWidget(m_print);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = m_layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 16, 18, 16);
     layout->setSpacing(10);
     layout->addWidget(heading);
@@ -92,6 +92,18 @@ BillTotalsPanel::BillTotalsPanel(const QString& title, bool flatDiscount, bool p
         layout->addWidget(m_pay);
     layout->addLayout(documents);
     layout->addWidget(m_new);
+}
+
+QPushButton* BillTotalsPanel::addButton(const QString& text, const QString& objectName) {
+    QPushButton* button = panelButton(text, objectName, false, this);
+    // Beside "New", so the buttons above keep their places.
+    const int at = m_layout->indexOf(m_new);
+    m_layout->removeWidget(m_new);
+    auto* row = new QHBoxLayout();
+    row->addWidget(button);
+    row->addWidget(m_new);
+    m_layout->insertLayout(at, row);
+    return button;
 }
 
 QLabel* BillTotalsPanel::addRow(const QString& caption, const QString& colour) {

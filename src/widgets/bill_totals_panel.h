@@ -6,6 +6,7 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace orvanta {
 
@@ -29,6 +30,8 @@ public:
     QPushButton* pdfButton() const { return m_pdf; }
     QPushButton* printButton() const { return m_print; }
     QPushButton* newButton() const { return m_new; }
+    // A button of the kind's own, beside "New".
+    QPushButton* addButton(const QString& text, const QString& objectName);
     // The shown text of a row ("Sub Total"), for tests and accessibility.
     QString valueOf(const QString& row) const;
 
@@ -50,6 +53,7 @@ private:
     QPushButton* m_pdf;
     QPushButton* m_print;
     QPushButton* m_new;
+    QVBoxLayout* m_layout;
 };
 
 } // namespace orvanta

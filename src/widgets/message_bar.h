@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <functional>
 #include <utility>
+
+class QPushButton;
 
 namespace orvanta {
 
@@ -19,6 +22,12 @@ public:
     void showMessage(const QString& text, int milliseconds = 1000, Tone tone = Tone::Plain);
     // Shows what failed long enough to read, and writes its cause to the console.
     void showFailure(const Failure& failure);
+    // A message with a button at its end ("Retry") that runs `action` and
+    // takes the message away.
+    void showMessage(const QString& text, int milliseconds, Tone tone, const QString& actionText,
+                     std::function<void()> action);
+    // The button of the message shown now; null or hidden when it has none.
+    QPushButton* actionButton() const { return m_action; }
     // The last message shown, kept after it has gone.
     QString lastMessage() const { return m_last; }
 
@@ -26,10 +35,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void present(const QString& text, int milliseconds, Tone tone);
     void place();
+    void dismiss();
 
     QTimer m_timer;
     QString m_last;
+    QPushButton* m_action = nullptr; // beside the label in its parent, so it takes clicks
+    std::function<void()> m_onAction;
 };
 
 // Runs what a control does with the data layer; a failure is shown on the bar

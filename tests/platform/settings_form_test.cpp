@@ -1,3 +1,4 @@
+#include "platform/printer_address.h"
 #include "platform/settings.h"
 #include "platform/settings_form.h"
 #include "support/test_database.h"
@@ -40,7 +41,7 @@ TEST_F(SettingsFormTest, SavedValuesAreReadBackTrimmedAndTheFileStaysPrivate) {
     }
     EXPECT_EQ(SettingsForm::load().receiptFooter, "Thank you, visit again") << "the default";
 
-    const SettingsForm form{" anand@okaxis ", " Anand Stores ", " Come again soon "};
+    const SettingsForm form{" anand@okaxis ", " Anand Stores ", " Come again soon ", {}};
     const SettingsForm::Outcome outcome = form.save();
     EXPECT_TRUE(outcome.saved) << outcome.message.toStdString();
     EXPECT_EQ(outcome.message, "Settings saved");
@@ -53,21 +54,21 @@ TEST_F(SettingsFormTest, SavedValuesAreReadBackTrimmedAndTheFileStaysPrivate) {
               QFile::Permissions());
 
     // Clearing the payee is allowed: the UPI choice then says how to set one.
-    EXPECT_TRUE((SettingsForm{"", "", "Thanks"}.save().saved));
+    EXPECT_TRUE((SettingsForm{"", "", "Thanks", {}}.save().saved));
     EXPECT_EQ(Settings::upiPayeeAddress(), "");
 }
 
 TEST_F(SettingsFormTest, ARefusedSaveNamesTheFieldAndWritesNothing) {
-    ASSERT_TRUE((SettingsForm{"anand@upi", "Anand Stores", "Thanks"}.save().saved));
+    ASSERT_TRUE((SettingsForm{"anand@upi", "Anand Stores", "Thanks", {}}.save().saved));
     const QByteArray before = fileBytes();
 
     const struct {
         SettingsForm form;
         SettingsForm::Field field;
     } cases[] = {
-        {{"anand upi", "Anand Stores", "Bye"}, SettingsForm::Field::upiPayeeAddress},
-        {{"chai@ok1", "Chai House", "Bye"}, SettingsForm::Field::upiPayeeAddress},
-        {{"chai@okhdfc", "  ", "Bye"}, SettingsForm::Field::upiPayeeName},
+        {{"anand upi", "Anand Stores", "Bye", {}}, SettingsForm::Field::upiPayeeAddress},
+        {{"chai@ok1", "Chai House", "Bye", {}}, SettingsForm::Field::upiPayeeAddress},
+        {{"chai@okhdfc", "  ", "Bye", {}}, SettingsForm::Field::upiPayeeName},
     };
     for (const auto& c : cases) {
         const SettingsForm::Outcome outcome = c.form.save();
@@ -82,9 +83,81 @@ TEST_F(SettingsFormTest, ARefusedSaveNamesTheFieldAndWritesNothing) {
 
 TEST_F(SettingsFormTest, AFileThatCannotBeWrittenIsReportedNotCalledSaved) {
     ASSERT_TRUE(QDir().mkpath(Settings::filePath())); // a folder in the file's place
-    const SettingsForm::Outcome outcome = SettingsForm{"anand@upi", "Anand", "Thanks"}.save();
+    const SettingsForm::Outcome outcome = SettingsForm{"anand@upi", "Anand", "Thanks", {}}.save();
     EXPECT_FALSE(outcome.saved);
     EXPECT_EQ(outcome.message, "Settings could not be written to " + Settings::filePath());
 }
 
 } // namespace
+
+namespace {
+
+TEST(PrinterAddressTest, ReadsTheFourFormsAndRefusesTheRest) {
+    using Kind = PrinterAddress::Kind;
+    struct Case {
+        const char* text;
+        std::optional<Kind> kind;
+        const char* place;
+    };
+    const Case cases[] = {
+        {"tcp://192.168.1.50:9100", Kind::Tcp, "192.168.1.50:9100"},
+        {" tcp://printer.local:9100 ", Kind::Tcp, "printer.local:9100"},
+        {"file:///dev/usb/lp0", Kind::File, "/dev/usb/lp0"},
+        {"serial:///dev/ttyUSB0?baud=9600", Kind::Serial, "/dev/ttyUSB0"},
+        {"serial:///dev/ttyS0", Kind::Serial, "/dev/ttyS0"},
+        {"cups://Receipt_80", Kind::Cups, "CUPS queue Receipt_80"},
+        {"", std::nullopt, ""},
+        {"192.168.1.50:9100", std::nullopt, ""},
+        {"tcp://192.168.1.50", std::nullopt, ""},
+        {"tcp://192.168.1.50:0", std::nullopt, ""},
+        {"tcp://192.168.1.50:9100/x", std::nullopt, ""},
+        {"http://192.168.1.50:9100", std::nullopt, ""},
+        {"file://dev/usb/lp0", std::nullopt, ""},
+        {"file:///", std::nullopt, ""},
+        {"serial:///dev/ttyUSB0?baud=fast", std::nullopt, ""},
+        {"serial:///dev/ttyUSB0?baud=1234", std::nullopt, ""},
+        {"serial:///dev/ttyUSB0?speed=9600", std::nullopt, ""},
+        {"cups://", std::nullopt, ""},
+        {"cups://Receipt:631", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<PrinterAddress> address = PrinterAddress::parse(c.text);
+        ASSERT_EQ(address.has_value(), c.kind.has_value()) << c.text;
+        if (!address)
+            continue;
+        EXPECT_EQ(address->kind(), *c.kind) << c.text;
+        EXPECT_EQ(address->place(), c.place) << c.text;
+    }
+    EXPECT_EQ(PrinterAddress::parse("tcp://10.0.0.7:9101")->port(), 9101);
+    EXPECT_EQ(PrinterAddress::parse("serial:///dev/ttyUSB0?baud=19200")->baud(), 19200);
+    EXPECT_EQ(PrinterAddress::parse("serial:///dev/ttyUSB0")->baud(), 9600);
+}
+
+} // namespace
+
+TEST_F(SettingsFormTest, TheReceiptPrinterIsCheckedAndKeptWithItsOptions) {
+    SettingsForm form = SettingsForm::load();
+    EXPECT_TRUE(form.receiptPrinter.printer.isEmpty()) << "no printer until one is set";
+    EXPECT_EQ(form.receiptPrinter.widthMm, 80);
+    EXPECT_FALSE(form.receiptPrinter.autoPrint);
+
+    form.receiptPrinter.printer = "192.168.1.50:9100";
+    const SettingsForm::Outcome refused = form.save();
+    EXPECT_FALSE(refused.saved);
+    ASSERT_EQ(refused.failures.size(), 1);
+    EXPECT_EQ(refused.failures.first().field, SettingsForm::Field::receiptPrinter);
+    for (const char* example : {"tcp://192.168.1.50:9100", "file:///dev/usb/lp0",
+                                "serial:///dev/ttyUSB0?baud=9600", "cups://"})
+        EXPECT_TRUE(refused.failures.first().message.contains(example)) << example;
+    EXPECT_FALSE(QFile::exists(Settings::filePath())) << "nothing written";
+
+    form.receiptPrinter = {" tcp://192.168.1.50:9100 ", 58, true, true, true};
+    ASSERT_TRUE(form.save().saved);
+    const Settings::ReceiptPrinterValues stored = Settings::receiptPrinterValues();
+    EXPECT_EQ(stored.printer, "tcp://192.168.1.50:9100");
+    EXPECT_EQ(stored.widthMm, 58);
+    EXPECT_TRUE(stored.autoPrint);
+    EXPECT_TRUE(stored.cut);
+    EXPECT_TRUE(stored.drawer);
+    EXPECT_TRUE(fileBytes().contains("autoPrint=true"));
+}

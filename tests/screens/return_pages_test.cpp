@@ -1,6 +1,9 @@
+#include "platform/settings.h"
 #include "screens/purchase_return_page_simple.h"
 #include "screens/sales_page_simple.h"
 #include "screens/sales_return_page_simple.h"
+#include "support/esc_pos_decoder.h"
+#include "support/fake_receipt_printer.h"
 #include "support/test_database.h"
 #include "widgets/bill_line_table.h"
 #include "widgets/bill_totals_panel.h"
@@ -286,6 +289,40 @@ TEST_F(ReturnPagesTest, PurchaseReturnAgainstTheSuppliersInvoice) {
                   ->value("purchaseReturnValue")
                   .toDouble(),
               236.0);
+}
+
+} // namespace
+
+namespace {
+
+// A saved credit note prints as a receipt; the drawer stays shut.
+TEST_F(ReturnPagesTest, ASavedCreditNotePrintsAsAReceipt) {
+    {
+        SalesPageSimple counter(m_db, "Meera", 1);
+        counter.show();
+        scan(counter, "8901");
+        click(counter.totalsPanel()->saveButton());
+    }
+    orvanta::test::FakeReceiptPrinter printer;
+    ASSERT_TRUE(Settings::setReceiptPrinterValues({printer.url(), 58, true, true, true}));
+    SalesReturnPageSimple page(m_db, "Meera", 1);
+    page.resize(1400, 800);
+    page.show();
+    auto* receipt = page.findChild<QPushButton*>("printReceiptButton");
+    ASSERT_TRUE(receipt);
+    EXPECT_EQ(receipt->text(), "Print Receipt (F8)");
+    EXPECT_FALSE(receipt->isEnabled()) << "nothing saved to print yet";
+    typeInvoice(page, "SINV-2025-0001");
+    scan(page, "8901");
+    click(page.totalsPanel()->saveButton());
+    ASSERT_EQ(page.lastMessage(), "SalesReturn saved successfully (SRINV-2025-0001)");
+    click(receipt);
+    ASSERT_TRUE(printer.waitForJobs(1));
+    const auto decoded = orvanta::test::decodeEscPos(printer.jobs().first());
+    EXPECT_TRUE(decoded.error.isEmpty()) << decoded.error.toStdString();
+    EXPECT_EQ(decoded.image.width(), 384);
+    EXPECT_EQ(decoded.cuts, 1);
+    EXPECT_EQ(decoded.drawerKicks, 0);
 }
 
 } // namespace

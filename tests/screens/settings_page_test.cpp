@@ -3,12 +3,16 @@
 #include "db/master_data_operations.h"
 #include "db/user_privilege_operations.h"
 #include "platform/settings.h"
+#include "support/esc_pos_decoder.h"
+#include "support/fake_receipt_printer.h"
 #include "support/test_database.h"
 #include "widgets/commonwidgets.h"
 #include "widgets/invoice_payment_dialogs.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_window_frame.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -125,6 +129,49 @@ TEST_F(SettingsScreenTest, ABadUpiAddressIsRefusedBesideTheFieldAndNothingIsWrit
     clickSave(frame);
     EXPECT_TRUE(address->errorText().isEmpty());
     EXPECT_EQ(Settings::upiPayeeAddress(), "chaihouse@okaxis");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SettingsScreenTest, TheReceiptPrinterIsCheckedThenTriedWithATestReceipt) {
+    openHome({1, "Admin", "admin"});
+    PageWindowFrame* frame = openSettings();
+    ASSERT_TRUE(frame);
+    StandardTextField* printerField = field(frame, "receiptPrinter");
+    ASSERT_TRUE(printerField);
+    retype(printerField, "192.168.1.50:9100");
+    clickSave(frame);
+    EXPECT_FALSE(QFile::exists(Settings::filePath())) << "nothing written";
+    for (const char* example : {"tcp://192.168.1.50:9100", "file:///dev/usb/lp0",
+                                "serial:///dev/ttyUSB0?baud=9600", "cups://"})
+        EXPECT_TRUE(printerField->errorText().contains(example)) << example;
+
+    orvanta::test::FakeReceiptPrinter printer;
+    retype(printerField, printer.url());
+    auto* width = frame->findChild<QComboBox*>("paperWidth");
+    width->setCurrentIndex(width->findText("58 mm"));
+    auto* cut = frame->findChild<QCheckBox*>("receiptCut");
+    cut->setFocus();
+    QTest::keyClick(cut, Qt::Key_Space);
+    ASSERT_TRUE(cut->isChecked());
+    QTest::mouseClick(frame->findChild<QPushButton*>("printTestReceiptButton"), Qt::LeftButton);
+    EXPECT_TRUE(printerField->errorText().isEmpty());
+    ASSERT_TRUE(printer.waitForJobs(1));
+    const auto decoded = orvanta::test::decodeEscPos(printer.jobs().first());
+    EXPECT_EQ(decoded.image.width(), 384) << "the width as chosen, before saving";
+    EXPECT_EQ(decoded.cuts, 1);
+    EXPECT_EQ(decoded.drawerKicks, 0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return frame->findChild<MessageBar*>()->lastMessage() == "Receipt printed"; }));
+
+    clickSave(frame);
+    const Settings::ReceiptPrinterValues stored = Settings::receiptPrinterValues();
+    EXPECT_EQ(stored.printer, printer.url());
+    EXPECT_EQ(stored.widthMm, 58);
+    EXPECT_TRUE(stored.cut);
+    EXPECT_FALSE(stored.autoPrint);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "db/statement.h"
 #include "db/user_privilege_operations.h"
 #include "platform/folders.h"
+#include "support/esc_pos_decoder.h"
+#include "support/fake_receipt_printer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +15,7 @@
 #include <QPoint>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -350,6 +353,59 @@ TEST_F(SmokeTest, RingsUpASaleOfAProductEnteredThroughTheProductScreen) {
     keys({"Tab", "Tab", "space"}); // Payment Method, Cancel, Confirm Payment
     EXPECT_TRUE(waitForValue("SELECT paymentAmount FROM payment WHERE flag = 'sales'", "25"));
     EXPECT_TRUE(waitForValue("SELECT status FROM salesMasters", "paid"));
+}
+
+// A cash sale at the counter with the receipt printer set to print by itself:
+// one receipt reaches the printer, 80 mm wide, with one kick of the drawer.
+TEST_F(SmokeTest, ACashSaleWithAutoPrintPrintsOneReceiptAndOpensTheDrawerOnce) {
+    ASSERT_NO_FATAL_FAILURE(makeShop());
+    execute({"INSERT INTO supplier (supplierId, supplierName, activeOrNot) VALUES "
+             "(1, 'Kerala Traders', 'Active')",
+             "INSERT INTO products (productId, productName, barCodeNumber, nonStock) "
+             "VALUES (5, 'मसाला चाय', '8901234500055', 1)",
+             "INSERT INTO productSupplier VALUES ('5-1', 5, 1, 90, 130, 120)"});
+    orvanta::test::FakeReceiptPrinter printer;
+    {
+        QSettings settings(QDir(m_home.path()).filePath("Documents/Orvanta.ini"),
+                           QSettings::IniFormat);
+        settings.setValue("receipt/printer", printer.url());
+        settings.setValue("receipt/autoPrint", "true");
+        settings.setValue("receipt/drawer", "true");
+        settings.setValue("receipt/cut", "true");
+    }
+
+    ASSERT_NO_FATAL_FAILURE(enableAccessibility());
+    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
+    ASSERT_NO_FATAL_FAILURE(openFromMenu("Sales"));
+    bool scanField = false;
+    for (int i = 0; i < 30 && !scanField; ++i) {
+        scanField = focusedObject().second == "Scan/Search";
+        if (!scanField) {
+            keys({"Tab"});
+            QThread::msleep(120);
+        }
+    }
+    ASSERT_TRUE(scanField);
+    type("8901234500055");
+    keys({"Return"});
+    QThread::msleep(500);
+    // Either "Save" (the icon or the panel's button) saves the bill.
+    ASSERT_NO_FATAL_FAILURE(clickObject("push button", "Save"));
+    ASSERT_TRUE(waitForValue("SELECT salesValue FROM salesMasters", "120"))
+        << "the sale was not saved";
+    ASSERT_NO_FATAL_FAILURE(clickObject("push button", "Process Payment"));
+    keys({"Tab", "Tab", "space"}); // Payment Method (Cash), Cancel, Confirm Payment
+    ASSERT_TRUE(waitForValue("SELECT paymentMethod FROM payment WHERE flag = 'sales'", "Cash"));
+
+    ASSERT_TRUE(printer.waitForJobs(1, 20000)) << "no receipt reached the printer";
+    QThread::msleep(1500);
+    ASSERT_EQ(printer.jobs().size(), 1) << "one receipt for one bill";
+    const auto receipt = orvanta::test::decodeEscPos(printer.jobs().first());
+    EXPECT_TRUE(receipt.error.isEmpty()) << receipt.error.toStdString();
+    EXPECT_EQ(receipt.image.width(), 576);
+    EXPECT_GT(receipt.image.height(), 300);
+    EXPECT_EQ(receipt.drawerKicks, 1);
+    EXPECT_EQ(receipt.cuts, 1);
 }
 
 // A database file of random bytes: the program names the file and what is
