@@ -119,8 +119,8 @@ namespace {
 // above 0. Callers append a filter, an order and a limit.
 const QString kSaleable = QStringLiteral(
     "SELECT p.productId, p.productName, p.barCodeNumber, p.nonStock, p.uom, p.taxId, "
-    "t.taxPercentage, p.discountId, d.discountPercentage, ps.productSupplierId, "
-    "ps.sellingPrice, ps.mrp FROM products p "
+    "t.taxPercentage, t.cessPercentage, p.discountId, d.discountPercentage, "
+    "ps.productSupplierId, ps.sellingPrice, ps.mrp FROM products p "
     "JOIN productSupplier ps ON ps.rowid = (SELECT c.rowid FROM productSupplier c "
     "WHERE c.productId = p.productId AND c.sellingPrice IS NOT NULL "
     "ORDER BY c.sellingPrice, c.rowid LIMIT 1) "
@@ -203,8 +203,8 @@ std::optional<double> firstStockOf(const DBHelper& db, const QVariant& productId
 
 const QString kDetails = QStringLiteral(
     "SELECT productId, productName, barCodeNumber, sellingPrice, purchasePrice, mrp, "
-    "taxPercentage, taxId, discountPercentage, discountId, uom, productSupplierId, HSNCode, "
-    "nonStock, supplierId FROM productDetails WHERE 1 ");
+    "taxPercentage, cessPercentage, taxId, discountPercentage, discountId, uom, "
+    "productSupplierId, HSNCode, nonStock, supplierId FROM productDetails WHERE 1 ");
 
 const QString kDetailsContain =
     QStringLiteral("AND (instr(lower(productName), ?) > 0 OR instr(lower(barCodeNumber), ?) > 0) ");

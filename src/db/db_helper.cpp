@@ -7,6 +7,7 @@
 #include "db/sales_figures.h"
 #include "db/statement.h"
 #include "db/stock_report_views.h"
+#include "db/tax_model_schema.h"
 #include "db/transaction.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -38,6 +39,7 @@ const SchemaStep kSchemaSteps[] = {
     {ensurePaidAmounts, QStringLiteral("Error preparing paid amounts: ")},
     {ensureSalesFigures, QStringLiteral("Error preparing sales figures: ")},
     {ensureStockReportViews, QStringLiteral("Error preparing the stock report: ")},
+    {addTaxModel, QStringLiteral("Error preparing the tax model: ")},
 };
 
 const QString kNetworkWarning = QStringLiteral(

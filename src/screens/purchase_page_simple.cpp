@@ -17,8 +17,8 @@ namespace {
 // The columns a purchase line and the product list need, one supplier's links.
 const QString kSupplierProducts = QStringLiteral(
     "SELECT productId, productName, barCodeNumber, purchasePrice, sellingPrice, mrp, "
-    "taxPercentage, taxId, discountPercentage, discountId, uom, productSupplierId, HSNCode, "
-    "nonStock, supplierId FROM productDetails WHERE supplierId = ?");
+    "taxPercentage, cessPercentage, taxId, discountPercentage, discountId, uom, "
+    "productSupplierId, HSNCode, nonStock, supplierId FROM productDetails WHERE supplierId = ?");
 
 } // namespace
 
