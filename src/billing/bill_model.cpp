@@ -50,7 +50,9 @@ QString BillModel::add(const DbRow& productRow) {
                 productRow.value(QStringLiteral("productName")).toString());
         row = returnable->row;
     }
-    if (!row.value(QStringLiteral("taxId")).isNull() &&
+    // A product without a tax sells at 0 %; one naming a tax row that is gone
+    // cannot be priced.
+    if (!row.value(QStringLiteral("taxId")).toString().trimmed().isEmpty() &&
         row.value(QStringLiteral("taxPercentage")).isNull())
         return QStringLiteral("The tax of %1 is missing: choose its tax on the Products screen")
             .arg(row.value(QStringLiteral("productName")).toString());

@@ -167,6 +167,8 @@ QString documentTitle(const InvoiceDocument& document) {
             return QStringLiteral("INVOICE");
         if (document.registration == Registration::Composition || !document.company.hasGstin)
             return QStringLiteral("BILL OF SUPPLY");
+        if (document.fromBefore) // titled as it was printed
+            return QStringLiteral("TAX INVOICE");
         // Only exempt or nil-rated goods: nothing taxed to invoice.
         const bool taxed =
             document.lines.isEmpty() ||

@@ -58,6 +58,7 @@ InvoiceDocument reprint(DBHelper& db, const DbRow& master, InvoiceKind billKind)
     document.registration =
         registrationOf(master.value(QStringLiteral("registrationType")).toString());
     document.placeOfSupply = master.value(QStringLiteral("placeOfSupply")).toString();
+    document.fromBefore = master.value(QStringLiteral("registrationType")).isNull();
 
     const DbRows details =
         sales ? SalesOperations(db).getSalesDetailsByInvoiceId(document.invoiceNumber)

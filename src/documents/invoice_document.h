@@ -114,6 +114,7 @@ struct InvoiceDocument {
     Registration registration = Registration::Regular;
     QString placeOfSupply;
     bool interState = false; // IGST columns in place of CGST and SGST
+    bool fromBefore = false; // a reprint of an invoice saved before registrations were kept
     QString partyName;
     QString partyAddress;  // with partyGstin only
     QString partyGstin;    // empty when the party has none
