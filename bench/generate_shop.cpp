@@ -197,10 +197,15 @@ Rates addRates(DBHelper& db, const Progress& progress) {
     Rates rates;
     Transaction transaction(db);
     TaxOperations taxes(db);
-    for (const DbRow& tax : taxes.getAllTaxes()) // seeds the basic taxes
-        rates.taxIdByPercent.insert(qRound(tax.value(QStringLiteral("taxPercentage")).toDouble()),
-                                    tax.value(QStringLiteral("taxId")).toLongLong());
+    for (const DbRow& tax : taxes.getAllTaxes()) { // the slabs seeded on opening
+        const double percent = tax.value(QStringLiteral("taxPercentage")).toDouble();
+        if (percent == qRound(percent)) // 0.25% is no slab of the generator
+            rates.taxIdByPercent.insert(qRound(percent),
+                                        tax.value(QStringLiteral("taxId")).toLongLong());
+    }
     for (int percent : {12, 18, 28}) {
+        if (rates.taxIdByPercent.contains(percent))
+            continue;
         const qint64 id = taxes.insertTax(QStringLiteral("GST %1%").arg(percent), percent);
         require(id > 0, QStringLiteral("tax"));
         rates.taxIdByPercent.insert(percent, id);

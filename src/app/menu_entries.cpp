@@ -9,6 +9,8 @@ const QList<MenuEntry>& menuEntries() {
         {"Brand", "brand", "Brand", "Brand", "Masters"},
         {"Category", "category", "Category", "category", "Masters"},
         {"Products", "products", "Products", "products", "Masters"},
+        {"Taxes", "taxes", "Taxes", "Taxes", "Masters"},
+        {"Discounts", "discounts", "Discounts", "Discounts", "Masters"},
         {"Supplier", "supplier", "Supplier", "supplier", "Masters"},
         {"Customer", "customer", "Customer", "customer", "Masters"},
         {"Settings", "settings", "Settings", "", "Masters"},

@@ -10,6 +10,7 @@
 #include "screens/products.h"
 #include "screens/purchase_page_simple.h"
 #include "screens/purchase_return_page_simple.h"
+#include "screens/rate_page.h"
 #include "screens/reports.h"
 #include "screens/sales_page_simple.h"
 #include "screens/sales_return_page_simple.h"
@@ -139,11 +140,19 @@ template <typename Screen> QWidget* masterScreen(const ScreenContext& context) {
         page, [page] { page->save(); }, context.close);
 }
 
+template <RateMaster::Kind kind> QWidget* rateScreen(const ScreenContext& context) {
+    auto* page = new RatePage(context.db, kind, context.close);
+    return new ShortcutWrapper(
+        page, [page] { page->save(); }, context.close);
+}
+
 const QMap<QString, Factory>& factories() {
     static const QMap<QString, Factory> table = {
         {QStringLiteral("company"), companyScreen},
         {QStringLiteral("category"), masterScreen<CategoryPage>},
         {QStringLiteral("brand"), masterScreen<BrandPage>},
+        {QStringLiteral("taxes"), rateScreen<RateMaster::Kind::Tax>},
+        {QStringLiteral("discounts"), rateScreen<RateMaster::Kind::Discount>},
         {QStringLiteral("customer"), masterScreen<CustomerPage>},
         {QStringLiteral("supplier"), masterScreen<SupplierPage>},
         {QStringLiteral("products"), productScreen},

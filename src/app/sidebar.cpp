@@ -44,7 +44,7 @@ Sidebar::Sidebar(const QString& userName, const QList<MenuEntry>& entries, QWidg
         "#sidebar { background: #17324d; } #sidebar QLabel { color: #cfd8dc; padding: 2px 10px; }"
         "#sidebar QLabel[sectionHeading=\"true\"] { color: #90a4ae; font-size: 8pt; "
         "font-weight: 600; padding: 2px 10px 0 10px; }"
-        "#sidebar QToolButton { color: #eceff1; border: none; padding: 1px 8px; "
+        "#sidebar QToolButton { color: #eceff1; border: none; padding: 0 8px; "
         "text-align: left; border-radius: 4px; }"
         "#sidebar QToolButton:hover { background: #24476b; }"
         "#sidebar QToolButton:checked { background: #2f6aa3; color: white; font-weight: 600; }"

@@ -26,6 +26,16 @@ BillController::BillController(DBHelper& db, InvoiceKind kind, const QString& us
     m_billDate = Clock::now();
     m_pickedDate = m_billDate.date();
     m_bill.setReturnable(&m_returnable);
+    placeSupply();
+}
+
+void BillController::placeSupply() {
+    try {
+        m_bill.setSupply(SupplyPlace::of(m_db, kind(), m_partyId));
+    } catch (const std::exception& e) {
+        // The place stays as it was; the store's failure shows at the save.
+        console(QStringLiteral("Error reading the place of supply: ") + errorText(e));
+    }
 }
 
 bool BillController::choosePartyId(const QVariant& partyId) {
@@ -38,6 +48,7 @@ bool BillController::choosePartyId(const QVariant& partyId) {
         m_originTyped.clear();
     }
     m_partyId = partyId;
+    placeSupply();
     previewNumber();
     return true;
 }
@@ -210,6 +221,7 @@ void BillController::newBill() {
     m_isSaved = false;
     m_comments.clear();
     m_flatDiscountText = QStringLiteral("0.00");
+    placeSupply();
 }
 
 } // namespace orvanta

@@ -96,6 +96,8 @@ private:
     QString refusalBeforeSaving() const;
     QString returnRefusal() const;
     void previewNumber();
+    // The bill's place of supply from the shop and the chosen party.
+    void placeSupply();
 
     DBHelper& m_db;
     QString m_userName;

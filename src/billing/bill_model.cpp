@@ -50,7 +50,18 @@ QString BillModel::add(const DbRow& productRow) {
                 productRow.value(QStringLiteral("productName")).toString());
         row = returnable->row;
     }
-    const InvoiceLine candidate = InvoiceLine::fromRow(row, *m_rules);
+    // A product without a tax sells at 0 %; one naming a tax row that is gone
+    // cannot be priced.
+    if (!row.value(QStringLiteral("taxId")).toString().trimmed().isEmpty() &&
+        row.value(QStringLiteral("taxPercentage")).isNull())
+        return QStringLiteral("The tax of %1 is missing: choose its tax on the Products screen")
+            .arg(row.value(QStringLiteral("productName")).toString());
+    InvoiceLine candidate = InvoiceLine::fromRow(row, *m_rules);
+    if (!m_supply.chargesTax) {
+        candidate.taxPercentage = 0;
+        candidate.cessPercentage = 0;
+    }
+    candidate.interState = m_supply.interState;
     const int index = indexOf(candidate.productId);
     const double inBill = index >= 0 ? m_lines[index].quantity : 0.0;
     if (returnable && returnable->left() < inBill + 1)
@@ -174,6 +185,8 @@ InvoiceDraft BillModel::draft(const QString& invoiceDate, const QVariant& partyI
     draft.totalTax = sums.tax;
     draft.totalDiscount = sums.totalDiscount();
     draft.partyId = partyId;
+    draft.placeOfSupply = m_supply.stateCode;
+    draft.registration = registrationText(m_supply.registration);
     draft.comments = comments;
     draft.userId = userId;
     draft.userName = userName;
@@ -187,7 +200,14 @@ InvoiceDraft BillModel::draft(const QString& invoiceDate, const QVariant& partyI
         saved.mrp = line.mrp;
         saved.uom = line.uom;
         saved.taxId = line.taxId;
-        saved.taxAmount = line.tax(m_rules->taxInclusive);
+        const LineTax taxes = line.taxes(m_rules->taxInclusive);
+        saved.taxAmount = taxes.total();
+        saved.gstRate = line.taxPercentage;
+        saved.cessRate = line.cessPercentage;
+        saved.igstAmount = taxes.igst;
+        saved.cgstAmount = taxes.cgst;
+        saved.sgstAmount = taxes.sgst;
+        saved.cessAmount = taxes.cess;
         saved.discountId = line.discountId;
         saved.discountAmount = line.discountAmount();
         saved.nonStock = line.nonStock;

@@ -5,6 +5,7 @@
 #include "billing/invoice_line.h"
 #include "billing/invoice_saving.h"
 #include "billing/returnable_lines.h"
+#include "billing/supply_place.h"
 
 #include <QList>
 
@@ -34,11 +35,17 @@ public:
     // what is left to return and prices it as it was billed. Without one (or
     // none set) there is no limit.
     void setReturnable(const ReturnableLines* returnable) { m_returnable = returnable; }
+    // Where the bill's goods are supplied: lines added afterwards carry IGST
+    // across states, CGST and SGST within one, and no tax where the shop
+    // charges none. Set with the party, while the bill is empty.
+    void setSupply(const SupplyPlace& supply) { m_supply = supply; }
+    const SupplyPlace& supply() const { return m_supply; }
     const QList<InvoiceLine>& lines() const { return m_lines; }
     bool isEmpty() const { return m_lines.isEmpty(); }
     int indexOf(const QVariant& productId) const;
 
-    // Adds one of the product (a new line or one more on its line).
+    // Adds one of the product (a new line or one more on its line). A product
+    // whose tax row is missing is refused, named.
     QString add(const DbRow& productRow);
     QString increase(int index);
     void decrease(int index);
@@ -80,6 +87,7 @@ private:
     const BillRules* m_rules;
     StockLookup m_cap;
     const ReturnableLines* m_returnable = nullptr;
+    SupplyPlace m_supply;
     QList<InvoiceLine> m_lines;
 };
 

@@ -26,6 +26,7 @@ InvoiceLine InvoiceLine::fromRow(const DbRow& row, const BillRules& rules) {
     line.price = realOf(row.value(rules.priceColumn));
     line.mrp = row.value(QStringLiteral("mrp"));
     line.taxPercentage = realOf(row.value(QStringLiteral("taxPercentage")));
+    line.cessPercentage = realOf(row.value(QStringLiteral("cessPercentage")));
     line.taxId = row.value(QStringLiteral("taxId"));
     line.discountPercentage = realOf(row.value(QStringLiteral("discountPercentage")));
     line.discountId = row.value(QStringLiteral("discountId"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "billing/bill_rules.h"
+#include "billing/line_tax.h"
 #include "db/db_row.h"
 
 #include <QString>
@@ -17,7 +18,9 @@ struct InvoiceLine {
     double quantity = 1;
     double price = 0;
     QVariant mrp;
-    double taxPercentage = 0;
+    double taxPercentage = 0;  // the GST rate, without the cess
+    double cessPercentage = 0; // compensation cess on the taxable value
+    bool interState = false;   // IGST in place of CGST and SGST
     QVariant taxId;
     double discountPercentage = 0;
     QVariant discountId;
@@ -33,12 +36,12 @@ struct InvoiceLine {
     double gross() const { return price * quantity; }
     double discountAmount() const { return gross() * discountPercentage / 100.0; }
     double net() const { return gross() - discountAmount(); }
-    // Taken out of a tax-inclusive net (sales, sales return) or computed on
-    // top of it (purchase, purchase return).
-    double tax(bool inclusive) const {
-        return inclusive ? net() - net() / (1.0 + taxPercentage / 100.0)
-                         : net() * taxPercentage / 100.0;
+    // GST and cess, taken out of a tax-inclusive net (sales, sales return) or
+    // computed on top of it (purchase, purchase return).
+    LineTax taxes(bool inclusive) const {
+        return lineTax(net(), taxPercentage, cessPercentage, inclusive, interState);
     }
+    double tax(bool inclusive) const { return taxes(inclusive).total(); }
 };
 
 // A stored value as a real number; null or unreadable gives `fallback`.

@@ -57,6 +57,10 @@ Record masterRecord(const InvoiceDraft& draft, const QString& number) {
     r.insert(QStringLiteral("userId"), draft.userId);
     if (!k.originColumn.isEmpty())
         r.insert(k.originColumn, draft.originInvoiceId);
+    r.insert(QStringLiteral("placeOfSupply"),
+             draft.placeOfSupply.isEmpty() ? QVariant() : QVariant(draft.placeOfSupply));
+    r.insert(QStringLiteral("registrationType"),
+             draft.registration.isEmpty() ? QVariant() : QVariant(draft.registration));
     return r;
 }
 
@@ -74,6 +78,12 @@ Record detailRecord(InvoiceKind kind, const QString& number, const SavingLine& l
     r.insert(QStringLiteral("discountId"), line.discountId);
     r.insert(QStringLiteral("discountAmount"), line.discountAmount);
     r.insert(QStringLiteral("productSupplierId"), line.productSupplierId);
+    r.insert(QStringLiteral("gstRate"), line.gstRate);
+    r.insert(QStringLiteral("cessRate"), line.cessRate);
+    r.insert(QStringLiteral("igstAmount"), line.igstAmount);
+    r.insert(QStringLiteral("cgstAmount"), line.cgstAmount);
+    r.insert(QStringLiteral("sgstAmount"), line.sgstAmount);
+    r.insert(QStringLiteral("cessAmount"), line.cessAmount);
     return r;
 }
 

@@ -20,7 +20,13 @@ struct SavingLine {
     QVariant mrp;
     QVariant uom;
     QVariant taxId;
-    double taxAmount = 0;
+    double taxAmount = 0; // GST and cess together
+    double gstRate = 0;
+    double cessRate = 0;
+    double igstAmount = 0;
+    double cgstAmount = 0;
+    double sgstAmount = 0;
+    double cessAmount = 0;
     QVariant discountId;
     double discountAmount = 0;
     bool nonStock = false;
@@ -32,8 +38,10 @@ struct InvoiceDraft {
     double value = 0;
     double totalTax = 0;
     double totalDiscount = 0;
-    QVariant partyId;  // customer or supplier
-    QVariant comments; // null when empty
+    QVariant partyId;      // customer or supplier
+    QString placeOfSupply; // the state code; empty when unknown
+    QString registration;  // the shop's registration type when it was made
+    QVariant comments;     // null when empty
     qint64 userId = 0;
     QString userName;         // stamps the stock records
     QVariant originInvoiceId; // returns: the invoice the goods came with

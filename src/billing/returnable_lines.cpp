@@ -38,7 +38,8 @@ ReturnableLines ReturnableLines::load(const DBHelper& db, InvoiceKind returnKind
     const DbRows details = db.query(
         QStringLiteral("SELECT d.productId, p.productName, p.barCodeNumber, p.HSNCode, p.nonStock, "
                        "d.quantity, d.%1 AS price, d.mrp, d.uom, d.taxId, d.taxAmount, "
-                       "d.discountId, d.discountAmount, d.productSupplierId FROM %2 d LEFT JOIN "
+                       "d.discountId, d.discountAmount, d.productSupplierId, d.gstRate, d.cessRate "
+                       "FROM %2 d LEFT JOIN "
                        "products p ON p.productId = d.productId WHERE d.%3 = ? "
                        "ORDER BY d.serialNumber")
             .arg(origin.priceColumn, origin.detailTable, origin.idColumn),
@@ -68,7 +69,15 @@ ReturnableLines ReturnableLines::load(const DBHelper& db, InvoiceKind returnKind
         row.set(QStringLiteral("barCodeNumber"), d.value(QStringLiteral("barCodeNumber")));
         row.set(ret.priceColumn, price);
         row.set(QStringLiteral("mrp"), d.value(QStringLiteral("mrp")));
-        row.set(QStringLiteral("taxPercentage"), rateOf(tax, inclusive ? net - tax : net));
+        // Lines saved with their rates return at them; older ones at the rate
+        // worked back from their amounts.
+        const QVariant gstRate = d.value(QStringLiteral("gstRate"));
+        if (gstRate.isNull()) {
+            row.set(QStringLiteral("taxPercentage"), rateOf(tax, inclusive ? net - tax : net));
+        } else {
+            row.set(QStringLiteral("taxPercentage"), realOf(gstRate));
+            row.set(QStringLiteral("cessPercentage"), realOf(d.value(QStringLiteral("cessRate"))));
+        }
         row.set(QStringLiteral("taxId"), d.value(QStringLiteral("taxId")));
         row.set(QStringLiteral("discountPercentage"), rateOf(discount, gross));
         row.set(QStringLiteral("discountId"), d.value(QStringLiteral("discountId")));

@@ -118,8 +118,8 @@ namespace {
 // above 0. Callers append a filter, an order and a limit.
 const QString kSaleable = QStringLiteral(
     "SELECT p.productId, p.productName, p.barCodeNumber, p.nonStock, p.uom, p.taxId, "
-    "t.taxPercentage, p.discountId, d.discountPercentage, ps.productSupplierId, "
-    "ps.sellingPrice, ps.mrp FROM products p "
+    "t.taxPercentage, t.cessPercentage, p.discountId, d.discountPercentage, "
+    "ps.productSupplierId, ps.sellingPrice, ps.mrp FROM products p "
     "JOIN productSupplier ps ON ps.rowid = (SELECT c.rowid FROM productSupplier c "
     "WHERE c.productId = p.productId AND c.sellingPrice IS NOT NULL "
     "ORDER BY c.sellingPrice, c.rowid LIMIT 1) "
@@ -195,8 +195,8 @@ std::optional<double> firstStockOf(const DBHelper& db, const QVariant& productId
 
 const QString kDetails = QStringLiteral(
     "SELECT productId, productName, barCodeNumber, sellingPrice, purchasePrice, mrp, "
-    "taxPercentage, taxId, discountPercentage, discountId, uom, productSupplierId, HSNCode, "
-    "nonStock, supplierId FROM productDetails WHERE 1 ");
+    "taxPercentage, cessPercentage, taxId, discountPercentage, discountId, uom, "
+    "productSupplierId, HSNCode, nonStock, supplierId FROM productDetails WHERE 1 ");
 
 const QString kDetailsContain =
     QStringLiteral("AND (instr(lower(productName), ?) > 0 OR instr(lower(barCodeNumber), ?) > 0) ");
@@ -257,12 +257,14 @@ std::optional<double> ProductDetailsSearch::stockOf(const QVariant& productId) c
 
 ProductRows readSupplierProducts(DBHelper& db, const QVariant& supplierId) {
     // The columns a purchase line and the product list need.
-    const DbRows rows = db.query(
-        QStringLiteral("SELECT productId, productName, barCodeNumber, purchasePrice, "
-                       "sellingPrice, mrp, taxPercentage, taxId, discountPercentage, discountId, "
-                       "uom, productSupplierId, HSNCode, nonStock, supplierId FROM productDetails "
-                       "WHERE supplierId = ?"),
-        {supplierId});
+    const DbRows rows =
+        db.query(QStringLiteral(
+                     "SELECT productId, productName, barCodeNumber, purchasePrice, "
+                     "sellingPrice, mrp, taxPercentage, cessPercentage, taxId, discountPercentage, "
+                     "discountId, "
+                     "uom, productSupplierId, HSNCode, nonStock, supplierId FROM productDetails "
+                     "WHERE supplierId = ?"),
+                 {supplierId});
     // A product's stock is its first record's.
     QHash<qint64, double> stock;
     for (const DbRow& row :

@@ -50,6 +50,9 @@ qint64 insertMaster(const DBHelper& db, InvoiceKind kind, const Record& r) {
                            QStringLiteral("userId")};
     if (!k.originColumn.isEmpty())
         columns.append(k.originColumn);
+    // Where the goods were supplied and how the shop was registered: the
+    // invoice reprints as it was made.
+    columns << QStringLiteral("placeOfSupply") << QStringLiteral("registrationType");
 
     QVariantList values;
     for (const QString& column : columns)
@@ -80,16 +83,23 @@ void insertDetail(const DBHelper& db, InvoiceKind kind, const Record& r) {
             throw DbError(QStringLiteral("maxSerial is not an integer: ") + maxSerial.toString());
         next = maxSerial.toLongLong() + 1;
     }
+    // The line's rates and its tax split are kept as charged, so it reprints
+    // the same whatever its tax becomes.
     db.execute(QStringLiteral("INSERT INTO %1 ( %2, productId, quantity, %3, mrp, uom, "
                               "serialNumber, taxId, taxAmount, discountId, discountAmount, "
-                              "productSupplierId ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                              "productSupplierId, gstRate, cessRate, igstAmount, cgstAmount, "
+                              "sgstAmount, cessAmount ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                              "?, ?, ?, ?, ?, ?, ?)")
                    .arg(k.detailTable, k.idColumn, k.priceColumn),
                {invoiceId, r.value(QStringLiteral("productId")),
                 r.value(QStringLiteral("quantity")), r.value(k.priceColumn),
                 r.value(QStringLiteral("mrp")), r.value(QStringLiteral("uom")), next,
                 r.value(QStringLiteral("taxId")), r.value(QStringLiteral("taxAmount")),
                 r.value(QStringLiteral("discountId")), r.value(QStringLiteral("discountAmount")),
-                r.value(QStringLiteral("productSupplierId"))});
+                r.value(QStringLiteral("productSupplierId")), r.value(QStringLiteral("gstRate")),
+                r.value(QStringLiteral("cessRate")), r.value(QStringLiteral("igstAmount")),
+                r.value(QStringLiteral("cgstAmount")), r.value(QStringLiteral("sgstAmount")),
+                r.value(QStringLiteral("cessAmount"))});
 }
 
 void insertLedger(const DBHelper& db, const Record& r) {

@@ -16,14 +16,16 @@ std::optional<DbRow> CompanyOperations::getCompany() {
 WriteResult CompanyOperations::insertCompany(const QString& companyName,
                                              const QString& companyAddress,
                                              const QString& contactNumber,
-                                             const QString& companyEmail,
-                                             const QString& companyGST) {
+                                             const QString& companyEmail, const QString& companyGST,
+                                             const QVariant& registrationType,
+                                             const QVariant& stateCode) {
     return attemptWrite(QStringLiteral("Insert company failed: "), [&] {
         m_db.execute(QStringLiteral("INSERT INTO company (companyName, companyAddress, "
-                                    "contactNumber, companyEmail, companyGST, createdDate) "
-                                    "VALUES (?, ?, ?, ?, ?, ?)"),
+                                    "contactNumber, companyEmail, companyGST, createdDate, "
+                                    "registrationType, stateCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                      {companyName.trimmed(), companyAddress.trimmed(), contactNumber.trimmed(),
-                      companyEmail.trimmed(), companyGST.trimmed(), DBHelper::nowText()});
+                      companyEmail.trimmed(), companyGST.trimmed(), DBHelper::nowText(),
+                      registrationType, stateCode});
         return true;
     });
 }
@@ -31,14 +33,16 @@ WriteResult CompanyOperations::insertCompany(const QString& companyName,
 WriteResult CompanyOperations::updateCompany(const QVariant& companyId, const QString& companyName,
                                              const QString& companyAddress,
                                              const QString& contactNumber,
-                                             const QString& companyEmail,
-                                             const QString& companyGST) {
+                                             const QString& companyEmail, const QString& companyGST,
+                                             const QVariant& registrationType,
+                                             const QVariant& stateCode) {
     return attemptWrite(QStringLiteral("Update company failed: "), [&] {
         m_db.execute(QStringLiteral("UPDATE company SET companyName = ?, companyAddress = ?, "
-                                    "contactNumber = ?, companyEmail = ?, companyGST = ? "
-                                    "WHERE companyId = ?"),
+                                    "contactNumber = ?, companyEmail = ?, companyGST = ?, "
+                                    "registrationType = ?, stateCode = ? WHERE companyId = ?"),
                      {companyName.trimmed(), companyAddress.trimmed(), contactNumber.trimmed(),
-                      companyEmail.trimmed(), companyGST.trimmed(), companyId});
+                      companyEmail.trimmed(), companyGST.trimmed(), registrationType, stateCode,
+                      companyId});
         return true;
     });
 }
@@ -175,11 +179,14 @@ std::optional<DbRow> CustomerOperations::getCustomerById(const QVariant& custome
 WriteResult CustomerOperations::insertCustomer(const QString& customerName,
                                                const QVariant& contactNumber,
                                                const QVariant& location, const QVariant& GSTNumber,
-                                               const QVariant& customerAddress) {
+                                               const QVariant& customerAddress,
+                                               const QVariant& stateCode) {
     return attemptWrite(QStringLiteral("Insert customer failed: "), [&] {
         m_db.execute(QStringLiteral("INSERT INTO customer (customerName, contactNumber, "
-                                    "location,GSTNumber,customerAddress) VALUES (?, ?, ?, ?, ?)"),
-                     {customerName.trimmed(), contactNumber, location, GSTNumber, customerAddress});
+                                    "location,GSTNumber,customerAddress, stateCode) VALUES (?, ?, "
+                                    "?, ?, ?, ?)"),
+                     {customerName.trimmed(), contactNumber, location, GSTNumber, customerAddress,
+                      stateCode});
         return true;
     });
 }
@@ -188,7 +195,8 @@ WriteResult CustomerOperations::updateCustomer(const QVariant& customerId,
                                                const QString& customerName,
                                                const QVariant& contactNumber,
                                                const QVariant& location, const QVariant& GSTNumber,
-                                               const QVariant& customerAddress) {
+                                               const QVariant& customerAddress,
+                                               const QVariant& stateCode) {
     return attemptWrite(QStringLiteral("Update customer failed: "), [&] {
         const auto stored = m_db.queryFirst(
             QStringLiteral("SELECT * FROM customer WHERE customerId = ?"), {customerId});
@@ -200,10 +208,10 @@ WriteResult CustomerOperations::updateCustomer(const QVariant& customerId,
             return false;
         }
         m_db.execute(QStringLiteral("UPDATE customer SET customerName = ?, contactNumber = ?, "
-                                    "location = ?, GSTNumber = ?, customerAddress = ? "
-                                    "WHERE customerId = ?"),
+                                    "location = ?, GSTNumber = ?, customerAddress = ?, "
+                                    "stateCode = ? WHERE customerId = ?"),
                      {customerName.trimmed(), contactNumber, location, GSTNumber, customerAddress,
-                      customerId});
+                      stateCode, customerId});
         return true;
     });
 }
@@ -238,9 +246,9 @@ bool CustomerOperations::canDeleteCustomer(const QVariant& customerId) {
 
 namespace {
 QVariantList supplierValues(const QVariantMap& values) {
-    static const char* const keys[] = {"supplierName", "location",       "contactNumber",
-                                       "GSTNumber",    "activeOrNot",    "paymentTerms",
-                                       "paymentMode",  "supplierAddress"};
+    static const char* const keys[] = {"supplierName", "location",        "contactNumber",
+                                       "GSTNumber",    "activeOrNot",     "paymentTerms",
+                                       "paymentMode",  "supplierAddress", "stateCode"};
     QVariantList bound;
     for (const char* key : keys)
         bound.append(values.value(QString::fromLatin1(key)));
@@ -256,7 +264,8 @@ WriteResult SupplierOperations::insertSupplier(const QVariantMap& values) {
     return attemptWrite(QStringLiteral("Insert supplier failed: "), [&] {
         m_db.execute(QStringLiteral("INSERT INTO supplier (supplierName, location, contactNumber, "
                                     "GSTNumber,activeOrNot, paymentTerms, paymentMode, "
-                                    "supplierAddress ) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                                    "supplierAddress, stateCode ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                                    "?)"),
                      supplierValues(values));
         return true;
     });
@@ -267,8 +276,8 @@ WriteResult SupplierOperations::updateSupplier(const QVariantMap& values,
     return attemptWrite(QStringLiteral("Update supplier failed: "), [&] {
         m_db.execute(QStringLiteral("UPDATE supplier SET supplierName = ?, location = ?, "
                                     "contactNumber = ?, GSTNumber = ?, activeOrNot = ?, "
-                                    "paymentTerms = ?, paymentMode = ?, supplierAddress = ? "
-                                    "WHERE supplierId = ?"),
+                                    "paymentTerms = ?, paymentMode = ?, supplierAddress = ?, "
+                                    "stateCode = ? WHERE supplierId = ?"),
                      supplierValues(values) << supplierId);
         return true;
     });
@@ -300,7 +309,6 @@ struct BasicRate {
     const char* name;
     double percentage;
 };
-const BasicRate kBasicTaxes[] = {{"GST 0%", 0}, {"GST 5%", 5}};
 const BasicRate kBasicDiscounts[] = {
     {"No Discount", 0},    {"5% Discount", 5},     {"Festival Offer", 15},  {"Bulk Purchase", 20},
     {"Seasonal Sale", 25}, {"Clearance Sale", 40}, {"Member Discount", 10},
@@ -321,22 +329,7 @@ qint64 insertRate(DBHelper& db, const QString& table, const QString& nameColumn,
 } // namespace
 
 DbRows TaxOperations::getAllTaxes() {
-    const QString select = QStringLiteral("SELECT * FROM tax");
-    DbRows rows = m_db.query(select);
-    if (!rows.isEmpty())
-        return rows;
-    insertBasicTaxes();
-    return m_db.query(select);
-}
-
-void TaxOperations::insertBasicTaxes() {
-    try {
-        for (const BasicRate& tax : kBasicTaxes)
-            insertTax(QString::fromUtf8(tax.name), tax.percentage);
-        console(QStringLiteral("Basic taxes added successfully"));
-    } catch (const std::exception& e) {
-        console(QStringLiteral("Failed to insert basic taxes: ") + errorText(e));
-    }
+    return m_db.query(QStringLiteral("SELECT * FROM tax"));
 }
 
 qint64 TaxOperations::insertTax(const QString& taxName, double taxPercentage) {

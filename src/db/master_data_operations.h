@@ -17,12 +17,18 @@ public:
     explicit CompanyOperations(DBHelper& db) : m_db(db) {}
     // Errors propagate.
     std::optional<DbRow> getCompany();
+    // The registration type is "Regular", "Composition" or "Unregistered" (null:
+    // a record from before, read as Regular with a GSTIN, as before); the state
+    // is its two-digit GST code.
     WriteResult insertCompany(const QString& companyName, const QString& companyAddress,
                               const QString& contactNumber, const QString& companyEmail,
-                              const QString& companyGST);
+                              const QString& companyGST, const QVariant& registrationType = {},
+                              const QVariant& stateCode = {});
     WriteResult updateCompany(const QVariant& companyId, const QString& companyName,
                               const QString& companyAddress, const QString& contactNumber,
-                              const QString& companyEmail, const QString& companyGST);
+                              const QString& companyEmail, const QString& companyGST,
+                              const QVariant& registrationType = {},
+                              const QVariant& stateCode = {});
 
 private:
     DBHelper& m_db;
@@ -71,12 +77,15 @@ public:
     DbRows getAllCustomer();
     void insertCashCustomer();
     std::optional<DbRow> getCustomerById(const QVariant& customerId);
+    // The state is the buyer's two-digit GST code (the place of supply of its
+    // sales); null when none was picked.
     WriteResult insertCustomer(const QString& customerName, const QVariant& contactNumber,
                                const QVariant& location, const QVariant& GSTNumber,
-                               const QVariant& customerAddress);
+                               const QVariant& customerAddress, const QVariant& stateCode = {});
     WriteResult updateCustomer(const QVariant& customerId, const QString& customerName,
                                const QVariant& contactNumber, const QVariant& location,
-                               const QVariant& GSTNumber, const QVariant& customerAddress);
+                               const QVariant& GSTNumber, const QVariant& customerAddress,
+                               const QVariant& stateCode = {});
     bool deleteCustomer(const QVariant& customerId);
     bool canDeleteCustomer(const QVariant& customerId);
 
@@ -84,7 +93,8 @@ private:
     DBHelper& m_db;
 };
 
-// Supplier values come keyed by column name; a missing key binds null.
+// Supplier values come keyed by column name ("stateCode" its GST state code);
+// a missing key binds null.
 class SupplierOperations {
 public:
     explicit SupplierOperations(DBHelper& db) : m_db(db) {}
@@ -102,9 +112,9 @@ private:
 class TaxOperations {
 public:
     explicit TaxOperations(DBHelper& db) : m_db(db) {}
-    // Seeds the basic taxes into an empty table first.
+    // The slabs are seeded into an empty table when the file is opened
+    // (addTaxModel); the Taxes screen edits them through RateMaster.
     DbRows getAllTaxes();
-    void insertBasicTaxes();
     // The new taxId, or 0 on failure.
     qint64 insertTax(const QString& taxName, double taxPercentage);
 

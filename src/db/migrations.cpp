@@ -6,6 +6,7 @@
 #include "db/screen_indexes.h"
 #include "db/statement.h"
 #include "db/stock_report_views.h"
+#include "db/tax_model_schema.h"
 #include "db/transaction.h"
 
 namespace orvanta {
@@ -27,6 +28,7 @@ const Migrations::Step kSteps[] = {
     {4, QStringLiteral("Building the product search"), addProductSearch},
     {5, QStringLiteral("Indexing the counter and the invoice lists"), addScreenIndexes},
     {6, QStringLiteral("Marking restored backups"), addRestoreGeneration},
+    {7, QStringLiteral("Adding the GST model: IGST, cess, states and unit codes"), addTaxModel},
 };
 
 } // namespace

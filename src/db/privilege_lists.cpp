@@ -5,9 +5,9 @@
 namespace orvanta {
 
 PrivilegeLists::PrivilegeLists() {
-    for (const char* name : {"Users", "Company", "Category", "Products", "Customer", "Supplier",
-                             "Sales", "Sales Pending", "Purchase", "Purchase Pending",
-                             "PurchaseReturn", "SalesReturn", "REPORTS"})
+    for (const char* name : {"Users", "Company", "Category", "Products", "Taxes", "Discounts",
+                             "Customer", "Supplier", "Sales", "Sales Pending", "Purchase",
+                             "Purchase Pending", "PurchaseReturn", "SalesReturn", "REPORTS"})
         m_forms.append({QString::fromLatin1(name), false, {}});
 }
 

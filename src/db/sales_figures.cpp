@@ -10,7 +10,13 @@ namespace {
 
 // The figures of a set of lines, one row per line: `from` names the lines (a
 // FROM clause and its condition) and `line` the table or row they come from.
-QString linesOf(const QString& month, const QString& line, const QString& from) {
+// `split`: the lines keep their IGST and cess (the tax model's columns); a
+// file from before has none yet, and its lines count as within the state.
+QString linesOf(const QString& month, const QString& line, const QString& from, bool split) {
+    const QString igst =
+        split ? QStringLiteral("COALESCE(%1.igstAmount, 0)").arg(line) : QStringLiteral("0");
+    const QString cess =
+        split ? QStringLiteral("COALESCE(%1.cessAmount, 0)").arg(line) : QStringLiteral("0");
     return QStringLiteral(
                "SELECT date(%1, 'start of month') AS monthDate, "
                "%2.salesInvoiceId AS salesInvoiceId, %2.productId AS productId, "
@@ -18,24 +24,26 @@ QString linesOf(const QString& month, const QString& line, const QString& from) 
                "COALESCE(%2.quantity * %2.sellingPrice - COALESCE(%2.discountAmount, 0), 0) "
                "AS lineValue, COALESCE(%2.quantity * %2.sellingPrice - "
                "COALESCE(%2.discountAmount, 0) - COALESCE(%2.taxAmount, 0), 0) AS taxableValue, "
-               "COALESCE(%2.taxAmount, 0) AS taxAmount %3")
-        .arg(month, line, from);
+               "COALESCE(%2.taxAmount, 0) AS taxAmount, %4 AS igstAmount, %5 AS cessAmount %3")
+        .arg(month, line, from, igst, cess);
 }
 
 // One sales line written or removed: it counts only while its invoice exists.
-QString detailLine(const char* row) {
+QString detailLine(const char* row, bool split) {
     const QString r = QLatin1String(row);
     return linesOf(
         QStringLiteral("sm.salesInvoiceDate"), r,
-        QStringLiteral("FROM salesMasters sm WHERE sm.salesInvoiceId = %1.salesInvoiceId").arg(r));
+        QStringLiteral("FROM salesMasters sm WHERE sm.salesInvoiceId = %1.salesInvoiceId").arg(r),
+        split);
 }
 
 // Every line of an invoice written, removed or moved to another month.
-QString invoiceLines(const char* row) {
+QString invoiceLines(const char* row, bool split) {
     const QString r = QLatin1String(row);
     return linesOf(
         r + QStringLiteral(".salesInvoiceDate"), QStringLiteral("sd"),
-        QStringLiteral("FROM salesDetails sd WHERE sd.salesInvoiceId = %1.salesInvoiceId").arg(r));
+        QStringLiteral("FROM salesDetails sd WHERE sd.salesInvoiceId = %1.salesInvoiceId").arg(r),
+        split);
 }
 
 // A table of figures: the lines summed per its key.
@@ -61,7 +69,10 @@ const Figures kByInvoiceTax{QStringLiteral("salesInvoiceTaxFigures"),
                              QStringLiteral("salesInvoiceId TEXT")},
                             QStringLiteral("taxFigures")};
 
-const char* const kSums[] = {"lines", "quantity", "lineValue", "taxableValue", "taxAmount"};
+// The tax is GST and cess together; within a state its GST is halved into
+// CGST and SGST, so IGST and cess are all a report needs besides it.
+const char* const kSums[] = {"lines",     "quantity",   "lineValue", "taxableValue",
+                             "taxAmount", "igstAmount", "cessAmount"};
 
 // The key of `figures` equal in rows `a` and `b`; IS, as keys may be NULL.
 QString sameKey(const Figures& figures, const QString& a, const QString& b) {
@@ -213,7 +224,7 @@ QString trigger(const Figures& figures, const QString& table, const QString& eve
 // The table, its figures filled in from the lines saved so far, its index (for
 // the triggers' lookups and the reports' month ranges, covering both) and the
 // triggers that keep it.
-QStringList created(const Figures& figures) {
+QStringList created(const Figures& figures, bool split) {
     QStringList sql;
     QStringList columns = figures.keyColumns;
     QStringList sums;
@@ -232,26 +243,29 @@ QStringList created(const Figures& figures) {
                            linesOf(QStringLiteral("sm.salesInvoiceDate"), QStringLiteral("sd"),
                                    QStringLiteral("FROM salesMasters sm JOIN "
                                                   "salesDetails sd ON sd.salesInvoiceId "
-                                                  "= sm.salesInvoiceId"))))
+                                                  "= sm.salesInvoiceId"),
+                                   split)))
         << QStringLiteral("CREATE INDEX ix_%1_key ON %1(%2, %3)")
                .arg(figures.table, keys, sums.join(QStringLiteral(", ")));
     const QString details = QStringLiteral("salesDetails");
     const QString masters = QStringLiteral("salesMasters");
     sql << trigger(figures, details, QStringLiteral("INSERT"),
-                   apply(figures, detailLine("NEW"), "+"))
+                   apply(figures, detailLine("NEW", split), "+"))
         << trigger(figures, details, QStringLiteral("DELETE"),
-                   apply(figures, detailLine("OLD"), "-"))
+                   apply(figures, detailLine("OLD", split), "-"))
         << trigger(figures, details,
                    QStringLiteral("UPDATE OF salesInvoiceId, productId, quantity, sellingPrice, "
-                                  "uom, taxId, taxAmount, discountAmount"),
-                   apply(figures, detailLine("OLD"), "-") + apply(figures, detailLine("NEW"), "+"))
+                                  "uom, taxId, taxAmount, discountAmount") +
+                       (split ? QStringLiteral(", igstAmount, cessAmount") : QString()),
+                   apply(figures, detailLine("OLD", split), "-") +
+                       apply(figures, detailLine("NEW", split), "+"))
         << trigger(figures, masters, QStringLiteral("INSERT"),
-                   apply(figures, invoiceLines("NEW"), "+"))
+                   apply(figures, invoiceLines("NEW", split), "+"))
         << trigger(figures, masters, QStringLiteral("DELETE"),
-                   apply(figures, invoiceLines("OLD"), "-"))
+                   apply(figures, invoiceLines("OLD", split), "-"))
         << trigger(figures, masters, QStringLiteral("UPDATE OF salesInvoiceId, salesInvoiceDate"),
-                   apply(figures, invoiceLines("OLD"), "-") +
-                       apply(figures, invoiceLines("NEW"), "+"));
+                   apply(figures, invoiceLines("OLD", split), "-") +
+                       apply(figures, invoiceLines("NEW", split), "+"));
     return sql;
 }
 
@@ -259,11 +273,13 @@ QStringList created(const Figures& figures) {
 
 void ensureSalesFigures(DBHelper& db) {
     QStringList sql;
+    const bool split = db.exists(QStringLiteral(
+        "SELECT 1 FROM pragma_table_info('salesDetails') WHERE name = 'igstAmount'"));
     for (const Figures* figures : {&kByMonth, &kByInvoiceTax})
         if (!db.exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
                                       "name = ?"),
                        {figures->table}))
-            sql << created(*figures);
+            sql << created(*figures, split);
     const bool netted = db.exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = "
                                                  "'view' AND name = 'view_SalesReturnsByHsn'"));
     if (sql.isEmpty() && netted)

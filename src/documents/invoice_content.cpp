@@ -5,7 +5,6 @@
 #include "documents/invoice_figures.h"
 #include "documents/number_text.h"
 
-#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -26,51 +25,122 @@ QString quantityText(double quantity) {
     return QString::number(quantity == 0 ? 0.0 : quantity, 'f', QLocale::FloatingPointShortest);
 }
 
-// Codes of the states and union territories as GSTINs begin.
-const QHash<QString, QString>& gstStates() {
-    static const QHash<QString, QString> states = {
-        {"01", "Jammu and Kashmir"},
-        {"02", "Himachal Pradesh"},
-        {"03", "Punjab"},
-        {"04", "Chandigarh"},
-        {"05", "Uttarakhand"},
-        {"06", "Haryana"},
-        {"07", "Delhi"},
-        {"08", "Rajasthan"},
-        {"09", "Uttar Pradesh"},
-        {"10", "Bihar"},
-        {"11", "Sikkim"},
-        {"12", "Arunachal Pradesh"},
-        {"13", "Nagaland"},
-        {"14", "Manipur"},
-        {"15", "Mizoram"},
-        {"16", "Tripura"},
-        {"17", "Meghalaya"},
-        {"18", "Assam"},
-        {"19", "West Bengal"},
-        {"20", "Jharkhand"},
-        {"21", "Odisha"},
-        {"22", "Chhattisgarh"},
-        {"23", "Madhya Pradesh"},
-        {"24", "Gujarat"},
-        {"25", "Daman and Diu"},
-        {"26", "Dadra and Nagar Haveli and Daman and Diu"},
-        {"27", "Maharashtra"},
-        {"28", "Andhra Pradesh (Old)"},
-        {"29", "Karnataka"},
-        {"30", "Goa"},
-        {"31", "Lakshadweep"},
-        {"32", "Kerala"},
-        {"33", "Tamil Nadu"},
-        {"34", "Puducherry"},
-        {"35", "Andaman and Nicobar Islands"},
-        {"36", "Telangana"},
-        {"37", "Andhra Pradesh"},
-        {"38", "Ladakh"},
-        {"97", "Other Territory"},
-        {"99", "Centre Jurisdiction"},
-    };
-    return states;
+// The item table's columns by what they hold.
+enum class Cell {
+    No,
+    Description,
+    Hsn,
+    Qty,
+    Rate,
+    Disc,
+    Net,
+    Taxable,
+    CgstRate,
+    CgstAmount,
+    SgstRate,
+    SgstAmount,
+    IgstRate,
+    IgstAmount,
+    CessRate,
+    CessAmount,
+    Total,
+};
+
+QList<Cell> cellsOf(const InvoiceDocument& document) {
+    QList<Cell> cells = {Cell::No,   Cell::Description, Cell::Hsn, Cell::Qty,
+                         Cell::Rate, Cell::Disc,        Cell::Net, Cell::Taxable};
+    if (showsTax(document)) {
+        if (document.interState)
+            cells << Cell::IgstRate << Cell::IgstAmount;
+        else
+            cells << Cell::CgstRate << Cell::CgstAmount << Cell::SgstRate << Cell::SgstAmount;
+        const bool cess =
+            std::any_of(document.lines.begin(), document.lines.end(), [](const LineFigures& l) {
+                return l.cessAmount != 0 || l.cessPercentage != 0;
+            });
+        if (cess)
+            cells << Cell::CessRate << Cell::CessAmount;
+    }
+    cells << Cell::Total;
+    return cells;
+}
+
+ItemColumn columnOf(Cell cell) {
+    switch (cell) {
+    case Cell::No:
+        return {QStringLiteral("No"), 22};
+    case Cell::Description:
+        return {QStringLiteral("Description"), 93};
+    case Cell::Hsn:
+        return {QStringLiteral("HSN"), 36};
+    case Cell::Qty:
+        return {QStringLiteral("Qty"), 28};
+    case Cell::Rate:
+        return {QStringLiteral("Rate"), 40};
+    case Cell::Disc:
+        return {QStringLiteral("Disc"), 28};
+    case Cell::Net:
+        return {QStringLiteral("Net"), 44};
+    case Cell::Taxable:
+        return {QStringLiteral("Taxable Value"), 46};
+    case Cell::CgstRate:
+        return {QStringLiteral("CGST"), 32};
+    case Cell::CgstAmount:
+        return {QStringLiteral("CGST Amt"), 38};
+    case Cell::SgstRate:
+        return {QStringLiteral("SGST"), 32};
+    case Cell::SgstAmount:
+        return {QStringLiteral("SGST Amt"), 38};
+    case Cell::IgstRate:
+        return {QStringLiteral("IGST"), 32};
+    case Cell::IgstAmount:
+        return {QStringLiteral("IGST Amt"), 44};
+    case Cell::CessRate:
+        return {QStringLiteral("Cess"), 28};
+    case Cell::CessAmount:
+        return {QStringLiteral("Cess Amt"), 38};
+    case Cell::Total:
+        return {QStringLiteral("Total"), 46};
+    }
+    return {};
+}
+
+QString cellText(Cell cell, const LineFigures& line, int position) {
+    switch (cell) {
+    case Cell::No:
+        return QString::number(position);
+    case Cell::Description:
+        return line.description;
+    case Cell::Hsn:
+        return line.hsnCode;
+    case Cell::Qty:
+        return quantityText(line.quantity);
+    case Cell::Rate:
+        return money(line.rate);
+    case Cell::Disc:
+        return percentText(line.discountPercentage);
+    case Cell::Net:
+        return money(line.net);
+    case Cell::Taxable:
+        return money(line.taxableValue);
+    case Cell::CgstRate:
+    case Cell::SgstRate:
+        return line.interState ? QString() : percentText(line.taxPercentage / 2);
+    case Cell::CgstAmount:
+    case Cell::SgstAmount:
+        return line.interState ? QString() : money(line.halfTaxAmount);
+    case Cell::IgstRate:
+        return line.interState ? percentText(line.taxPercentage) : QString();
+    case Cell::IgstAmount:
+        return line.interState ? money(line.igstAmount) : QString();
+    case Cell::CessRate:
+        return percentText(line.cessPercentage);
+    case Cell::CessAmount:
+        return money(line.cessAmount);
+    case Cell::Total:
+        return money(line.total);
+    }
+    return {};
 }
 
 // Purchase invoices and debit notes speak for the shop as buyer; every other
@@ -81,12 +151,32 @@ bool buyerTerms(DocumentKind kind) {
 
 } // namespace
 
+bool showsTax(const InvoiceDocument& document) {
+    return !namesCustomer(document.kind) || document.registration == Registration::Regular;
+}
+
+QString compositionText() {
+    return QStringLiteral("composition taxable person, not eligible to collect tax on supplies");
+}
+
 QString documentTitle(const InvoiceDocument& document) {
     switch (document.kind) {
     case DocumentKind::SalesInvoice:
-    case DocumentKind::SalesReprint:
-        return document.company.hasGstin ? QStringLiteral("TAX INVOICE")
-                                         : QStringLiteral("BILL OF SUPPLY");
+    case DocumentKind::SalesReprint: {
+        if (document.registration == Registration::Unregistered)
+            return QStringLiteral("INVOICE");
+        if (document.registration == Registration::Composition || !document.company.hasGstin)
+            return QStringLiteral("BILL OF SUPPLY");
+        if (document.fromBefore) // titled as it was printed
+            return QStringLiteral("TAX INVOICE");
+        // Only exempt or nil-rated goods: nothing taxed to invoice.
+        const bool taxed =
+            document.lines.isEmpty() ||
+            std::any_of(document.lines.begin(), document.lines.end(), [](const LineFigures& l) {
+                return l.taxPercentage != 0 || l.cessPercentage != 0;
+            });
+        return taxed ? QStringLiteral("TAX INVOICE") : QStringLiteral("BILL OF SUPPLY");
+    }
     case DocumentKind::PurchaseInvoice:
     case DocumentKind::PurchaseReprint:
         return QStringLiteral("PURCHASE INVOICE");
@@ -100,8 +190,13 @@ QString documentTitle(const InvoiceDocument& document) {
 
 QStringList companyLines(const InvoiceDocument& document) {
     const CompanyDetails& c = document.company;
-    return {c.address, QStringLiteral("Phone: ") + c.contactNumber,
-            QStringLiteral("Email: ") + c.email, QStringLiteral("GST: ") + c.gst};
+    QStringList lines = {c.address, QStringLiteral("Phone: ") + c.contactNumber,
+                         QStringLiteral("Email: ") + c.email};
+    if (document.registration != Registration::Unregistered)
+        lines.append(QStringLiteral("GST: ") + c.gst);
+    if (document.registration == Registration::Composition && namesCustomer(document.kind))
+        lines.append(compositionText());
+    return lines;
 }
 
 QList<LabelledValue> invoiceBoxRows(const InvoiceDocument& document) {
@@ -121,24 +216,24 @@ QString partyText(const InvoiceDocument& document) {
 }
 
 QStringList partyDetailLines(const InvoiceDocument& document) {
-    if (document.partyGstin.isEmpty())
-        return {};
     QStringList lines;
-    if (!document.partyAddress.isEmpty())
-        lines.append(document.partyAddress);
-    lines.append(QStringLiteral("GSTIN: ") + document.partyGstin);
-    const QString code = document.partyGstin.left(2);
-    const QString state = gstStateName(code);
-    if (!state.isEmpty()) {
-        lines.append(QStringLiteral("State: ") + state + QStringLiteral(", Code: ") + code);
-        if (namesCustomer(document.kind))
-            lines.append(QStringLiteral("Place of Supply: ") + code + QLatin1Char('-') + state);
+    QString place = gstStateText(document.placeOfSupply);
+    if (!document.partyGstin.isEmpty()) {
+        if (!document.partyAddress.isEmpty())
+            lines.append(document.partyAddress);
+        lines.append(QStringLiteral("GSTIN: ") + document.partyGstin);
+        const QString code = document.partyGstin.left(2);
+        const QString state = gstStateName(code);
+        if (!state.isEmpty()) {
+            lines.append(QStringLiteral("State: ") + state + QStringLiteral(", Code: ") + code);
+            // Documents from before kept no place: a buyer's state, as they printed.
+            if (document.placeOfSupply.isEmpty() && namesCustomer(document.kind))
+                place = gstStateText(code);
+        }
     }
+    if (!place.isEmpty())
+        lines.append(QStringLiteral("Place of Supply: ") + place);
     return lines;
-}
-
-QString gstStateName(const QString& code) {
-    return gstStates().value(code);
 }
 
 QString percentText(double percentage) {
@@ -187,36 +282,73 @@ QStringList lineCells(const LineFigures& line, int position) {
             money(line.total)};
 }
 
+QList<ItemColumn> itemColumns(const InvoiceDocument& document) {
+    QList<ItemColumn> columns;
+    for (Cell cell : cellsOf(document))
+        columns.append(columnOf(cell));
+    return columns;
+}
+
+QStringList lineCells(const InvoiceDocument& document, const LineFigures& line, int position) {
+    QStringList texts;
+    for (Cell cell : cellsOf(document))
+        texts.append(cellText(cell, line, position));
+    return texts;
+}
+
 QList<QStringList> itemTableRows(const InvoiceDocument& document) {
     QList<QStringList> rows;
     rows.reserve(std::max<qsizetype>(document.lines.size(), kItemTableRows));
     for (qsizetype i = 0; i < document.lines.size(); ++i)
-        rows.append(lineCells(document.lines.at(i), static_cast<int>(i + 1)));
+        rows.append(lineCells(document, document.lines.at(i), static_cast<int>(i + 1)));
+    const qsizetype columns = cellsOf(document).size();
     while (rows.size() < kItemTableRows)
-        rows.append(QStringList(kItemColumns, QString()));
+        rows.append(QStringList(columns, QString()));
     return rows;
 }
 
 QStringList totalRowCells(const InvoiceDocument& document) {
-    QStringList cells(kItemColumns, QString());
-    cells[kDescriptionColumn] = QStringLiteral("Total");
     const TableTotals sums = tableTotals(document.lines);
-    constexpr int kNet = 6, kTaxable = 7, kCgstAmount = 9, kSgstAmount = 11, kTotal = 12;
-    cells[kNet] = money(sums.net);
-    cells[kTaxable] = money(sums.taxableValue);
-    cells[kCgstAmount] = money(sums.halfTax);
-    cells[kSgstAmount] = money(sums.halfTax);
-    cells[kTotal] = money(sums.total);
+    QStringList cells;
+    for (Cell cell : cellsOf(document)) {
+        switch (cell) {
+        case Cell::Description:
+            cells.append(QStringLiteral("Total"));
+            break;
+        case Cell::Net:
+            cells.append(money(sums.net));
+            break;
+        case Cell::Taxable:
+            cells.append(money(sums.taxableValue));
+            break;
+        case Cell::CgstAmount:
+        case Cell::SgstAmount:
+            cells.append(money(sums.halfTax));
+            break;
+        case Cell::IgstAmount:
+            cells.append(money(sums.igst));
+            break;
+        case Cell::CessAmount:
+            cells.append(money(sums.cess));
+            break;
+        case Cell::Total:
+            cells.append(money(sums.total));
+            break;
+        default:
+            cells.append(QString());
+        }
+    }
     return cells;
 }
 
 QList<SummaryRow> summaryRows(const InvoiceDocument& document) {
     const SummaryFigures& s = document.summary;
-    QList<SummaryRow> rows{{QStringLiteral("Net Amount"), money(s.netAmount)},
-                           {isReprint(document.kind) ? QStringLiteral("Total GST")
-                                                     : QStringLiteral("Total GST(Incl.)"),
-                            money(s.gst)},
-                           {QStringLiteral("Total Discount"), money(s.discount)}};
+    QList<SummaryRow> rows{{QStringLiteral("Net Amount"), money(s.netAmount)}};
+    if (showsTax(document))
+        rows.append({isReprint(document.kind) ? QStringLiteral("Total GST")
+                                              : QStringLiteral("Total GST(Incl.)"),
+                     money(s.gst)});
+    rows.append({QStringLiteral("Total Discount"), money(s.discount)});
     if (s.flatDiscount != 0)
         rows.append({QStringLiteral("Flat Discount"), money(s.flatDiscount)});
     if (s.roundOff != 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "billing/gst_states.h"
 #include "documents/invoice_document.h"
 
 #include <QStringList>
@@ -11,12 +12,23 @@ namespace orvanta {
 // What each part of an invoice document says, as texts, so that every cell
 // and figure can be checked without drawing.
 
-// The sales invoice and its reprint are a "TAX INVOICE" when the shop has a
-// GSTIN and a "BILL OF SUPPLY" when it has none; the other kinds keep their
-// titles ("PURCHASE INVOICE", "CREDIT NOTE", "DEBIT NOTE").
+// The sales invoice and its reprint: a regular shop's are a "TAX INVOICE" when
+// the shop has a GSTIN and some line carries tax, a "BILL OF SUPPLY" when it
+// has none or every line is at 0 %; a composition dealer's are always a "BILL
+// OF SUPPLY"; an unregistered shop's a plain "INVOICE". The other kinds keep
+// their titles ("PURCHASE INVOICE", "CREDIT NOTE", "DEBIT NOTE").
 QString documentTitle(const InvoiceDocument& document);
 
-// Under the company name: the address, then "Phone: ", "Email: " and "GST: ".
+// Whether the document shows tax: not on a composition dealer's or an
+// unregistered shop's sales, credit notes and reprints.
+bool showsTax(const InvoiceDocument& document);
+
+// The line a composition dealer's sale documents carry.
+QString compositionText();
+
+// Under the company name: the address, then "Phone: ", "Email: " and "GST: "
+// (no GSTIN line for an unregistered shop), and the composition line on a
+// composition dealer's sale documents.
 QStringList companyLines(const InvoiceDocument& document);
 
 // The label/value rows of the invoice box: "Invoice No:" ("N/A" without a
@@ -30,14 +42,11 @@ QList<LabelledValue> invoiceBoxRows(const InvoiceDocument& document);
 // "Customer: " or "Supplier: " with the party's name.
 QString partyText(const InvoiceDocument& document);
 
-// Under the party's name when the party has a GSTIN: the address, "GSTIN: ",
-// the state with its code (the GSTIN's first two digits) and, for a buyer,
-// "Place of Supply: " with that state. Empty without a GSTIN.
+// Under the party's name when the party has a GSTIN: the address, "GSTIN: "
+// and the state with its code (the GSTIN's first two digits). Then
+// "Place of Supply: <code>-<state>": the document's place of supply when it
+// has one; on documents from before, a buyer's GSTIN state as they printed.
 QStringList partyDetailLines(const InvoiceDocument& document);
-
-// The state or union territory of a GST state code ("27" gives "Maharashtra");
-// empty for a code that names none.
-QString gstStateName(const QString& code);
 
 // A rate as it is, with up to two decimals and no trailing zeros, + "%":
 // "2.5%", "9%", "0%".
@@ -51,12 +60,24 @@ inline constexpr int kDescriptionColumn = 1;
 const std::array<QString, kItemColumns>& itemTableHeadings();
 const std::array<double, kItemColumns>& itemColumnWidths();
 
-// One line's cells; `position` counts from 1.
+// The columns a document's item table has: the thirteen above within a state;
+// "IGST" and "IGST Amt" in place of the four CGST/SGST columns across states;
+// "Cess" and "Cess Amt" before "Total" when any line has cess; no tax columns
+// where the document shows no tax.
+struct ItemColumn {
+    QString heading;
+    double width = 0;
+};
+QList<ItemColumn> itemColumns(const InvoiceDocument& document);
+
+// One line's cells; `position` counts from 1. Without a document: the
+// thirteen intra-state columns.
 QStringList lineCells(const LineFigures& line, int position);
+QStringList lineCells(const InvoiceDocument& document, const LineFigures& line, int position);
 // The rows of lines followed by empty rows up to 45 (none past 45 lines).
 QList<QStringList> itemTableRows(const InvoiceDocument& document);
 // The separate total row: "Total" under "Description" and the sums of the
-// net, taxable value, both tax amounts and total columns.
+// net, taxable value, tax amount and total columns.
 QStringList totalRowCells(const InvoiceDocument& document);
 
 // "Net Amount", the GST row ("Total GST(Incl.)" on the entry screens' kinds,

@@ -54,6 +54,11 @@ InvoiceDocument reprint(DBHelper& db, const DbRow& master, InvoiceKind billKind)
     const QVariant number = master.value(info.idColumn);
     document.invoiceNumber = number.isNull() ? QString() : number.toString();
     document.dateText = formatStoredDate(master.value(info.dateColumn));
+    // Invoices from before kept neither: they print as a regular shop's, within a state.
+    document.registration =
+        registrationOf(master.value(QStringLiteral("registrationType")).toString());
+    document.placeOfSupply = master.value(QStringLiteral("placeOfSupply")).toString();
+    document.fromBefore = master.value(QStringLiteral("registrationType")).isNull();
 
     const DbRows details =
         sales ? SalesOperations(db).getSalesDetailsByInvoiceId(document.invoiceNumber)
@@ -73,7 +78,18 @@ InvoiceDocument reprint(DBHelper& db, const DbRow& master, InvoiceKind billKind)
             line.taxAmount = numberOf(taxAmount);
         if (product)
             line.presentTaxPercentage = numberOf(product->value(QStringLiteral("taxPercentage")));
+        if (!row.value(QStringLiteral("gstRate")).isNull()) {
+            SavedSplit split;
+            split.gstRate = numberOf(row.value(QStringLiteral("gstRate")));
+            split.cessRate = numberOf(row.value(QStringLiteral("cessRate")));
+            split.igst = numberOf(row.value(QStringLiteral("igstAmount")));
+            split.cgst = numberOf(row.value(QStringLiteral("cgstAmount")));
+            split.sgst = numberOf(row.value(QStringLiteral("sgstAmount")));
+            split.cess = numberOf(row.value(QStringLiteral("cessAmount")));
+            line.split = split;
+        }
         document.lines.append(reprintLineFigures(document.kind, line));
+        document.interState = document.interState || document.lines.last().interState;
         saved.append(line);
     }
     const SavedMaster stored{master.value(info.valueColumn),
@@ -127,6 +143,8 @@ DocumentLine documentLineFromMap(const QVariantMap& line, InvoiceKind billKind) 
     l.unitPrice = numberOf(line.value(invoiceKindInfo(billKind).priceColumn));
     l.taxPercentage = numberOf(line.value(QStringLiteral("taxPercentage")));
     l.discountPercentage = numberOf(line.value(QStringLiteral("discountPercentage")));
+    l.cessPercentage = numberOf(line.value(QStringLiteral("cessPercentage")));
+    l.interState = line.value(QStringLiteral("interState")).toBool();
     return l;
 }
 
@@ -163,6 +181,10 @@ InvoiceDocument buildBillDocument(DBHelper& db, InvoiceKind billKind,
     document.company = readCompanyDetails(db);
     document.partyName = partyOr(bill.partyName, document.kind);
     addPartyDetails(db, document, bill.partyId);
+    const SupplyPlace supply = SupplyPlace::of(db, billKind, bill.partyId);
+    document.registration = supply.registration;
+    document.placeOfSupply = supply.stateCode;
+    document.interState = supply.interState;
     document.invoiceNumber = bill.invoiceNumber;
     if (bill.billDate.isValid()) {
         const QLocale c = QLocale::c();

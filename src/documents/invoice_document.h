@@ -1,5 +1,6 @@
 #pragma once
 
+#include "billing/supply_place.h"
 #include "db/db_row.h"
 #include "db/invoice_kind.h"
 
@@ -38,6 +39,8 @@ struct DocumentLine {
     double unitPrice = 0; // sellingPrice on sales and credit notes, purchasePrice otherwise
     double taxPercentage = 0;
     double discountPercentage = 0;
+    double cessPercentage = 0;
+    bool interState = false; // IGST in place of CGST and SGST
 };
 
 // From an InvoiceLine map ("productId", "productName", "quantity",
@@ -84,7 +87,11 @@ struct LineFigures {
     double net = 0;      // the amount charged for the line before tax on top
     double taxableValue = 0;
     double taxPercentage = 0; // the whole GST rate; the table shows its halves
-    double halfTaxAmount = 0; // the CGST amount, equal to the SGST amount
+    double halfTaxAmount = 0; // the CGST amount, equal to the SGST amount (within a state)
+    bool interState = false;  // IGST at the whole rate in place of the halves
+    double igstAmount = 0;
+    double cessPercentage = 0;
+    double cessAmount = 0;
     double total = 0;
 };
 
@@ -101,6 +108,13 @@ struct SummaryFigures {
 struct InvoiceDocument {
     DocumentKind kind = DocumentKind::SalesInvoice;
     CompanyDetails company;
+    // How the shop was registered for this document (Regular on a record from
+    // before) and where its goods were supplied (a state code; empty when
+    // unknown, as on invoices saved before places were kept).
+    Registration registration = Registration::Regular;
+    QString placeOfSupply;
+    bool interState = false; // IGST columns in place of CGST and SGST
+    bool fromBefore = false; // a reprint of an invoice saved before registrations were kept
     QString partyName;
     QString partyAddress;  // with partyGstin only
     QString partyGstin;    // empty when the party has none

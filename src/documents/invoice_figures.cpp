@@ -1,6 +1,7 @@
 #include "documents/invoice_figures.h"
 
 #include "billing/bill_figures.h"
+#include "billing/line_tax.h"
 #include "billing/money.h"
 
 #include <cmath>
@@ -30,14 +31,24 @@ double taxOf(double amount, double taxPercentage, bool included) {
     return amount * taxPercentage / 100;
 }
 
-// Fills the money columns of a line from its exact gross, net and tax.
-void settle(LineFigures& f, double gross, double net, double tax, bool included) {
+// Fills the money columns of a line from its exact gross, net, GST and cess.
+void settle(LineFigures& f, double gross, double net, double gst, double cess, bool included) {
     f.gross = roundMoney(gross);
     f.net = roundMoney(net);
     f.discount = f.gross - f.net;
-    // Each half is rounded on its own; the GST row adds the halves as printed.
-    f.halfTaxAmount = roundMoney(tax / 2);
-    f.taxableValue = included ? roundMoney(f.net - 2 * f.halfTaxAmount) : f.net;
+    // Each printed tax is rounded on its own (each half within a state); the
+    // taxable value of a tax-inclusive line is the net less them as printed.
+    double printed = 0;
+    if (f.interState) {
+        f.igstAmount = roundMoney(gst);
+        printed = f.igstAmount;
+    } else {
+        f.halfTaxAmount = roundMoney(gst / 2);
+        printed = 2 * f.halfTaxAmount;
+    }
+    f.cessAmount = roundMoney(cess);
+    printed += f.cessAmount;
+    f.taxableValue = included ? roundMoney(f.net - printed) : f.net;
     f.total = f.net;
 }
 
@@ -81,10 +92,14 @@ LineFigures billLineFigures(DocumentKind kind, const DocumentLine& line, const Q
     f.rate = line.unitPrice;
     f.discountPercentage = line.discountPercentage;
     f.taxPercentage = line.taxPercentage;
+    f.cessPercentage = line.cessPercentage;
+    f.interState = line.interState;
     const bool included = pricesIncludeTax(kind);
     const double gross = line.quantity * line.unitPrice;
     const double net = gross - gross * line.discountPercentage / 100;
-    settle(f, gross, net, taxOf(net, line.taxPercentage, included), included);
+    const LineTax taxes =
+        lineTax(net, line.taxPercentage, line.cessPercentage, included, line.interState);
+    settle(f, gross, net, taxes.gst(), taxes.cess, included);
     return f;
 }
 
@@ -99,6 +114,15 @@ LineFigures reprintLineFigures(DocumentKind kind, const SavedLine& line) {
     const double net = gross - line.discountAmount;
     f.discountPercentage = gross != 0 ? shownRate(line.discountAmount / gross * 100) : 0;
 
+    if (line.split) {
+        // Saved with its rates and split: printed as it was charged.
+        const SavedSplit& split = *line.split;
+        f.taxPercentage = split.gstRate;
+        f.cessPercentage = split.cessRate;
+        f.interState = split.interState();
+        settle(f, gross, net, split.igst + split.cgst + split.sgst, split.cess, included);
+        return f;
+    }
     double tax = 0;
     if (!line.taxAmount) {
         f.taxPercentage = line.presentTaxPercentage;
@@ -113,7 +137,7 @@ LineFigures reprintLineFigures(DocumentKind kind, const SavedLine& line) {
         else
             f.taxPercentage = base > 0 ? shownRate(tax / base * 100) : 0;
     }
-    settle(f, gross, net, tax, included);
+    settle(f, gross, net, tax, 0, included);
     return f;
 }
 
@@ -128,6 +152,8 @@ ChargedFigures billChargedFigures(DocumentKind kind, const QList<DocumentLine>& 
         l.price = line.unitPrice;
         l.discountPercentage = line.discountPercentage;
         l.taxPercentage = line.taxPercentage;
+        l.cessPercentage = line.cessPercentage;
+        l.interState = line.interState;
         bill.append(l);
     }
     return chargedOf(BillFigures::of(rules, bill, flatDiscount));
@@ -222,6 +248,8 @@ TableTotals tableTotals(const QList<LineFigures>& lines) {
         t.net += line.net;
         t.taxableValue += line.taxableValue;
         t.halfTax += line.halfTaxAmount;
+        t.igst += line.igstAmount;
+        t.cess += line.cessAmount;
         t.total += line.total;
     }
     return t;

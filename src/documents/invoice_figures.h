@@ -23,9 +23,21 @@ bool pricesIncludeTax(DocumentKind kind);
 // is the net.
 LineFigures billLineFigures(DocumentKind kind, const DocumentLine& line, const QString& hsnCode);
 
+// What a line saved with the tax model keeps: its rates and the tax split it
+// was charged with.
+struct SavedSplit {
+    double gstRate = 0;
+    double cessRate = 0;
+    double igst = 0;
+    double cgst = 0;
+    double sgst = 0;
+    double cess = 0;
+    bool interState() const { return igst != 0 && cgst == 0 && sgst == 0; }
+};
+
 // A saved detail row as a reprint reads it. The tax and discount are the
 // amounts saved with the line; the present tax rate stands in only where a row
-// has no saved tax amount.
+// has no saved tax amount. A row saved with its split prints from it.
 struct SavedLine {
     QString description;
     QString hsnCode;
@@ -34,6 +46,7 @@ struct SavedLine {
     double discountAmount = 0;
     std::optional<double> taxAmount;
     double presentTaxPercentage = 0;
+    std::optional<SavedSplit> split;
 };
 // The reprint of a saved line: the same cells the original showed, with the
 // discount and tax rates worked back from the saved amounts.
@@ -90,6 +103,8 @@ struct TableTotals {
     double net = 0;
     double taxableValue = 0;
     double halfTax = 0;
+    double igst = 0;
+    double cess = 0;
     double total = 0;
 };
 TableTotals tableTotals(const QList<LineFigures>& lines);

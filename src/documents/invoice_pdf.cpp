@@ -161,22 +161,25 @@ struct TableRow {
 // The item columns, their widths kept in proportion across the content width.
 class ItemColumns {
 public:
-    ItemColumns() {
-        const auto& nominal = itemColumnWidths();
-        const double total = std::accumulate(nominal.begin(), nominal.end(), 0.0);
+    explicit ItemColumns(const QList<ItemColumn>& columns) {
+        double total = 0;
+        for (const ItemColumn& column : columns)
+            total += column.width;
         double x = kMargin;
-        for (int i = 0; i < kItemColumns; ++i) {
-            m_x[i] = x;
-            m_width[i] = nominal[i] * kContentWidth / total;
-            x += m_width[i];
+        for (const ItemColumn& column : columns) {
+            m_x.push_back(x);
+            m_width.push_back(column.width * kContentWidth / total);
+            x += m_width.back();
         }
     }
+
+    int count() const { return static_cast<int>(m_x.size()); }
 
     TableRow row(const QStringList& texts, const Style& style, QPaintDevice* device,
                  double verticalPadding = kCellPadding) const {
         TableRow row;
-        row.cells.reserve(kItemColumns);
-        for (int i = 0; i < kItemColumns; ++i) {
+        row.cells.reserve(m_x.size());
+        for (int i = 0; i < count(); ++i) {
             const Align align = i == kDescriptionColumn ? Align::Left : Align::Center;
             row.cells.emplace_back(texts.value(i), style, m_width[i] - 2 * kCellPadding, align,
                                    device);
@@ -187,7 +190,7 @@ public:
     }
 
     void drawCells(QPainter& painter, const TableRow& row, double top) const {
-        for (int i = 0; i < kItemColumns; ++i) {
+        for (int i = 0; i < count(); ++i) {
             const TextBlock& cell = row.cells[i];
             cell.draw(painter, m_x[i] + kCellPadding, top + (row.height - cell.height()) / 2);
         }
@@ -198,13 +201,13 @@ public:
         painter.setPen(QPen(kTableGrey, 0.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(kMargin, top, kContentWidth, height));
-        for (int i = 1; i < kItemColumns; ++i)
+        for (int i = 1; i < count(); ++i)
             painter.drawLine(QPointF(m_x[i], top), QPointF(m_x[i], top + height));
     }
 
 private:
-    std::array<double, kItemColumns> m_x{};
-    std::array<double, kItemColumns> m_width{};
+    std::vector<double> m_x;
+    std::vector<double> m_width;
 };
 
 void fillBand(QPainter& painter, double top, double height, const QColor& color) {
@@ -221,7 +224,8 @@ struct TablePage {
 class InvoicePainter {
 public:
     InvoicePainter(const InvoiceDocument& document, QPdfWriter& writer)
-        : m_document(document), m_writer(writer), m_device(&writer) {}
+        : m_document(document), m_writer(writer), m_device(&writer),
+          m_columns(itemColumns(document)) {}
 
     void paint(QPainter& painter) {
         layOut();
@@ -273,9 +277,10 @@ private:
                 std::make_unique<TextBlock>(partyLines.join(QLatin1Char('\n')), Style{10},
                                             kContentWidth - 2 * kBoxPadding, Align::Left, device());
 
-        const auto& headings = itemTableHeadings();
-        m_heading =
-            m_columns.row(QStringList(headings.begin(), headings.end()), Style{9, true}, device());
+        QStringList headings;
+        for (const ItemColumn& column : itemColumns(d))
+            headings.append(column.heading);
+        m_heading = m_columns.row(headings, Style{9, true}, device());
         layOutLines(8, kCellPadding);
         m_totalRow = m_columns.row(totalRowCells(d), Style{10, true}, device());
 
@@ -349,9 +354,9 @@ private:
     void layOutLines(double fontSize, double verticalPadding) {
         m_rows.clear();
         for (qsizetype i = 0; i < m_document.lines.size(); ++i)
-            m_rows.push_back(
-                m_columns.row(lineCells(m_document.lines.at(i), static_cast<int>(i + 1)),
-                              Style{fontSize}, device(), verticalPadding));
+            m_rows.push_back(m_columns.row(
+                lineCells(m_document, m_document.lines.at(i), static_cast<int>(i + 1)),
+                Style{fontSize}, device(), verticalPadding));
         m_emptyRowHeight =
             m_columns.row(QStringList(), Style{fontSize}, device(), verticalPadding).height;
     }

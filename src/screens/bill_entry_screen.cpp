@@ -415,7 +415,8 @@ BillDocumentSource BillEntryScreen::documentSource() const {
     BillDocumentSource source;
     for (const InvoiceLine& line : m_controller.bill().lines())
         source.lines.append({line.productId, line.productName, line.quantity, line.price,
-                             line.taxPercentage, line.discountPercentage});
+                             line.taxPercentage, line.discountPercentage, line.cessPercentage,
+                             line.interState});
     source.partyName = partyName();
     source.partyId = m_controller.partyId();
     source.invoiceNumber = m_controller.savedInvoiceId();

@@ -1,8 +1,10 @@
 #include "screens/company.h"
 
+#include "billing/supply_place.h"
 #include "db/master_data_operations.h"
 #include "platform/console.h"
 #include "widgets/commonwidgets.h"
+#include "widgets/gstin_state_fields.h"
 #include "widgets/message_bar.h"
 #include "widgets/styles.h"
 
@@ -42,13 +44,24 @@ CompanyPage::CompanyPage(DBHelper& db, std::function<void()> saved,
     call->setToolTip(QStringLiteral("Call"));
     m_email = new StandardTextField(QStringLiteral("Email"), form);
     m_email->setObjectName(QStringLiteral("companyEmail"));
-    m_gst = new StandardTextField(QStringLiteral("GST Number"), form);
+    m_tax = new GstinStateFields(this);
+    m_gst = m_tax->gstin();
+    m_gst->setParent(form);
     m_gst->setObjectName(QStringLiteral("companyGST"));
+    m_tax->state()->setParent(form);
+    m_registration = new StandardDropdown(QStringLiteral("GST Registration"), form);
+    m_registration->setObjectName(QStringLiteral("registrationField"));
+    m_registration->setItems({{QStringLiteral("Regular"), QStringLiteral("Regular")},
+                              {QStringLiteral("Composition"), QStringLiteral("Composition")},
+                              {QStringLiteral("Unregistered"), QStringLiteral("Unregistered")}});
 
     auto* row = new ResponsiveRow(12, form);
     row->addWidget(m_contact);
     row->addWidget(m_email);
     row->addWidget(m_gst);
+    auto* registrationRow = new ResponsiveRow(12, form);
+    registrationRow->addWidget(m_registration);
+    registrationRow->addWidget(m_tax->state());
 
     auto* closeButton =
         new StandardElevatedButton(QStringLiteral("Close"), [this] { closePage(); });
@@ -72,6 +85,7 @@ CompanyPage::CompanyPage(DBHelper& db, std::function<void()> saved,
     formLayout->addWidget(m_name);
     formLayout->addWidget(m_address);
     formLayout->addWidget(row);
+    formLayout->addWidget(registrationRow);
     formLayout->addLayout(buttons);
 
     auto* cards = new QHBoxLayout();
@@ -167,7 +181,13 @@ void CompanyPage::loadCompany() {
         m_address->setText(company->value(QStringLiteral("companyAddress")).toString());
         m_contact->setText(company->value(QStringLiteral("contactNumber")).toString());
         m_email->setText(company->value(QStringLiteral("companyEmail")).toString());
-        m_gst->setText(company->value(QStringLiteral("companyGST")).toString());
+        const QString gstin = company->value(QStringLiteral("companyGST")).toString();
+        m_tax->load(gstin, company->value(QStringLiteral("stateCode")));
+        // A record from before is billed as a regular taxpayer's.
+        m_registration->setSelectedValue(registrationText(
+            registrationOf(company->value(QStringLiteral("registrationType")).toString())));
+    } else {
+        m_registration->setSelectedValue(QStringLiteral("Regular"));
     }
     const bool update = hasCompanyRow();
     m_saveButton->setText(update ? QStringLiteral("Update") : QStringLiteral("Save"));
@@ -182,13 +202,20 @@ void CompanyPage::saveCompany() {
         return;
     }
     m_name->setErrorFlag(false);
+    if (const QString refusal = m_tax->refusal(); !refusal.isEmpty()) {
+        m_messages->showMessage(refusal, 4000, MessageBar::Tone::Error);
+        return;
+    }
+    const QString registration = m_registration->selectedValue().toString();
+    const QString gstin = m_tax->gstinText();
     CompanyOperations company(m_db);
     const WriteResult written =
         m_companyId.isNull()
             ? company.insertCompany(m_name->text(), m_address->text(), m_contact->text(),
-                                    m_email->text(), m_gst->text())
+                                    m_email->text(), gstin, registration, m_tax->stateCode())
             : company.updateCompany(m_companyId, m_name->text(), m_address->text(),
-                                    m_contact->text(), m_email->text(), m_gst->text());
+                                    m_contact->text(), m_email->text(), gstin, registration,
+                                    m_tax->stateCode());
     if (!written) {
         // The form keeps what was typed, to be saved again once the cause is gone.
         m_messages->showMessage(written.failure(), 4000, MessageBar::Tone::Error);

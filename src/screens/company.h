@@ -11,11 +11,13 @@ namespace orvanta {
 
 class DBHelper;
 class MessageBar;
+class GstinStateFields;
+class StandardDropdown;
 class StandardTextField;
 class StandardElevatedButton;
 
-// The shop's own record: name, address, contact number, e-mail and GST number,
-// with a summary of the saved values.
+// The shop's own record: name, address, contact number, e-mail, GST number,
+// GST registration type and state, with a summary of the saved values.
 class CompanyPage : public QWidget {
     Q_OBJECT
 public:
@@ -42,7 +44,9 @@ private:
     StandardTextField* m_address;
     StandardTextField* m_contact;
     StandardTextField* m_email;
-    StandardTextField* m_gst;
+    StandardTextField* m_gst; // the GSTIN field of m_tax
+    GstinStateFields* m_tax;
+    StandardDropdown* m_registration;
     StandardElevatedButton* m_saveButton;
     QLabel* m_summaryName = nullptr;
     QLabel* m_summaryContact = nullptr;

@@ -3,6 +3,7 @@
 #include "db/master_data_operations.h"
 #include "screens/master_screen_parts.h"
 #include "widgets/commonwidgets.h"
+#include "widgets/gstin_state_fields.h"
 #include "widgets/row_table.h"
 
 #include <QHBoxLayout>
@@ -55,7 +56,7 @@ CustomerPage::CustomerPage(DBHelper& db, std::function<void()> close, std::funct
     m_location = field(QStringLiteral("Location"), QStringLiteral("locationField"));
     m_contact = field(QStringLiteral("Contact Number"), QStringLiteral("contactField"));
     m_contact->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_gst = field(QStringLiteral("GST Number"), QStringLiteral("gstField"));
+    m_tax = new GstinStateFields(this);
 
     auto* first = new QHBoxLayout();
     first->setSpacing(12);
@@ -64,7 +65,8 @@ CustomerPage::CustomerPage(DBHelper& db, std::function<void()> close, std::funct
     auto* second = new ResponsiveRow(12);
     second->addWidget(m_location);
     second->addWidget(m_contact);
-    second->addWidget(m_gst);
+    second->addWidget(m_tax->gstin());
+    second->addWidget(m_tax->state());
     auto* fields = new QVBoxLayout();
     fields->addLayout(first);
     fields->addWidget(second);
@@ -97,13 +99,14 @@ void CustomerPage::fillForm(const DbRow& row) {
     m_address->setText(textOf(row, kAddress));
     m_location->setText(textOf(row, kLocation));
     m_contact->setText(textOf(row, kContact));
-    m_gst->setText(textOf(row, kGst));
+    m_tax->load(textOf(row, kGst), row.value(QStringLiteral("stateCode")));
     m_name->setFocus();
 }
 
 void CustomerPage::emptyForm() {
-    for (StandardTextField* field : {m_name, m_address, m_location, m_contact, m_gst})
+    for (StandardTextField* field : {m_name, m_address, m_location, m_contact})
         field->setText(QString());
+    m_tax->clear();
     m_name->setFocus();
 }
 
@@ -117,15 +120,21 @@ void CustomerPage::showMissing() {
 
 MasterScreen::SaveResult CustomerPage::writeRecord(const std::optional<DbRow>& edited) {
     m_name->setErrorFlag(false);
+    if (const QString refusal = m_tax->refusal(); !refusal.isEmpty()) {
+        messages()->showMessage(refusal, 4000, MessageBar::Tone::Error);
+        return SaveResult::Stopped;
+    }
     CustomerOperations customers(db());
     const QString name = m_name->text().trimmed();
     const QString contact = m_contact->text().trimmed();
     const QString location = m_location->text().trimmed();
-    const QString gst = m_gst->text().trimmed();
+    const QString gst = m_tax->gstinText();
+    const QVariant state = m_tax->stateCode();
     const QString address = m_address->text().trimmed();
-    return resultOf(
-        edited ? customers.updateCustomer(edited->value(kId), name, contact, location, gst, address)
-               : customers.insertCustomer(name, contact, location, gst, address));
+    return resultOf(edited
+                        ? customers.updateCustomer(edited->value(kId), name, contact, location, gst,
+                                                   address, state)
+                        : customers.insertCustomer(name, contact, location, gst, address, state));
 }
 
 MasterScreen::DeleteResult CustomerPage::deleteRecord(const DbRow& row) {

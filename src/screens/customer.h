@@ -4,6 +4,7 @@
 
 namespace orvanta {
 
+class GstinStateFields;
 class StandardTextField;
 
 // Customers, the walk-in "Cash" customer among them: a form over a list that is
@@ -28,7 +29,7 @@ private:
     StandardTextField* m_address;
     StandardTextField* m_location;
     StandardTextField* m_contact;
-    StandardTextField* m_gst;
+    GstinStateFields* m_tax;
 };
 
 } // namespace orvanta

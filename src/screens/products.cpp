@@ -6,12 +6,15 @@
 #include "db/master_data_operations.h"
 #include "db/product_operations.h"
 #include "db/product_saving.h"
+#include "db/rate_master.h"
+#include "db/unit_codes.h"
 #include "platform/console.h"
 #include "platform/folders.h"
 #include "platform/picture_store.h"
 #include "screens/brand.h"
 #include "screens/category.h"
 #include "screens/master_screen_parts.h"
+#include "screens/rate_page.h"
 #include "screens/supplier.h"
 #include "widgets/commonwidgets.h"
 #include "widgets/confirm_dialog.h"
@@ -93,7 +96,12 @@ QString nameOrNotAvailable(const QHash<qint64, QString>& names, const QVariant& 
 } // namespace
 
 const QStringList& unitsOfMeasure() {
-    static const QStringList units = {"Number", "Kg", "Metre", "Packet"};
+    static const QStringList units = [] {
+        QStringList names;
+        for (const UnitCode& code : unitCodes())
+            names.append(code.unit);
+        return names;
+    }();
     return units;
 }
 
@@ -201,6 +209,8 @@ QBoxLayout* ProductPage::buildFields() {
 
     m_category->setAddManageAction([this] { addCategory(); });
     m_brand->setAddManageAction([this] { addBrand(); });
+    m_tax->setAddManageAction([this] { addRate(RateMaster::Kind::Tax); });
+    m_discount->setAddManageAction([this] { addRate(RateMaster::Kind::Discount); });
     m_supplier->setAddManageAction([this] { addSupplier(); });
 
     m_pictureBox = new QLabel(card);
@@ -378,27 +388,34 @@ void ProductPage::readLookups() {
     }
     m_supplier->setItems(suppliers);
 
-    QList<StandardDropdown::Item> taxes = {{QStringLiteral("- Select -"), QVariant()}};
-    for (const DbRow& row : TaxOperations(db()).getAllTaxes())
-        taxes.append({QStringLiteral("%1 (%2%)")
-                          .arg(textOf(row, QStringLiteral("taxName")),
-                               rateText(realOf(row.value(QStringLiteral("taxPercentage"))))),
-                      row.value(QStringLiteral("taxId"))});
-    m_tax->setItems(taxes);
-
-    QList<StandardDropdown::Item> discounts = {{QStringLiteral("- Select -"), QVariant()}};
-    for (const DbRow& row : DiscountOperations(db()).getAllDiscounts())
-        discounts.append(
-            {QStringLiteral("%1 (%2%)")
-                 .arg(textOf(row, QStringLiteral("discountName")),
-                      rateText(realOf(row.value(QStringLiteral("discountPercentage"))))),
-             row.value(QStringLiteral("discountId"))});
-    m_discount->setItems(discounts);
+    offerRates(m_tax, RateMaster::Kind::Tax, m_tax->selectedValue());
+    offerRates(m_discount, RateMaster::Kind::Discount, m_discount->selectedValue());
 
     m_brandNames.clear();
     for (const DbRow& row : BrandOperations(db()).getAllBrands())
         m_brandNames.insert(row.value(QStringLiteral("brandId")).toLongLong(),
                             textOf(row, QStringLiteral("brandName")));
+}
+
+void ProductPage::offerRates(StandardDropdown* field, RateMaster::Kind kind, const QVariant& kept) {
+    const RateMaster master(db(), kind);
+    const QString idColumn = master.idColumn();
+    const QString nameColumn = master.nameColumn();
+    const QString rateColumn = master.rateColumn();
+    if (kind == RateMaster::Kind::Discount)
+        DiscountOperations(db()).getAllDiscounts(); // seeds an empty table
+    QList<StandardDropdown::Item> items = {{QStringLiteral("- Select -"), QVariant()}};
+    for (const DbRow& row : RateMaster(db(), kind).all()) {
+        const QVariant id = row.value(idColumn);
+        // An inactive rate stays only on the product that already has it.
+        if (!RateMaster::isActive(row) && (kept.isNull() || id.toString() != kept.toString()))
+            continue;
+        items.append({QStringLiteral("%1 (%2%)")
+                          .arg(textOf(row, nameColumn), rateText(realOf(row.value(rateColumn)))),
+                      id});
+    }
+    field->setItems(items);
+    field->setSelectedValue(kept);
 }
 
 void ProductPage::refreshProducts() {
@@ -513,10 +530,11 @@ void ProductPage::showAddProductPopup(const DbRow& row, bool editing) {
     m_storedNonStock = nonStock;
     m_name->setText(textOf(row, QStringLiteral("productName")));
     m_unit = textOf(row, QStringLiteral("uom"));
+    // A unit stored before the list shows as the unit of its GST code.
     QVariant shownUnit = QStringLiteral("Number");
-    for (const QString& unit : unitsOfMeasure())
-        if (unit.compare(m_unit, Qt::CaseInsensitive) == 0)
-            shownUnit = unit;
+    for (const UnitCode& code : unitCodes())
+        if (code.uqc == uqcOf(m_unit))
+            shownUnit = code.unit;
     m_uom->setSelectedValue(shownUnit);
     m_description->setText(textOf(row, QStringLiteral("description")));
     m_hsn->setText(textOf(row, QStringLiteral("HSNCode")));
@@ -530,8 +548,8 @@ void ProductPage::showAddProductPopup(const DbRow& row, bool editing) {
                     : QStringLiteral("exclusive");
     m_activeSwitch->setChecked(storedOr(row.value(QStringLiteral("activeOrNot")),
                                         QStringLiteral("Y")) == QLatin1String("Y"));
-    m_tax->setSelectedValue(row.value(QStringLiteral("taxId")));
-    m_discount->setSelectedValue(row.value(QStringLiteral("discountId")));
+    offerRates(m_tax, RateMaster::Kind::Tax, row.value(QStringLiteral("taxId")));
+    offerRates(m_discount, RateMaster::Kind::Discount, row.value(QStringLiteral("discountId")));
     m_location = storedOr(row.value(QStringLiteral("location")), QStringLiteral("shop"));
     m_supplier->setSelectedValue(row.value(QStringLiteral("supplierId")));
 
@@ -818,6 +836,18 @@ void ProductPage::addBrand() {
             reloadBrands();
         },
         QStringLiteral("Brands updated successfully"));
+}
+
+void ProductPage::addRate(RateMaster::Kind kind) {
+    const bool tax = kind == RateMaster::Kind::Tax;
+    openManageDialog(
+        tax ? QStringLiteral("Taxes") : QStringLiteral("Discounts"),
+        [this, kind](std::function<void()> close) {
+            return new RatePage(db(), kind, std::move(close));
+        },
+        [this] { loadLookups(); },
+        tax ? QStringLiteral("Taxes updated successfully")
+            : QStringLiteral("Discounts updated successfully"));
 }
 
 void ProductPage::addSupplier() {

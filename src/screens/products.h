@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/product_list.h"
+#include "db/rate_master.h"
 #include "screens/master_screen.h"
 
 #include <QHash>
@@ -71,6 +72,10 @@ private:
     void addCategory();
     void addBrand();
     void addSupplier();
+    void addRate(RateMaster::Kind kind);
+    // The active taxes or discounts, and `kept` (the product's own) even when
+    // inactive; `kept` stays selected.
+    void offerRates(StandardDropdown* field, RateMaster::Kind kind, const QVariant& kept);
     // Opens a master screen as a dialog; when it closes accepted, `reload` runs
     // and `updated` is shown.
     void openManageDialog(const QString& title,

@@ -3,6 +3,7 @@
 #include "db/master_data_operations.h"
 #include "screens/master_screen_parts.h"
 #include "widgets/commonwidgets.h"
+#include "widgets/gstin_state_fields.h"
 #include "widgets/row_table.h"
 #include "widgets/styles.h"
 
@@ -66,7 +67,7 @@ SupplierPage::SupplierPage(DBHelper& db, std::function<void()> close, std::funct
     m_location = field(QStringLiteral("Location"), QStringLiteral("locationField"));
     m_contact = field(QStringLiteral("Contact Number"), QStringLiteral("contactField"));
     m_contact->setDigitsOnly();
-    m_gst = field(QStringLiteral("GST Number"), QStringLiteral("gstField"));
+    m_tax = new GstinStateFields(this);
     m_terms = new StandardDropdown(QStringLiteral("Payment Terms"));
     m_terms->setObjectName(QStringLiteral("paymentTermsField"));
     m_mode = new StandardDropdown(QStringLiteral("Payment Mode"));
@@ -81,7 +82,8 @@ SupplierPage::SupplierPage(DBHelper& db, std::function<void()> close, std::funct
     auto* second = new ResponsiveRow(12);
     second->addWidget(m_location);
     second->addWidget(m_contact);
-    second->addWidget(m_gst);
+    second->addWidget(m_tax->gstin());
+    second->addWidget(m_tax->state());
     auto* third = new QHBoxLayout();
     third->setSpacing(12);
     third->addWidget(m_terms, 1);
@@ -138,7 +140,7 @@ void SupplierPage::fillForm(const DbRow& row) {
     m_address->setText(textOf(row, kAddress));
     m_location->setText(textOf(row, kLocation));
     m_contact->setText(textOf(row, kContact));
-    m_gst->setText(textOf(row, kGst));
+    m_tax->load(textOf(row, kGst), row.value(QStringLiteral("stateCode")));
     m_active->setChecked(statusOf(row) == QLatin1String("Active"));
     const QVariant terms = row.value(QStringLiteral("paymentTerms"));
     const QVariant mode = row.value(QStringLiteral("paymentMode"));
@@ -148,8 +150,9 @@ void SupplierPage::fillForm(const DbRow& row) {
 }
 
 void SupplierPage::emptyForm() {
-    for (StandardTextField* field : {m_name, m_address, m_location, m_contact, m_gst})
+    for (StandardTextField* field : {m_name, m_address, m_location, m_contact})
         field->setText(QString());
+    m_tax->clear();
     m_active->setChecked(true);
     setChoice(m_terms, kPaymentTerms, QStringLiteral("30 days"));
     setChoice(m_mode, kPaymentModes, QStringLiteral("Cash"));
@@ -165,12 +168,17 @@ void SupplierPage::showMissing() {
 
 MasterScreen::SaveResult SupplierPage::writeRecord(const std::optional<DbRow>& edited) {
     m_name->setErrorFlag(false);
+    if (const QString refusal = m_tax->refusal(); !refusal.isEmpty()) {
+        messages()->showMessage(refusal, 4000, MessageBar::Tone::Error);
+        return SaveResult::Stopped;
+    }
     const QVariantMap values = {
         {QStringLiteral("supplierName"), m_name->text().trimmed()},
         {QStringLiteral("supplierAddress"), m_address->text().trimmed()},
         {QStringLiteral("location"), m_location->text().trimmed()},
         {QStringLiteral("contactNumber"), m_contact->text().trimmed()},
-        {QStringLiteral("GSTNumber"), m_gst->text().trimmed()},
+        {QStringLiteral("GSTNumber"), m_tax->gstinText()},
+        {QStringLiteral("stateCode"), m_tax->stateCode()},
         {kActive, m_active->isChecked() ? QStringLiteral("Active") : QStringLiteral("Inactive")},
         {QStringLiteral("paymentTerms"), m_terms->selectedValue()},
         {QStringLiteral("paymentMode"), m_mode->selectedValue()},

@@ -7,6 +7,7 @@ class QCheckBox;
 namespace orvanta {
 
 class StandardDropdown;
+class GstinStateFields;
 class StandardTextField;
 
 // Suppliers with their payment terms and mode: a form over a searchable list.
@@ -37,7 +38,7 @@ private:
     StandardTextField* m_address;
     StandardTextField* m_location;
     StandardTextField* m_contact;
-    StandardTextField* m_gst;
+    GstinStateFields* m_tax;
     StandardDropdown* m_terms;
     StandardDropdown* m_mode;
     QCheckBox* m_active;

@@ -20,7 +20,8 @@ protected:
                      "(2, 'Asha')");
         m_db.execute("INSERT INTO supplier (supplierId, supplierName, activeOrNot) VALUES "
                      "(1, 'Nilgiri Traders', 'Active'), (2, 'Old Mills', 'Active')");
-        m_db.execute("INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18', 18)");
+        m_db.execute(
+            "INSERT OR REPLACE INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18', 18)");
         m_db.execute("INSERT INTO discount (discountId, discountName, discountPercentage) VALUES "
                      "(1, 'Ten', 10)");
         // Rice has two supplier links with their own prices and stock.

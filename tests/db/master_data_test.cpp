@@ -120,25 +120,16 @@ TEST_F(MasterDataTest, SupplierBindsNamedValuesAndIsGuardedByPurchasesAndReturns
     EXPECT_TRUE(m_suppliers.deleteSupplier(kerala));
 }
 
-TEST_F(MasterDataTest, TaxesAndDiscountsAreSeededIntoEmptyTablesOnly) {
-    TaxOperations taxes(m_db);
+TEST_F(MasterDataTest, DiscountsAreSeededIntoAnEmptyTableOnly) {
     DiscountOperations discounts(m_db);
-    const DbRows seededTaxes = taxes.getAllTaxes();
-    ASSERT_EQ(seededTaxes.size(), 2);
-    EXPECT_EQ(seededTaxes[1].value("taxName").toString(), "GST 5%");
-    EXPECT_EQ(seededTaxes[1].value("activeOrNot").toString(), "active");
-    EXPECT_TRUE(m_console->contains("Basic taxes added successfully"));
-
-    const DbRows seededDiscounts = discounts.getAllDiscounts();
     QStringList names;
-    for (const DbRow& row : seededDiscounts)
+    for (const DbRow& row : discounts.getAllDiscounts())
         names.append(row.value("discountName").toString());
     EXPECT_EQ(names, QStringList({"No Discount", "5% Discount", "Festival Offer", "Bulk Purchase",
                                   "Seasonal Sale", "Clearance Sale", "Member Discount"}));
-
-    m_db.execute("DELETE FROM tax");
-    EXPECT_GT(taxes.insertTax("GST 18%", 18), 0);
-    EXPECT_EQ(taxes.getAllTaxes().size(), 1) << "a user's row stops the seeding";
+    m_db.execute("DELETE FROM discount");
+    EXPECT_GT(discounts.insertDiscount("Staff", 10), 0);
+    EXPECT_EQ(discounts.getAllDiscounts().size(), 1) << "a user's row stops the seeding";
 }
 
 TEST_F(MasterDataTest, FailuresPrintTheirLineAndAnswerTheirFailureValue) {

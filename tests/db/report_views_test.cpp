@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         const char* const rows[] = {
-            "INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18', 18), "
+            "INSERT OR REPLACE INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18', 18), "
             "(2, 'GST 5', 5)",
             "INSERT INTO category (categoryId, categoryName) VALUES (1, 'Grocery'), (2, 'Dairy')",
             "INSERT INTO customer (customerId, customerName, GSTNumber) VALUES (1, 'Ravi', "

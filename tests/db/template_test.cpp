@@ -203,7 +203,8 @@ TEST_F(TemplateTest, PaymentViewsComputeBalancesFromPayments) {
 }
 
 TEST_F(TemplateTest, GstSummarySplitsTaxIntoHalvesByRate) {
-    m_db.execute("INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18%', 18)");
+    m_db.execute(
+        "INSERT OR REPLACE INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18%', 18)");
     m_db.execute("INSERT INTO salesMasters (salesInvoiceId, salesInvoiceDate, salesValue) "
                  "VALUES ('S1', '2025-03-10 12:00:00', 212.4)");
     // 118 x 2 less 10 % discount = 212.40 including 18 % tax of 32.40.

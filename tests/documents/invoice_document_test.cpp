@@ -132,7 +132,8 @@ TEST_F(DocumentsFromStore, ABillReadsEachProductsPresentHsnCode) {
 
     EXPECT_EQ(d.kind, DocumentKind::SalesInvoice);
     EXPECT_EQ(documentTitle(d), "TAX INVOICE");
-    EXPECT_TRUE(partyDetailLines(d).isEmpty()) << "no customer record given";
+    EXPECT_EQ(partyDetailLines(d), QStringList({"Place of Supply: 27-Maharashtra"}))
+        << "no customer record given: the shop's state";
     EXPECT_EQ(d.company.name, "Velmora Stores");
     EXPECT_EQ(partyText(d), "Customer: Asha Rao");
     EXPECT_EQ(d.dateText, "05/03/2025");

@@ -38,7 +38,8 @@ protected:
         m_db.execute("INSERT INTO customer (customerId, customerName) VALUES (2, 'Asha Rao')");
         m_db.execute("INSERT INTO supplier (supplierId, supplierName, activeOrNot) VALUES "
                      "(1, 'Nilgiri Traders', 'Active')");
-        m_db.execute("INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18', 18)");
+        m_db.execute(
+            "INSERT OR REPLACE INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18', 18)");
         m_db.execute("INSERT INTO discount (discountId, discountName, discountPercentage) VALUES "
                      "(1, 'Ten', 10)");
         m_db.execute("INSERT INTO products (productId, productName, HSNCode, taxId, discountId, "

@@ -41,10 +41,10 @@ TEST_F(CompanyPageTest, SaveThenUpdateWithTrimmedNameAndSummary) {
     EXPECT_TRUE(page.summaryText().contains("Name: Anand Stores"));
     EXPECT_TRUE(page.summaryText().contains("Email: -"));
 
-    field(page, "companyGST")->setText("32ABCDE1234F1Z5");
+    field(page, "companyGST")->setText("32ABCDE1234F1Z9");
     save->click();
     EXPECT_EQ(count("SELECT * FROM company"), 1);
-    EXPECT_TRUE(page.summaryText().contains("GST: 32ABCDE1234F1Z5"));
+    EXPECT_TRUE(page.summaryText().contains("GST: 32ABCDE1234F1Z9"));
 }
 
 TEST_F(CompanyPageTest, EmptyNameSavesNothingAndF2SavesLikeTheButton) {

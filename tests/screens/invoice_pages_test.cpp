@@ -295,7 +295,8 @@ TEST_F(InvoiceListTest, TheWorkspaceOpensTheDetailWindowInPlaceOfTheListAndEscap
     EXPECT_TRUE(home.windows().find("sales_details_S-1")) << "Escape left the sale only";
 
     // A new sale holding a line asks before Escape throws it away.
-    m_db.execute("INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18', 18)");
+    m_db.execute(
+        "INSERT OR REPLACE INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18', 18)");
     m_db.execute("INSERT INTO products (productId, productName, barCodeNumber, nonStock, taxId) "
                  "VALUES (1, 'Tea', '8901', 1, 1)");
     m_db.execute("INSERT INTO productSupplier VALUES ('1-1', 1, 1, 100, 130, 118)");
@@ -329,7 +330,8 @@ protected:
                      "(1, 'Walk-in Customer'), (2, 'Asha')");
         m_db.execute("INSERT INTO supplier (supplierId, supplierName, activeOrNot) VALUES "
                      "(1, 'Kerala Traders', 'Active')");
-        m_db.execute("INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18', 18)");
+        m_db.execute(
+            "INSERT OR REPLACE INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18', 18)");
         m_db.execute("INSERT INTO products (productId, productName, nonStock, taxId) VALUES "
                      "(1, 'Tea', 0, 1)");
         m_db.execute("INSERT INTO productSupplier VALUES ('1-1', 1, 1, 100, 130, 118)");

@@ -3,6 +3,7 @@
 #include "screens/category.h"
 #include "screens/customer.h"
 #include "screens/products.h"
+#include "screens/rate_page.h"
 #include "screens/supplier.h"
 #include "support/master_screen_driver.h"
 #include "support/test_database.h"
@@ -112,6 +113,34 @@ std::vector<MasterScreenCase> cases() {
                         {id});
          },
          0, "productName", false},
+        {"Tax", [](DBHelper& db) { return new RatePage(db, RateMaster::Kind::Tax, [] {}); },
+         [](DBHelper&) {},
+         [](QWidget* s, const QString& n) {
+             typeInto(s, "nameField", n);
+             typeInto(s, "rateField", "12.5");
+         },
+         0, "SELECT taxId FROM tax WHERE taxName = ?", "Tax added successfully",
+         "Tax updated successfully", "Tax 'Dairy' deleted",
+         "Cannot delete 'Dairy' because products or invoices use it: make it inactive",
+         [](DBHelper& db, const QVariant& id) {
+             db.execute("INSERT INTO products (productName, taxId) VALUES ('Milk', ?)", {id});
+         },
+         8},
+        {"Discount",
+         [](DBHelper& db) { return new RatePage(db, RateMaster::Kind::Discount, [] {}); },
+         [](DBHelper& db) { db.execute("DELETE FROM discount"); },
+         [](QWidget* s, const QString& n) {
+             typeInto(s, "nameField", n);
+             typeInto(s, "rateField", "5");
+         },
+         0, "SELECT discountId FROM discount WHERE discountName = ?", "Discount added successfully",
+         "Discount updated successfully", "Discount 'Dairy' deleted",
+         "Cannot delete 'Dairy' because products or invoices use it: make it inactive",
+         [](DBHelper& db, const QVariant& id) {
+             db.execute("INSERT INTO purchaseDetails (purchaseInvoiceId, discountId) VALUES "
+                        "('P1', ?)",
+                        {id});
+         }},
         {"Supplier", [](DBHelper& db) { return new SupplierPage(db, [] {}); }, [](DBHelper&) {},
          nameOnly, 0, "SELECT supplierId FROM supplier WHERE supplierName = ?",
          "Supplier added successfully", "Supplier updated successfully", "Supplier deleted",
@@ -189,7 +218,7 @@ TEST_P(MasterScreenScenario, AddEditSearchAndGuardedDelete) {
     EXPECT_EQ(ui.rowCount(), c.preexisting + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(FiveScreens, MasterScreenScenario, ::testing::ValuesIn(cases()),
+INSTANTIATE_TEST_SUITE_P(MasterScreens, MasterScreenScenario, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class MasterScreensTest : public DatabaseTest {};
@@ -305,6 +334,50 @@ TEST_F(MasterScreensTest, SupplierFormReturnsToDefaultsAndKeepsAnUnofferedStored
     EXPECT_EQ(page.findChild<StandardDropdown*>("paymentTermsField")->selectedValue(),
               QVariant("30 days"));
     EXPECT_TRUE(page.findChild<QCheckBox*>("activeSwitch")->isChecked());
+}
+
+// A refused tax says why beside its field and writes nothing; a stored GSTIN
+// that fails the check is warned about and saved again unchanged, a typed
+// wrong one refused.
+TEST_F(MasterScreensTest, RefusalsShowBesideTheirFields) {
+    RatePage taxes(m_db, RateMaster::Kind::Tax, [] {});
+    MasterScreenDriver ui(&taxes);
+    typeInto(&taxes, "nameField", "GST 120%");
+    typeInto(&taxes, "rateField", "120");
+    ui.click("saveButton");
+    EXPECT_EQ(taxes.findChild<StandardTextField*>("rateField")->errorText(),
+              "The rate must be a number from 0 to 100, with at most three decimals");
+    EXPECT_EQ(count("SELECT 1 FROM tax WHERE taxName = 'GST 120%'"), 0);
+
+    CustomerOperations(m_db).getAllCustomer(); // the walk-in customer, stored GSTIN "GSTIN1234"
+    CustomerOperations(m_db).insertCustomer("Pune Traders", "", "", "", "");
+    CustomerPage customers(m_db, [] {});
+    MasterScreenDriver list(&customers);
+    auto* gstin = customers.findChild<StandardTextField*>("gstField");
+    list.doubleClickRow(list.rowWith(0, "Cash"));
+    EXPECT_TRUE(gstin->errorText().startsWith("Check this GSTIN: "))
+        << gstin->errorText().toStdString();
+    typeInto(&customers, "locationField", "Kochi");
+    list.click("saveButton");
+    EXPECT_EQ(m_db.queryFirst("SELECT GSTNumber FROM customer WHERE customerName = 'Cash'")
+                  ->value("GSTNumber")
+                  .toString(),
+              "GSTIN1234")
+        << "never rewritten";
+
+    list.doubleClickRow(list.rowWith(0, "Pune Traders"));
+    typeInto(&customers, "gstField", "27AAPFU0939F1ZW");
+    list.click("saveButton");
+    EXPECT_EQ(gstin->errorText(), "The GSTIN's check character is wrong: V was expected, not W");
+    EXPECT_EQ(count("SELECT 1 FROM customer WHERE GSTNumber LIKE '27%'"), 0);
+    typeInto(&customers, "gstField", "27aapfu0939f1zv");
+    EXPECT_EQ(customers.findChild<StandardDropdown*>("stateField")->selectedValue().toString(),
+              "27")
+        << "the state follows the GSTIN";
+    list.click("saveButton");
+    EXPECT_EQ(count("SELECT 1 FROM customer WHERE GSTNumber = '27AAPFU0939F1ZV' AND "
+                    "stateCode = '27'"),
+              1);
 }
 
 } // namespace

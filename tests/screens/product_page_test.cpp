@@ -2,6 +2,7 @@
 #include "db/product_operations.h"
 #include "platform/folders.h"
 #include "screens/products.h"
+#include "screens/rate_page.h"
 #include "support/master_screen_driver.h"
 #include "support/test_database.h"
 #include "widgets/commonwidgets.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -304,6 +306,32 @@ TEST_F(ProductPageTest, SavingTwiceKeepsOneProduct) {
     m_page->save();
     EXPECT_EQ(count("SELECT * FROM products"), 1);
     EXPECT_EQ(message(), "Please fill all required fields");
+}
+
+// The "+" beside Tax opens the Taxes screen; a tax added there is offered on
+// closing it. Inactive taxes are not offered for new products.
+TEST_F(ProductPageTest, ThePlusBesideTaxAddsATaxTheFormThenOffers) {
+    const auto offered = [this](const QString& text) {
+        QComboBox* combo = choice("taxField")->comboBox();
+        return combo->findText(text) >= 0;
+    };
+    EXPECT_TRUE(offered("GST 18% (18.0%)")) << "the seeded slabs";
+    m_db.execute("UPDATE tax SET activeOrNot = 'inactive' WHERE taxName = 'GST 12%'");
+    m_page->findChild<QPushButton*>("clearButton")->click();
+    choice("taxField")->addManageButton()->click();
+    QApplication::processEvents();
+    auto* taxes = m_page->findChild<RatePage*>("taxPage");
+    ASSERT_TRUE(taxes) << "the Taxes screen did not open";
+    taxes->findChild<StandardTextField*>("nameField")->setText("Tobacco");
+    taxes->findChild<StandardTextField*>("rateField")->setText("28");
+    taxes->findChild<StandardTextField*>("cessField")->setText("12");
+    QTest::mouseClick(taxes->findChild<QPushButton*>("saveButton"), Qt::LeftButton);
+    QTest::mouseClick(taxes->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(offered("Tobacco (28.0%)"));
+    EXPECT_FALSE(offered("GST 12% (12.0%)")) << "inactive";
+    EXPECT_TRUE(choice("discountField")->addManageButton() &&
+                !choice("discountField")->addManageButton()->isHidden());
 }
 
 } // namespace

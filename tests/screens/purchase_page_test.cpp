@@ -32,7 +32,8 @@ protected:
         m_db.execute("INSERT INTO supplier (supplierId, supplierName, activeOrNot) VALUES "
                      "(1, 'Kerala Traders', 'Active'), (2, 'Nilgiri Estates', NULL), "
                      "(3, 'Closed Mills', 'Inactive')");
-        m_db.execute("INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18%', 18)");
+        m_db.execute(
+            "INSERT OR REPLACE INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18%', 18)");
         m_db.execute("INSERT INTO discount (discountId, discountName, discountPercentage) "
                      "VALUES (1, 'Ten', 10)");
         // Rice from both suppliers (stock only on 5-1); Dal from supplier 1 only.

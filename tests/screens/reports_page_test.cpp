@@ -34,8 +34,9 @@ class ReportsPageTest : public orvanta::test::DatabaseTest {
 protected:
     void SetUp() override {
         DatabaseTest::SetUp();
-        m_db.execute("INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18', 18), "
-                     "(2, 'GST 5', 5)");
+        m_db.execute(
+            "INSERT OR REPLACE INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18', 18), "
+            "(2, 'GST 5', 5)");
         m_db.execute("INSERT INTO products (productId, productName, HSNCode, taxId) VALUES "
                      "(1, 'Rice', '1006', 1), (2, 'Ghee', '0405', 2)");
         m_db.execute("INSERT INTO salesMasters (salesInvoiceId, salesInvoiceDate, salesValue, "

@@ -35,7 +35,8 @@ protected:
         m_db.execute("INSERT INTO customer (customerId, customerName) VALUES (1, 'cash')");
         m_db.execute("INSERT INTO supplier (supplierId, supplierName, activeOrNot) VALUES "
                      "(1, 'Nilgiri Traders', 'Active')");
-        m_db.execute("INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18%', 18)");
+        m_db.execute(
+            "INSERT OR REPLACE INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18%', 18)");
         m_db.execute("INSERT INTO products (productId, productName, barCodeNumber, nonStock, "
                      "taxId) VALUES (1, 'Tea', '8901', 0, 1), (2, 'Coffee', '8902', 0, 1)");
         m_db.execute("INSERT INTO productSupplier VALUES ('1-1', 1, 1, 100, 130, 118), "

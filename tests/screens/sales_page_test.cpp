@@ -30,7 +30,8 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         m_db.execute("INSERT INTO customer (customerName) VALUES ('Cash')");
-        m_db.execute("INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18%', 18)");
+        m_db.execute(
+            "INSERT OR REPLACE INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18%', 18)");
         m_db.execute("INSERT INTO discount (discountId, discountName, discountPercentage) "
                      "VALUES (1, 'Ten', 10)");
         // Tea (stock 2), Coffee (no stock), Repair (non-stock).

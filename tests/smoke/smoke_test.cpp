@@ -9,6 +9,7 @@
 #include "support/fake_receipt_printer.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -473,7 +474,7 @@ TEST_F(SmokeTest, GoodDatabaseIsBackedUpAtStartAndByBackupNow) {
 // dialog (to a PDF file); a staff user holding one report sees only that one.
 TEST_F(SmokeTest, ReportsForTheAdministratorAndForAStaffUser) {
     ASSERT_NO_FATAL_FAILURE(makeShop());
-    execute({"INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18', 18)",
+    execute({"INSERT OR REPLACE INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18', 18)",
              "INSERT INTO products (productId, productName, taxId) VALUES (1, 'Rice', 1)",
              "INSERT INTO salesMasters (salesInvoiceId, salesInvoiceDate, salesValue, "
              "totalTaxAmount) VALUES ('SINV-2025-0001', '2025-03-07 11:00:00', 118, 18)",
@@ -534,6 +535,89 @@ TEST_F(SmokeTest, ReportsForTheAdministratorAndForAStaffUser) {
     EXPECT_TRUE(granted.value(0).endsWith("access to Sales Register: true"));
 }
 
+// A fresh shop in Kerala sells an 18% product, with the slab it was seeded
+// with: to a buyer registered in Maharashtra the saved PDF shows IGST 18% and
+// no CGST/SGST; to the walk-in customer at the counter CGST 9% + SGST 9%.
+TEST_F(SmokeTest, SellsAcrossStatesWithIgstAndAtTheCounterWithCgstAndSgst) {
+    ASSERT_NO_FATAL_FAILURE(enableAccessibility());
+    ASSERT_NO_FATAL_FAILURE(makeShop());
+    execute({"UPDATE company SET companyGST = '32ABCDE1234F1Z9', stateCode = '32', "
+             "registrationType = 'Regular'",
+             "INSERT INTO supplier (supplierId, supplierName, activeOrNot) VALUES "
+             "(1, 'Kerala Traders', 'Active')",
+             "INSERT INTO customer (customerId, customerName) VALUES (1, 'Cash')",
+             "INSERT INTO customer (customerId, customerName, GSTNumber, customerAddress) VALUES "
+             "(2, 'Pune Traders', '27AAPFU0939F1ZV', 'FC Road, Pune')",
+             "INSERT INTO products (productId, productName, barCodeNumber, nonStock, taxId) "
+             "SELECT 5, 'Nilgiri Tea', '8901234500055', 1, taxId FROM tax "
+             "WHERE taxName = 'GST 18%'",
+             "INSERT INTO productSupplier VALUES ('5-1', 5, 1, 90, 130, 118)"});
+    ASSERT_EQ(
+        firstValue(database(), "SELECT COUNT(*) FROM products WHERE taxId IS NOT NULL")->toInt(), 1)
+        << "no 18% slab on a fresh shop";
+
+    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
+    QStringList written;
+    // Sells one tea to the customer chosen in the drop-down (Down steps from the
+    // walk-in customer), saves it and its PDF; answers the PDF's text.
+    const auto sellAndSavePdf = [&](int downs) -> QString {
+        openFromMenu("Sales");
+        if (downs > 0) {
+            clickObject("combo box", "Customer");
+            QThread::msleep(300);
+            for (int i = 0; i < downs; ++i)
+                keys({"Down"});
+            keys({"Return"});
+            QThread::msleep(300);
+        }
+        clickObject("text", "Scan/Search");
+        type("8901234500055");
+        keys({"Return"});
+        clickObject("push button", "Save");
+        if (!waitForValue("SELECT COUNT(*) FROM salesMasters", QString::number(written.size() + 1)))
+            return "the sale was not saved";
+        clickObject("push button", "PDF");
+        QThread::msleep(1500);
+        keys({"Return"}); // the dialog's own file name
+        QString pdf;
+        waitFor([&] {
+            QDirIterator files(m_home.path(), {"*.pdf"}, QDir::Files, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString file = files.next();
+                if (!written.contains(file) && QFileInfo(file).size() > 0)
+                    pdf = file;
+            }
+            return !pdf.isEmpty();
+        });
+        if (pdf.isEmpty())
+            return "no PDF was saved";
+        QThread::msleep(500);
+        written << pdf;
+        clickObject("push button", "Close window");
+        return run("pdftotext", {"-layout", pdf, "-"}, m_env);
+    };
+
+    const QString across = sellAndSavePdf(1);
+    EXPECT_TRUE(waitForValue("SELECT placeOfSupply || ' ' || ROUND(SUM(d.igstAmount), 2) FROM "
+                             "salesMasters m JOIN salesDetails d USING (salesInvoiceId)",
+                             "27 18.0"));
+    EXPECT_TRUE(QRegularExpression("IGST\\s+IGST Amt").match(across).hasMatch())
+        << across.toStdString();
+    EXPECT_TRUE(QRegularExpression("100\\.00\\s+18%\\s+18\\.00").match(across).hasMatch())
+        << across.toStdString();
+    EXPECT_FALSE(across.contains("CGST")) << across.toStdString();
+    EXPECT_FALSE(across.contains("SGST")) << across.toStdString();
+    EXPECT_TRUE(across.contains("Place of Supply: 27-Maharashtra")) << across.toStdString();
+
+    const QString counter = sellAndSavePdf(0);
+    EXPECT_TRUE(
+        QRegularExpression("100\\.00\\s+9%\\s+9\\.00\\s+9%\\s+9\\.00").match(counter).hasMatch())
+        << counter.toStdString();
+    EXPECT_TRUE(counter.contains("CGST")) << counter.toStdString();
+    EXPECT_FALSE(counter.contains("IGST")) << counter.toStdString();
+    EXPECT_TRUE(counter.contains("Place of Supply: 32-Kerala")) << counter.toStdString();
+}
+
 // Purchase entry end to end: choose the supplier in the real drop-down, scan a
 // product twice, save with F2, pay in full; the stock rises on the product's
 // own supplier link.
@@ -544,7 +628,7 @@ TEST_F(SmokeTest, EntersAPurchaseThatRaisesTheStockOfItsOwnLink) {
         for (const char* sql :
              {"INSERT INTO supplier (supplierId, supplierName, activeOrNot) VALUES "
               "(1, 'Kerala Traders', 'Active'), (2, 'Nilgiri Estates', 'Active')",
-              "INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 5%', 5)",
+              "INSERT OR REPLACE INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 5%', 5)",
               "INSERT INTO products (productId, productName, barCodeNumber, nonStock, taxId) "
               "VALUES (5, 'Nilgiri Tea', '8901234500055', 0, 1)",
               "INSERT INTO productSupplier VALUES ('5-1', 5, 1, 90, 130, 120), "
@@ -592,7 +676,7 @@ TEST_F(SmokeTest, ReturnsNoMoreThanIsLeftOnTheInvoice) {
     ASSERT_NO_FATAL_FAILURE(makeShop());
     execute({"INSERT INTO supplier (supplierId, supplierName, activeOrNot) VALUES "
              "(1, 'Kerala Traders', 'Active')",
-             "INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 5%', 5)",
+             "INSERT OR REPLACE INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 5%', 5)",
              "INSERT INTO products (productId, productName, barCodeNumber, nonStock, taxId) "
              "VALUES (5, 'Nilgiri Tea', '8901234500055', 0, 1)",
              "INSERT INTO productSupplier VALUES ('5-1', 5, 1, 90, 130, 120)",
@@ -655,7 +739,7 @@ TEST_F(SmokeTest, CreditSaleIsPaidOffInPartsAndTheReportShowsTheRunningBalance) 
     ASSERT_NO_FATAL_FAILURE(makeShop());
     execute({"INSERT INTO supplier (supplierId, supplierName, activeOrNot) VALUES "
              "(1, 'Kerala Traders', 'Active')",
-             "INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 5%', 5)",
+             "INSERT OR REPLACE INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 5%', 5)",
              "INSERT INTO products (productId, productName, barCodeNumber, nonStock, taxId) "
              "VALUES (5, 'Masala Chai', '8901234500017', 1, 1)",
              "INSERT INTO productSupplier VALUES ('5-1', 5, 1, 15, 30, 25)"});
@@ -727,13 +811,15 @@ TEST_F(SmokeTest, EveryMenuEntryIsReachedWithTheKeyboardAlone) {
     ASSERT_NO_FATAL_FAILURE(enableAccessibility());
     ASSERT_NO_FATAL_FAILURE(makeShop());
     ASSERT_NO_FATAL_FAILURE(startAndSignIn());
-    const QStringList entries = {
-        "Users",    "Company",       "Brand",        "Category",         "Products",
-        "Supplier", "Customer",      "Purchase",     "Purchase Pending", "Purchase Return",
-        "Sales",    "Sales Pending", "Sales Return", "Receivables",      "Payable",
-        "REPORTS",  "Settings"};
+    const QStringList entries = {"Users",       "Company",          "Brand",
+                                 "Category",    "Products",         "Taxes",
+                                 "Discounts",   "Supplier",         "Customer",
+                                 "Purchase",    "Purchase Pending", "Purchase Return",
+                                 "Sales",       "Sales Pending",    "Sales Return",
+                                 "Receivables", "Payable",          "REPORTS",
+                                 "Settings"};
     QStringList reached;
-    for (const auto& [role, name] : tabStops(70))
+    for (const auto& [role, name] : tabStops(80))
         if (role == "check box")
             reached << name;
     for (const QString& entry : entries)
@@ -742,7 +828,7 @@ TEST_F(SmokeTest, EveryMenuEntryIsReachedWithTheKeyboardAlone) {
             << reached.join(" | ").toStdString();
 
     bool onSales = false;
-    for (int i = 0; i < 70 && !onSales; ++i) {
+    for (int i = 0; i < 80 && !onSales; ++i) {
         keys({"Tab"});
         QThread::msleep(120);
         onSales = focusedObject() == std::pair<QString, QString>{"check box", "Sales"};
@@ -766,12 +852,14 @@ TEST_F(SmokeTest, EveryFieldOfTheBillScreensIsReachedWithTabInsideItsWindow) {
              "INSERT INTO inventory (productId, productSupplierId, currentStock) VALUES "
              "(5, '5-1', 10)"});
     ASSERT_NO_FATAL_FAILURE(startAndSignIn());
-    const QStringList outside = {
-        "Users",    "Company",       "Brand",           "Category",         "Products",
-        "Supplier", "Customer",      "Purchase",        "Purchase Pending", "Purchase Return",
-        "Sales",    "Sales Pending", "Sales Return",    "Receivables",      "Payable",
-        "REPORTS",  "Logout",        "Change Password", "Backup now",       "Restore",
-        "Settings"};
+    const QStringList outside = {"Users",       "Company",          "Brand",
+                                 "Category",    "Products",         "Taxes",
+                                 "Discounts",   "Supplier",         "Customer",
+                                 "Purchase",    "Purchase Pending", "Purchase Return",
+                                 "Sales",       "Sales Pending",    "Sales Return",
+                                 "Receivables", "Payable",          "REPORTS",
+                                 "Logout",      "Change Password",  "Backup now",
+                                 "Restore",     "Settings"};
     // Tab until the named control has the focus.
     QStringList passed;
     const auto tabTo = [&](const QString& name) {
