@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         m_db.execute("INSERT INTO customer (customerName) VALUES ('Walk-in Customer')");
-        m_db.execute("INSERT INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18%', 18)");
+        m_db.execute("INSERT OR REPLACE INTO tax (taxId, taxName, taxPercentage) VALUES (1, 'GST 18%', 18)");
         for (int i = 1; i <= 12; ++i) {
             m_db.execute(
                 "INSERT INTO products (productId, productName, barCodeNumber, nonStock, "
