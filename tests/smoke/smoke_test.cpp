@@ -324,7 +324,15 @@ TEST_F(SmokeTest, RingsUpASaleOfAProductEnteredThroughTheProductScreen) {
     ASSERT_NO_FATAL_FAILURE(startAndSignIn());
     click(724, 150); // the "Products" quick-access icon
     type("Masala Chai");
-    keys({"Tab", "Down", "Tab", "Down", "Tab", "Down", "Tab", "Down", "Tab", "Down", "Tab"});
+    // Category and brand (one each), then the unit, tax and discount chosen by
+    // their first letter: Number, GST 0%, No Discount.
+    keys({"Tab", "Down", "Tab", "Down", "Tab"});
+    type("N");
+    keys({"Tab"});
+    type("G");
+    keys({"Tab"});
+    type("N");
+    keys({"Tab"});
     type("0902");
     keys({"Tab"});
     type("8901234500017");
