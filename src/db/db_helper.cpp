@@ -115,7 +115,7 @@ void DBHelper::upgradeSchema() {
 void DBHelper::readRestoreGeneration() {
     try {
         m_knownGeneration = restoreGeneration();
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         // A file not brought up to date cannot be told restored: no check.
         m_knownGeneration.reset();
     }

@@ -43,8 +43,12 @@ protected:
             ProductSupplierOperations(m_db).insertProductSupplier(m_tea, 1, 90.0, 130.0, 118.0));
         ASSERT_TRUE(CustomerOperations(m_db).insertCustomer("Pune Traders", "", "Pune",
                                                             "27AAPFU0939F1ZV", "FC Road, Pune"));
-        m_walkIn = m_db.queryFirst("SELECT customerId FROM customer WHERE customerName = 'Cash'")
-                       ->value("customerId");
+        // The first read of the customers makes the walk-in "Cash" customer.
+        CustomerOperations(m_db).getAllCustomer();
+        const std::optional<DbRow> walkIn =
+            m_db.queryFirst("SELECT customerId FROM customer WHERE customerName = 'Cash'");
+        ASSERT_TRUE(walkIn);
+        m_walkIn = walkIn->value("customerId");
         m_pune = m_db.queryFirst("SELECT customerId FROM customer WHERE customerName = 'Pune "
                                  "Traders'")
                      ->value("customerId");

@@ -7,6 +7,7 @@
 #include "screens/reports.h"
 #include "screens/sales_page_simple.h"
 #include "support/failing_disk.h"
+#include "support/shown_message.h"
 #include "support/test_database.h"
 #include "widgets/commonwidgets.h"
 #include "widgets/message_bar.h"
@@ -26,18 +27,11 @@
 
 using namespace orvanta;
 using orvanta::test::FailingDisk;
+using orvanta::test::shownMessage;
 
 namespace {
 
 const QString kUnreadable = QStringLiteral(": the disk could not be read or written.");
-
-QString shownMessage(QWidget* screen) {
-    QString last;
-    for (auto* bar : screen->findChildren<MessageBar*>())
-        if (!bar->lastMessage().isEmpty())
-            last = bar->lastMessage();
-    return last;
-}
 
 void openDropdown(QWidget* screen, const char* name) {
     auto* dropdown = screen->findChild<StandardDropdown*>(name);

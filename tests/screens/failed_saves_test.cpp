@@ -11,6 +11,7 @@
 #include "screens/supplier.h"
 #include "screens/users.h"
 #include "support/failing_disk.h"
+#include "support/shown_message.h"
 #include "support/test_database.h"
 #include "widgets/bill_line_table.h"
 #include "widgets/bill_totals_panel.h"
@@ -29,6 +30,7 @@
 
 using namespace orvanta;
 using orvanta::test::FailingDisk;
+using orvanta::test::shownMessage;
 
 namespace {
 
@@ -78,14 +80,6 @@ QString formState(QWidget* screen) {
     if (auto* lines = screen->findChild<BillLineTable*>())
         state.append(QStringLiteral("lines=%1").arg(lines->model()->rowCount()));
     return state.join('\n');
-}
-
-QString shownMessage(QWidget* screen) {
-    QString last;
-    for (auto* bar : screen->findChildren<MessageBar*>())
-        if (!bar->lastMessage().isEmpty())
-            last = bar->lastMessage();
-    return last;
 }
 
 struct SaveCase {
