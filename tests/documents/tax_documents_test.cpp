@@ -41,10 +41,10 @@ protected:
         m_tea = ProductOperations(m_db).insertProduct(tea);
         ASSERT_TRUE(
             ProductSupplierOperations(m_db).insertProductSupplier(m_tea, 1, 90.0, 130.0, 118.0));
+        // The first read of an empty customer table makes the walk-in "Cash" customer.
+        CustomerOperations(m_db).getAllCustomer();
         ASSERT_TRUE(CustomerOperations(m_db).insertCustomer("Pune Traders", "", "Pune",
                                                             "27AAPFU0939F1ZV", "FC Road, Pune"));
-        // The first read of the customers makes the walk-in "Cash" customer.
-        CustomerOperations(m_db).getAllCustomer();
         const std::optional<DbRow> walkIn =
             m_db.queryFirst("SELECT customerId FROM customer WHERE customerName = 'Cash'");
         ASSERT_TRUE(walkIn);
