@@ -398,14 +398,14 @@ void ProductPage::readLookups() {
 }
 
 void ProductPage::offerRates(StandardDropdown* field, RateMaster::Kind kind, const QVariant& kept) {
-    const RateMaster master(db(), kind);
+    RateMaster master(db(), kind);
     const QString idColumn = master.idColumn();
     const QString nameColumn = master.nameColumn();
     const QString rateColumn = master.rateColumn();
     if (kind == RateMaster::Kind::Discount)
         DiscountOperations(db()).getAllDiscounts(); // seeds an empty table
     QList<StandardDropdown::Item> items = {{QStringLiteral("- Select -"), QVariant()}};
-    for (const DbRow& row : RateMaster(db(), kind).all()) {
+    for (const DbRow& row : master.all()) {
         const QVariant id = row.value(idColumn);
         // An inactive rate stays only on the product that already has it.
         if (!RateMaster::isActive(row) && (kept.isNull() || id.toString() != kept.toString()))

@@ -73,17 +73,16 @@ void PrintTo(const ReadCase& c, std::ostream* os) {
 
 std::vector<ReadCase> cases() {
     auto nothing = [](DBHelper&) {};
-    auto noAction = [](QWidget*) {};
-    auto shown = [](QWidget*) {};
+    auto nothingMore = [](QWidget*) {};
     auto products = [](DBHelper& db) {
         return new ProductPage(
             db, [] {}, "Meera");
     };
     return {
         {"MasterListOnOpen", nothing, [](DBHelper& db) { return new CategoryPage(db, [] {}); },
-         true, shown, noAction, "The list could not be read"},
+         true, nothingMore, nothingMore, "The list could not be read"},
         {"MasterSearchAsTyped", nothing, [](DBHelper& db) { return new CustomerPage(db, [] {}); },
-         false, shown,
+         false, nothingMore,
          [](QWidget* s) {
              auto* search = s->findChild<QLineEdit*>("searchField");
              search->setFocus();
@@ -91,9 +90,10 @@ std::vector<ReadCase> cases() {
          },
          "The list could not be read"},
         {"ProductCategoriesDropDown", [](DBHelper& db) { seedProducts(db, 1); }, products, false,
-         shown, [](QWidget* s) { openDropdown(s, "categoryField"); },
+         nothingMore, [](QWidget* s) { openDropdown(s, "categoryField"); },
          "The categories could not be read"},
-        {"ProductBrandsDropDown", [](DBHelper& db) { seedProducts(db, 1); }, products, false, shown,
+        {"ProductBrandsDropDown", [](DBHelper& db) { seedProducts(db, 1); }, products, false,
+         nothingMore,
          [](QWidget* s) {
              // Only a chosen category lists its brands.
              auto* category = s->findChild<StandardDropdown*>("categoryField");
@@ -116,7 +116,7 @@ std::vector<ReadCase> cases() {
          "The product list could not be read"},
         {"CounterCustomersDropDown",
          [](DBHelper& db) { db.execute("INSERT INTO customer (customerName) VALUES ('Cash')"); },
-         [](DBHelper& db) { return new SalesPageSimple(db, "Meera", 1); }, false, shown,
+         [](DBHelper& db) { return new SalesPageSimple(db, "Meera", 1); }, false, nothingMore,
          [](QWidget* s) { openDropdown(s, "partyField"); }, "The customer list could not be read"},
         {"ReportNextPage",
          [](DBHelper& db) {
