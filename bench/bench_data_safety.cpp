@@ -105,9 +105,9 @@ void BM_SaveInvoice50(benchmark::State& state, const char* journal) {
     setJournal(journal);
     const InvoiceDraft draft = fiftyLineSale();
     for (auto _ : state) {
-        const SaveOutcome outcome = saveInvoice(db(), draft);
-        if (!outcome.saved()) {
-            state.SkipWithError(outcome.error.toUtf8().constData());
+        const Result<QString> outcome = saveInvoice(db(), draft);
+        if (!outcome.has_value()) {
+            state.SkipWithError(outcome.error().what.toUtf8().constData());
             break;
         }
     }

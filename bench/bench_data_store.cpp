@@ -453,12 +453,12 @@ void BM_SaveInvoice50(benchmark::State& state, QDateTime now, bool relaxed) {
 
     QStringList saved;
     for (auto _ : state) {
-        const SaveOutcome outcome = saveInvoice(db(), draft);
-        if (!outcome.saved()) {
-            state.SkipWithError(outcome.error.toUtf8().constData());
+        const Result<QString> outcome = saveInvoice(db(), draft);
+        if (!outcome.has_value()) {
+            state.SkipWithError(outcome.error().what.toUtf8().constData());
             break;
         }
-        saved.append(outcome.invoiceId);
+        saved.append(*outcome);
     }
     state.counters["lines"] = static_cast<double>(draft.lines.size());
 
@@ -549,7 +549,7 @@ void BM_SalesPendingInvoices(benchmark::State& state, std::optional<qint64> cust
     PartialPaymentOperations partials(db());
     qsizetype rows = 0;
     for (auto _ : state) {
-        DbRows pending = partials.getSalesPendingInvoices(customerId);
+        DbRows pending = partials.getSalesPendingInvoices(customerId).value();
         rows = pending.size();
         benchmark::DoNotOptimize(pending);
     }
@@ -560,7 +560,7 @@ void BM_PurchasePendingInvoices(benchmark::State& state) {
     PartialPaymentOperations partials(db());
     qsizetype rows = 0;
     for (auto _ : state) {
-        DbRows pending = partials.getPurchasePendingInvoices();
+        DbRows pending = partials.getPurchasePendingInvoices().value();
         rows = pending.size();
         benchmark::DoNotOptimize(pending);
     }
@@ -578,7 +578,7 @@ void BM_SalesPaymentHistory(benchmark::State& state) {
     PartialPaymentOperations partials(db());
     qsizetype rows = 0;
     for (auto _ : state) {
-        DbRows history = partials.getSalesPaymentHistory(number);
+        DbRows history = partials.getSalesPaymentHistory(number).value();
         rows = history.size();
         benchmark::DoNotOptimize(history);
     }
@@ -634,7 +634,7 @@ void BM_ReportAllRows(benchmark::State& state, const ViewQuery& query) {
     ReportDataOperations reports(db());
     qsizetype rows = 0;
     for (auto _ : state) {
-        DbRows data = reports.getViewData(query);
+        DbRows data = reports.getViewData(query).value();
         rows = data.size();
         benchmark::DoNotOptimize(data);
     }
@@ -763,7 +763,8 @@ void registerAll() {
     msUnit(benchmark::RegisterBenchmark("PurchasePendingInvoices/All", BM_PurchasePendingInvoices));
     msUnit(benchmark::RegisterBenchmark("SalesPaymentHistory", BM_SalesPaymentHistory));
 
-    for (const DbRow& report : ReportOperations(db()).getAllReports()) {
+    const DbRows catalogue = ReportOperations(db()).getAllReports().value();
+    for (const DbRow& report : catalogue) {
         ViewQuery q;
         q.viewName = report.value(QStringLiteral("viewName")).toString();
         q.dateParameter = report.value(QStringLiteral("dateParameter")).toString();

@@ -48,7 +48,7 @@ void BM_FirstPage(benchmark::State& state, bool busiest, bool search) {
     if (search)
         report.setHistorySearch(g_invoice);
     for (auto _ : state) {
-        PaymentReport::Page page = report.historyPage({});
+        PaymentReport::Page page = report.historyPage({}).value();
         benchmark::DoNotOptimize(page.rows.size());
     }
 }
@@ -59,9 +59,9 @@ void BM_NextPage(benchmark::State& state) {
     // Deep in the list: the tenth page.
     std::optional<DbRow> resume;
     for (int i = 0; i < 9; ++i)
-        resume = report.historyPage(resume).resumeAfter;
+        resume = report.historyPage(resume)->resumeAfter;
     for (auto _ : state) {
-        PaymentReport::Page page = report.historyPage(resume);
+        PaymentReport::Page page = report.historyPage(resume).value();
         benchmark::DoNotOptimize(page.rows.size());
     }
 }

@@ -109,14 +109,11 @@ private:
     throw DbError(what);
 }
 
-void require(bool ok, const QString& what) {
-    if (!ok)
-        fail(what);
-}
-
-void require(const WriteResult& written, const QString& what) {
+template <typename T> T require(Result<T> written, const QString& what) {
     if (!written)
-        fail(what + QStringLiteral(": ") + written.failure());
+        fail(what + QStringLiteral(": ") + written.error().what);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*written);
 }
 
 QString tenDigits(Rng& rng, int leading) {
@@ -206,8 +203,8 @@ Rates addRates(DBHelper& db, const Progress& progress) {
     for (int percent : {12, 18, 28}) {
         if (rates.taxIdByPercent.contains(percent))
             continue;
-        const qint64 id = taxes.insertTax(QStringLiteral("GST %1%").arg(percent), percent);
-        require(id > 0, QStringLiteral("tax"));
+        const qint64 id = require(taxes.insertTax(QStringLiteral("GST %1%").arg(percent), percent),
+                                  QStringLiteral("tax"));
         rates.taxIdByPercent.insert(percent, id);
     }
     for (const DbRow& d : DiscountOperations(db).getAllDiscounts())
@@ -293,8 +290,7 @@ std::vector<Product> addProducts(DBHelper& db, const Counts& counts, const Rates
             f.barCodeNumber = barcodeOf(done + 1);
             f.taxId = p.taxId;
             f.discountId = p.discountId;
-            p.id = productOps.insertProduct(f);
-            require(p.id > 0, QStringLiteral("product"));
+            p.id = require(productOps.insertProduct(f), QStringLiteral("product"));
 
             // Mostly everyday prices of tens of rupees, with a tail of costly items.
             const double purchase =
@@ -497,7 +493,7 @@ void addSales(DBHelper& db, const Counts& counts, const std::vector<Product>& pr
             if (u < 0.80) {
                 require(payments.insertPayment(QStringLiteral("sales"), number, paidWhen,
                                                QString::fromLatin1(paymentMethod(rng)),
-                                               QStringLiteral("received"), value) > 0,
+                                               QStringLiteral("received"), value),
                         QStringLiteral("payment"));
                 require(sales.updateSalesStatus(number, QStringLiteral("paid")),
                         QStringLiteral("sales status"));
@@ -511,9 +507,9 @@ void addSales(DBHelper& db, const Counts& counts, const std::vector<Product>& pr
                         DBHelper::formatDateTime(std::min(paidAt.addDays(7 * part), kLastMoment));
                     require(payments.insertPayment(QStringLiteral("sales"), number, partWhen,
                                                    QString::fromLatin1(paymentMethod(rng)),
-                                                   QStringLiteral("partial"), amount) > 0,
+                                                   QStringLiteral("partial"), amount),
                             QStringLiteral("part payment"));
-                    require(partials.updateSalesInvoicePayment(number, amount) == 1,
+                    require(partials.updateSalesInvoicePayment(number, amount),
                             QStringLiteral("invoice payment"));
                     ++totals.payments;
                 }

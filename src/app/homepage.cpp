@@ -120,9 +120,11 @@ void HomePage::refresh() {
 void HomePage::refreshMenu() {
     // One read of the user's privileges per redraw, shared by every entry.
     const PrivilegeSet privileges(
-        m_user, m_user.isAdministrator()
-                    ? DbRows()
-                    : UserPrivilegeOperations(m_db).getUserPrivileges(m_user.userId));
+        m_user,
+        m_user.isAdministrator()
+            ? DbRows()
+            // Unreadable privileges grant nothing; the console has why.
+            : UserPrivilegeOperations(m_db).getUserPrivileges(m_user.userId).value_or(DbRows()));
     // Without a company the dimmed menu shows what there will be, bar the
     // administrator's own entries to anyone else.
     for (const MenuEntry& entry : menuEntries()) {

@@ -147,69 +147,71 @@ QString BillController::refusalBeforeSaving() const {
     return {};
 }
 
-BillController::Outcome BillController::save() {
+Result<QString> BillController::save() {
     if (m_isSaved)
-        return {};
+        return std::unexpected(Failure::unworded(QStringLiteral("The bill is already saved")));
     const BillRules& rules = BillRules::of(kind());
     try {
         if (const QString refusal = refusalBeforeSaving(); !refusal.isEmpty())
-            return {false, refusal};
+            return std::unexpected(Failure::refused(refusal));
     } catch (const std::exception& e) {
         const QString text = rules.saveError + errorText(e);
         console(text);
-        return {false, text};
+        return std::unexpected(Failure{Failure::ofSave(e).kind, text, errorText(e)});
     }
     if (m_bill.isEmpty())
-        return {};
+        return std::unexpected(Failure::unworded(QStringLiteral("The bill is empty")));
     const QDateTime when(m_pickedDate, Clock::now().time());
     InvoiceDraft draft = m_bill.draft(DBHelper::formatDateTime(when), m_partyId,
                                       m_comments.isEmpty() ? QVariant() : QVariant(m_comments),
                                       m_userId, m_userName, flatDiscount());
     if (m_returnable.hasInvoice())
         draft.originInvoiceId = m_returnable.invoiceId();
-    const SaveOutcome outcome = saveInvoice(m_db, draft);
-    if (outcome.refused) {
+    const Result<QString> saved = saveInvoice(m_db, draft);
+    if (!saved && saved.error().kind == Failure::Kind::Refused) {
         // Another return may have taken some back meanwhile: show the fresh limits.
         try {
             if (m_returnable.hasInvoice())
                 m_returnable = ReturnableLines::load(m_db, kind(), m_returnable.invoiceId());
         } catch (const std::exception&) {
         }
-        return {false, outcome.error};
+        return saved;
     }
-    if (!outcome.saved()) {
-        const QString text = rules.saveError + outcome.error;
+    if (!saved) {
+        const QString text = rules.saveError + saved.error().what;
         console(text);
-        return {false, text};
+        return std::unexpected(Failure{saved.error().kind, text, saved.error().cause});
     }
     m_isSaved = true;
     m_savedAmount = totalAmount();
     m_savedFlat = m_bill.rules().flatDiscount ? flatDiscount() : 0.0;
     m_billDate = when;
-    m_number = outcome.invoiceId;
-    return {true, rules.savedText.arg(outcome.invoiceId)};
+    m_number = *saved;
+    return rules.savedText.arg(*saved);
 }
 
-BillController::Outcome BillController::pay() {
+Result<QString> BillController::pay() {
     if (!m_isSaved)
-        return {};
+        return std::unexpected(Failure::unworded(QStringLiteral("The bill is not saved")));
     if (suppliesGoods(kind()) && m_partyId.isNull())
-        return {false, QStringLiteral("Please select a supplier first")};
+        return std::unexpected(Failure::refused(QStringLiteral("Please select a supplier first")));
     const BillRules& rules = BillRules::of(kind());
     try {
         Transaction transaction(m_db);
-        if (PaymentOperations(m_db).insertPayment(rules.paymentFlag, m_number, DBHelper::nowText(),
-                                                  paymentMethodText(m_paymentMethod),
-                                                  rules.paymentStatus, m_savedAmount) == -1)
+        if (!PaymentOperations(m_db).insertPayment(rules.paymentFlag, m_number, DBHelper::nowText(),
+                                                   paymentMethodText(m_paymentMethod),
+                                                   rules.paymentStatus, m_savedAmount))
             throw DbError(QStringLiteral("Exception: Failed to insert payment record"));
         if (!InvoiceOperations(m_db, kind()).updateStatus(m_number, QStringLiteral("paid")))
             throw DbError(QStringLiteral("Exception: ") + rules.statusFailure);
         transaction.commit();
     } catch (const std::exception& e) {
-        return {false, QStringLiteral("Payment failed: ") + errorText(e)};
+        return std::unexpected(Failure{Failure::ofSave(e).kind,
+                                       QStringLiteral("Payment failed: ") + errorText(e),
+                                       errorText(e)});
     }
     newBill();
-    return {true, QStringLiteral("Payment processed successfully")};
+    return QStringLiteral("Payment processed successfully");
 }
 
 void BillController::newBill() {

@@ -19,11 +19,6 @@ class BillController {
 public:
     // The answer of an action: whether it went through and the message to show
     // (empty: nothing to show).
-    struct Outcome {
-        bool done = false;
-        QString message;
-    };
-
     BillController(DBHelper& db, InvoiceKind kind, const QString& userName, qint64 userId,
                    StockLookup cap = {});
     // The bill model points at this controller's returnable lines.
@@ -83,12 +78,13 @@ public:
     QString comments() const { return m_comments; }
 
     // Writes the whole invoice or nothing. Dated with the picked date and the
-    // time of saving.
-    Outcome save();
+    // time of saving. Answers the words to show; an unworded failure (nothing
+    // to save) shows nothing.
+    Result<QString> save();
     // One payment of the saved invoice's worth (a flat discount typed after
     // saving changes nothing) and the invoice's status "paid", together or not
     // at all; a paid bill starts a new one.
-    Outcome pay();
+    Result<QString> pay();
     // Empties the bill; the picked date and the payment method stay.
     void newBill();
 
@@ -116,5 +112,10 @@ private:
     double m_savedAmount = 0.0; // what the saved invoice is worth, paid by pay()
     double m_savedFlat = 0.0;   // the flat discount it was saved with
 };
+
+// The words a save or a payment shows, done or not.
+inline QString shownText(const Result<QString>& outcome) {
+    return outcome ? *outcome : outcome.error().what;
+}
 
 } // namespace orvanta

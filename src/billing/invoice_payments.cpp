@@ -91,9 +91,9 @@ double InvoicePayments::creditReturn(const QString& invoiceNumber, double return
     const double paid = before->paid + credited;
     const QString status =
         isSettled(before->value - paid) ? t.settledAtDetail : QStringLiteral("partial");
-    if (PaymentOperations(m_db).insertPayment(t.flag, invoiceNumber, DBHelper::nowText(),
-                                              kCreditMethod, status, credited,
-                                              QStringLiteral("Return ") + returnNumber) == -1)
+    if (!PaymentOperations(m_db).insertPayment(t.flag, invoiceNumber, DBHelper::nowText(),
+                                               kCreditMethod, status, credited,
+                                               QStringLiteral("Return ") + returnNumber))
         throw DbError(QStringLiteral("Failed to record the return's credit"));
     m_db.execute(QStringLiteral("UPDATE %1 SET TotalPaid = ?, status = ? WHERE %2 = ?")
                      .arg(t.table, t.idColumn),
@@ -109,41 +109,46 @@ std::optional<PaymentPosition> InvoicePayments::position(const QString& invoiceN
     }
 }
 
-InvoicePayments::Outcome InvoicePayments::payPart(const QString& invoiceNumber,
-                                                  const QString& amountText, const QString& method,
-                                                  const QString& comments) {
+Result<InvoicePayments::Recorded> InvoicePayments::payPart(const QString& invoiceNumber,
+                                                           const QString& amountText,
+                                                           const QString& method,
+                                                           const QString& comments) {
     return record(invoiceNumber, amountText, method, comments, Excess::Refuse);
 }
 
-InvoicePayments::Outcome InvoicePayments::payAtDetail(const QString& invoiceNumber,
-                                                      const QString& amountText,
-                                                      const QString& method) {
+Result<InvoicePayments::Recorded> InvoicePayments::payAtDetail(const QString& invoiceNumber,
+                                                               const QString& amountText,
+                                                               const QString& method) {
     return record(invoiceNumber, amountText, method, QString(), Excess::GiveChange);
 }
 
-InvoicePayments::Outcome InvoicePayments::record(const QString& invoiceNumber,
-                                                 const QString& amountText, const QString& method,
-                                                 const QString& comments, Excess excess) {
+Result<InvoicePayments::Recorded> InvoicePayments::record(const QString& invoiceNumber,
+                                                          const QString& amountText,
+                                                          const QString& method,
+                                                          const QString& comments, Excess excess) {
     if (const QString refusal = amountRefusal(amountText); !refusal.isEmpty())
-        return {false, refusal};
+        return std::unexpected(Failure::refused(refusal));
     const double amount = *amountOf(amountText);
     if (comments.size() > kMaxCommentLength)
-        return {false,
-                QStringLiteral("Comments can be at most %1 characters").arg(kMaxCommentLength)};
+        return std::unexpected(Failure::refused(
+            QStringLiteral("Comments can be at most %1 characters").arg(kMaxCommentLength)));
     const SideTexts& t = textsOf(m_side);
     try {
         Transaction transaction(m_db);
         const std::optional<PaymentPosition> before = readPosition(m_db, t, invoiceNumber);
         if (!before)
-            return {false, QStringLiteral("Invoice not found: ") + invoiceNumber};
+            return std::unexpected(
+                Failure::notFound(QStringLiteral("Invoice not found: ") + invoiceNumber));
         if (before->settled())
-            return {false, QStringLiteral("This invoice is already paid")};
+            return std::unexpected(
+                Failure::refused(QStringLiteral("This invoice is already paid")));
         const double remaining = before->remaining();
         double recorded = amount;
         if (recorded - remaining >= kHalfPaisa) {
             if (excess == Excess::Refuse)
-                return {false, QStringLiteral("The amount is more than the balance of ₹") +
-                                   formatMoney(remaining)};
+                return std::unexpected(
+                    Failure::refused(QStringLiteral("The amount is more than the balance of ₹") +
+                                     formatMoney(remaining)));
             recorded = remaining;
         }
         const double paid = before->paid + recorded;
@@ -156,16 +161,18 @@ InvoicePayments::Outcome InvoicePayments::record(const QString& invoiceNumber,
             status = settled ? t.settledAtDetail : QStringLiteral("partial");
             rowStatus = status;
         }
-        if (PaymentOperations(m_db).insertPayment(t.flag, invoiceNumber, DBHelper::nowText(),
-                                                  method, rowStatus, recorded, comments) == -1)
+        if (!PaymentOperations(m_db).insertPayment(t.flag, invoiceNumber, DBHelper::nowText(),
+                                                   method, rowStatus, recorded, comments))
             throw DbError(QStringLiteral("Failed to record payment"));
         m_db.execute(QStringLiteral("UPDATE %1 SET TotalPaid = ?, status = ? WHERE %2 = ?")
                          .arg(t.table, t.idColumn),
                      {paid, status, invoiceNumber});
         transaction.commit();
-        return {true, QStringLiteral("Payment successful"), recorded, amount - recorded};
+        return Recorded{QStringLiteral("Payment successful"), recorded, amount - recorded};
     } catch (const std::exception& e) {
-        return {false, QStringLiteral("Payment failed: ") + errorText(e)};
+        return std::unexpected(Failure{Failure::ofSave(e).kind,
+                                       QStringLiteral("Payment failed: ") + errorText(e),
+                                       errorText(e)});
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "db/failure.h"
+
 #include <optional>
 
 namespace orvanta {
@@ -37,8 +39,9 @@ public:
     // empty text when it can.
     static QString amountRefusal(const QString& text);
 
-    struct Outcome {
-        bool done = false;
+    // A payment written; a refusal or a failure comes back as a Failure in the
+    // words to show.
+    struct Recorded {
         QString message;
         double recorded = 0.0; // the amount written
         double change = 0.0;   // handed back: received less recorded
@@ -51,13 +54,13 @@ public:
 
     // A part payment (Receivables, Payables): more than the balance is refused.
     // The invoice's status becomes "Paid", "Partial" or "Pending".
-    Outcome payPart(const QString& invoiceNumber, const QString& amountText, const QString& method,
-                    const QString& comments);
+    Result<Recorded> payPart(const QString& invoiceNumber, const QString& amountText,
+                             const QString& method, const QString& comments);
     // A payment at an invoice's detail screen: at most what settles the invoice
     // is recorded, the rest is change. The status becomes "received" (sales)
     // or "paid" (purchase) when settled, else "partial".
-    Outcome payAtDetail(const QString& invoiceNumber, const QString& amountText,
-                        const QString& method);
+    Result<Recorded> payAtDetail(const QString& invoiceNumber, const QString& amountText,
+                                 const QString& method);
 
     // A return against the invoice: what it is worth, up to the balance, comes
     // off what is owed as a payment row of method "Credit Note" naming the
@@ -71,11 +74,16 @@ public:
 
 private:
     enum class Excess { Refuse, GiveChange };
-    Outcome record(const QString& invoiceNumber, const QString& amountText, const QString& method,
-                   const QString& comments, Excess excess);
+    Result<Recorded> record(const QString& invoiceNumber, const QString& amountText,
+                            const QString& method, const QString& comments, Excess excess);
 
     DBHelper& m_db;
     PaymentSide m_side;
 };
+
+// The words a payment shows, done or not.
+inline QString shownText(const Result<InvoicePayments::Recorded>& outcome) {
+    return outcome ? outcome->message : outcome.error().what;
+}
 
 } // namespace orvanta

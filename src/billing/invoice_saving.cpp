@@ -176,9 +176,7 @@ void creditOrigin(DBHelper& db, const InvoiceDraft& draft, const QString& number
 QString writeInvoice(DBHelper& db, const InvoiceDraft& draft) {
     checkReturnLimits(db, draft);
     const QString number = invoice_rows::nextNumber(db, draft.kind);
-    const qint64 master =
-        InvoiceOperations(db, draft.kind).insertMasters(masterRecord(draft, number));
-    if (master == -1)
+    if (!InvoiceOperations(db, draft.kind).insertMasters(masterRecord(draft, number)))
         throw SaveRefusal(kMasterFailure[static_cast<int>(draft.kind)]);
     for (const SavingLine& line : draft.lines) {
         invoice_rows::insertDetail(db, draft.kind, detailRecord(draft.kind, number, line));
@@ -191,19 +189,25 @@ QString writeInvoice(DBHelper& db, const InvoiceDraft& draft) {
 
 } // namespace
 
-SaveOutcome saveInvoice(DBHelper& db, const InvoiceDraft& draft) {
+Result<QString> saveInvoice(DBHelper& db, const InvoiceDraft& draft) {
     try {
         Transaction transaction(db);
         const QString number = writeInvoice(db, draft);
         transaction.commit();
-        return {number, QString()};
+        return number;
     } catch (const RuleRefusal& e) {
-        return {QString(), e.message(), true};
+        return std::unexpected(Failure{Failure::Kind::Refused, e.message(), e.message()});
     } catch (const SaveRefusal& e) {
-        return {QString(), QStringLiteral("Exception: ") + e.message()};
+        return std::unexpected(Failure{Failure::Kind::Unusable,
+                                       QStringLiteral("Exception: ") + e.message(), e.message()});
     } catch (const std::exception& e) {
-        const QString words = storeFailureInWords(e);
-        return {QString(), words.isEmpty() ? errorText(e) : words};
+        // Only the bill's own rules refuse; anything else is what the store would not take.
+        Failure failure = Failure::ofSave(e);
+        if (storeFailureInWords(e).isEmpty()) {
+            failure.kind = Failure::Kind::Unusable;
+            failure.what = errorText(e);
+        }
+        return std::unexpected(failure);
     }
 }
 

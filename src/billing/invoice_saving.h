@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/failure.h"
 #include "db/invoice_kind.h"
 
 #include <QList>
@@ -48,18 +49,14 @@ struct InvoiceDraft {
     QList<SavingLine> lines;
 };
 
-struct SaveOutcome {
-    QString invoiceId;    // the number written, when saved
-    QString error;        // the text to show after "Error saving ...: ", when not
-    bool refused = false; // the bill broke a rule (a return limit, stock); `error` says which
-    bool saved() const { return error.isEmpty(); }
-};
-
 // Writes a whole invoice or nothing: the number is generated inside one
 // transaction, then the master and, per line, the detail, the ledger row and
 // the stock change. Any failure rolls everything back. A return against an
 // invoice is checked, inside the same transaction, against what that invoice
 // still has to return; a purchase return may not take stock below zero.
-SaveOutcome saveInvoice(DBHelper& db, const InvoiceDraft& draft);
+// Answers the number written. A bill that broke a rule (a return limit, stock)
+// fails as Refused with the rule's words; any other failure's words are shown
+// after "Error saving ...: ".
+Result<QString> saveInvoice(DBHelper& db, const InvoiceDraft& draft);
 
 } // namespace orvanta

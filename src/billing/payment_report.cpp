@@ -1,9 +1,9 @@
 #include "billing/payment_report.h"
 
-#include "db/attempt.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
 #include "db/partial_payment_operations.h"
+#include "db/reported.h"
 
 namespace orvanta {
 
@@ -66,8 +66,8 @@ void PaymentReport::clearFilters() {
     m_search.clear();
 }
 
-PaymentReport::Page PaymentReport::historyPage(const std::optional<DbRow>& resumeAfter,
-                                               int limit) const {
+Result<PaymentReport::Page> PaymentReport::historyPage(const std::optional<DbRow>& resumeAfter,
+                                                       int limit) const {
     const QString view = sales(m_side) ? QStringLiteral("view_ReceivablePaymentReport")
                                        : QStringLiteral("view_PayablePaymentReport");
     const QString partyId = partyIdColumn();
@@ -110,12 +110,14 @@ PaymentReport::Page PaymentReport::historyPage(const std::optional<DbRow>& resum
     }
     sql += QStringLiteral(" ORDER BY paymentDate DESC, paymentId DESC LIMIT ?");
     values << limit;
-    Page page;
-    page.rows = attempt<DbRows>(QStringLiteral("Error getting payment history: "), {},
-                                [&] { return m_db.query(sql, values); });
-    if (page.rows.size() >= limit)
-        page.resumeAfter = page.rows.last();
-    return page;
+    return reported(QStringLiteral("Error getting payment history: "),
+                    QStringLiteral("The payment history could not be read"), [&] {
+                        Page page;
+                        page.rows = m_db.query(sql, values);
+                        if (page.rows.size() >= limit)
+                            page.resumeAfter = page.rows.last();
+                        return page;
+                    });
 }
 
 } // namespace orvanta

@@ -2,6 +2,7 @@
 
 #include "billing/invoice_payments.h"
 #include "db/db_row.h"
+#include "db/failure.h"
 
 #include <optional>
 
@@ -46,7 +47,7 @@ public:
     };
     // The shown history from the payment after `resumeAfter` (from the newest
     // when none); an empty page when the query failed.
-    Page historyPage(const std::optional<DbRow>& resumeAfter, int limit = kPageSize) const;
+    Result<Page> historyPage(const std::optional<DbRow>& resumeAfter, int limit = kPageSize) const;
     static constexpr int kPageSize = 100;
 
 private:

@@ -65,7 +65,10 @@ QString ReportSession::open() {
         } catch (const DbError&) {
             m_db.initialize();
         }
-        catalogue = ReportOperations(m_db).getAllReports();
+        Result<DbRows> read = ReportOperations(m_db).getAllReports();
+        if (!read)
+            return QStringLiteral("Failed to load data: ") + read.error().cause;
+        catalogue = std::move(*read);
         m_company = CompanyOperations(m_db).getCompany();
     } catch (const std::exception& e) {
         return QStringLiteral("Failed to load data: ") + errorText(e);
@@ -96,10 +99,13 @@ QString ReportSession::loadData() {
         query.toDate = m_filters.toDate;
         query.month = m_filters.month;
         query.year = m_filters.year;
+        Result<ReportDataOperations::Start> start =
+            ReportDataOperations(m_db).getViewStart(query, kPageSize);
+        if (!start)
+            throw DbError(start.error().cause);
         m_loaded = query;
-        auto start = ReportDataOperations(m_db).getViewStart(query, kPageSize);
-        m_rows = std::move(start.firstPage);
-        m_rowCount = start.rowCount;
+        m_rows = std::move(start->firstPage);
+        m_rowCount = start->rowCount;
         return {};
     } catch (const std::exception& e) {
         m_rows.clear();
@@ -115,9 +121,9 @@ Result<DbRows> ReportSession::readRows(const ViewPage& page) const {
     return ReportDataOperations(m_db).getViewPage(*m_loaded, page);
 }
 
-DbRows ReportSession::allRows() const {
+Result<DbRows> ReportSession::allRows() const {
     if (!m_loaded || m_rowCount == 0)
-        return {};
+        return DbRows{};
     return ReportDataOperations(m_db).getViewData(*m_loaded);
 }
 
@@ -156,7 +162,7 @@ QString ReportSession::filterRefusal() const {
 
 bool ReportSession::hasPrivilege(const QString& processName) const {
     return m_user.isAdministrator() ||
-           UserPrivilegeOperations(m_db).hasPrivilege(m_user.userId, processName);
+           UserPrivilegeOperations(m_db).hasPrivilege(m_user.userId, processName).value_or(false);
 }
 
 bool ReportSession::hasReportAccess(const DbRow& report) const {

@@ -65,7 +65,7 @@ public:
     // A stretch of the last load's rows (its period, not filters chosen since).
     Result<DbRows> readRows(const ViewPage& page) const;
     // Every row of the last load, as printing needs them.
-    DbRows allRows() const;
+    Result<DbRows> allRows() const;
     static constexpr int kPageSize = 100;
 
     // Makes the report the selected one and checks its print privilege; the
@@ -96,10 +96,10 @@ public:
     QString filterInfo() const;
     // Printing: checks the privilege again and the rows; answers the refusal or "".
     QString printRefusal() const;
-    QStringList consoleCopy() const { return consoleCopy(allRows()); }
+    QStringList consoleCopy() const { return consoleCopy(allRows().value_or(DbRows())); }
     QStringList consoleCopy(const DbRows& rows) const;
     void printReportDataToConsole(const DbRows& rows) const;
-    ReportPrintout printout() const { return printout(allRows()); }
+    ReportPrintout printout() const { return printout(allRows().value_or(DbRows())); }
     ReportPrintout printout(const DbRows& rows) const;
 
     static QList<ReportGroup> groupReports(const DbRows& reports);

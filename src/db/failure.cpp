@@ -43,4 +43,8 @@ Failure Failure::from(const std::exception& e, const QString& doing) {
             doing + QStringLiteral(": ") + (found.words.isEmpty() ? cause : found.words), cause};
 }
 
+Failure Failure::ofSave(const std::exception& e) {
+    return {classify(e).kind, failureInWords(e), errorText(e)};
+}
+
 } // namespace orvanta

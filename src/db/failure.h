@@ -28,6 +28,17 @@ struct Failure {
     // `doing` says what was being done ("The categories could not be read");
     // the shop's words for the store's trouble follow it.
     static Failure from(const std::exception& e, const QString& doing);
+    // A failed save: what the shop is told a save could not do ("The disk is
+    // full: nothing was saved. …").
+    static Failure ofSave(const std::exception& e);
+    // A rule turned the request down, in the words shown.
+    static Failure refused(const QString& words) { return {Kind::Refused, words, words}; }
+    // A rule of the operation's own turned the write down; the screen that asked
+    // words it (renaming the walk-in customer reads "Operation failed").
+    static Failure unworded(const QString& cause) { return {Kind::Refused, {}, cause}; }
+    // The record asked for is not there (any more).
+    static Failure notFound(const QString& what) { return {Kind::NotFound, what, what}; }
+    bool isUnworded() const { return kind == Kind::Refused && what.isEmpty(); }
     // What the screen shows.
     QString message() const { return what; }
 };

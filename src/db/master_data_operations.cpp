@@ -1,8 +1,8 @@
 #include "db/master_data_operations.h"
 
-#include "db/attempt.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
+#include "db/reported.h"
 #include "platform/console.h"
 
 namespace orvanta {
@@ -13,37 +13,33 @@ std::optional<DbRow> CompanyOperations::getCompany() {
     return m_db.queryFirst(QStringLiteral("SELECT * FROM company"));
 }
 
-WriteResult CompanyOperations::insertCompany(const QString& companyName,
-                                             const QString& companyAddress,
-                                             const QString& contactNumber,
-                                             const QString& companyEmail, const QString& companyGST,
-                                             const QVariant& registrationType,
-                                             const QVariant& stateCode) {
-    return attemptWrite(QStringLiteral("Insert company failed: "), [&] {
+Result<void>
+CompanyOperations::insertCompany(const QString& companyName, const QString& companyAddress,
+                                 const QString& contactNumber, const QString& companyEmail,
+                                 const QString& companyGST, const QVariant& registrationType,
+                                 const QVariant& stateCode) {
+    return reported(QStringLiteral("Insert company failed: "), [&] {
         m_db.execute(QStringLiteral("INSERT INTO company (companyName, companyAddress, "
                                     "contactNumber, companyEmail, companyGST, createdDate, "
                                     "registrationType, stateCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                      {companyName.trimmed(), companyAddress.trimmed(), contactNumber.trimmed(),
                       companyEmail.trimmed(), companyGST.trimmed(), DBHelper::nowText(),
                       registrationType, stateCode});
-        return true;
     });
 }
 
-WriteResult CompanyOperations::updateCompany(const QVariant& companyId, const QString& companyName,
-                                             const QString& companyAddress,
-                                             const QString& contactNumber,
-                                             const QString& companyEmail, const QString& companyGST,
-                                             const QVariant& registrationType,
-                                             const QVariant& stateCode) {
-    return attemptWrite(QStringLiteral("Update company failed: "), [&] {
+Result<void>
+CompanyOperations::updateCompany(const QVariant& companyId, const QString& companyName,
+                                 const QString& companyAddress, const QString& contactNumber,
+                                 const QString& companyEmail, const QString& companyGST,
+                                 const QVariant& registrationType, const QVariant& stateCode) {
+    return reported(QStringLiteral("Update company failed: "), [&] {
         m_db.execute(QStringLiteral("UPDATE company SET companyName = ?, companyAddress = ?, "
                                     "contactNumber = ?, companyEmail = ?, companyGST = ?, "
                                     "registrationType = ?, stateCode = ? WHERE companyId = ?"),
                      {companyName.trimmed(), companyAddress.trimmed(), contactNumber.trimmed(),
                       companyEmail.trimmed(), companyGST.trimmed(), registrationType, stateCode,
                       companyId});
-        return true;
     });
 }
 
@@ -53,37 +49,34 @@ DbRows CategoryOperations::getAllCategory() {
     return m_db.query(QStringLiteral("SELECT * FROM category"));
 }
 
-WriteResult CategoryOperations::insertCategory(const QString& categoryName,
-                                               const QVariant& description) {
-    return attemptWrite(QStringLiteral("Insert category failed: "), [&] {
+Result<void> CategoryOperations::insertCategory(const QString& categoryName,
+                                                const QVariant& description) {
+    return reported(QStringLiteral("Insert category failed: "), [&] {
         m_db.execute(
             QStringLiteral("INSERT INTO category (categoryName, description) VALUES (?, ?)"),
             {categoryName.trimmed(), description});
-        return true;
     });
 }
 
-WriteResult CategoryOperations::updateCategory(const QVariant& categoryId,
-                                               const QString& categoryName,
-                                               const QVariant& description) {
-    return attemptWrite(QStringLiteral("Update category failed: "), [&] {
+Result<void> CategoryOperations::updateCategory(const QVariant& categoryId,
+                                                const QString& categoryName,
+                                                const QVariant& description) {
+    return reported(QStringLiteral("Update category failed: "), [&] {
         m_db.execute(
             QStringLiteral(
                 "UPDATE category SET categoryName = ?, description = ? WHERE categoryId = ?"),
             {categoryName.trimmed(), description, categoryId});
-        return true;
     });
 }
 
-bool CategoryOperations::deleteCategory(const QVariant& categoryId) {
-    return attempt(QStringLiteral("Delete category failed: "), [&] {
+Result<void> CategoryOperations::deleteCategory(const QVariant& categoryId) {
+    return reported(QStringLiteral("Delete category failed: "), [&] {
         m_db.execute(QStringLiteral("DELETE FROM category WHERE categoryId = ?"), {categoryId});
-        return true;
     });
 }
 
-bool CategoryOperations::canDeleteCategory(const QVariant& categoryId) {
-    return attempt(QStringLiteral("Error checking category dependencies: "), [&] {
+Result<bool> CategoryOperations::canDeleteCategory(const QVariant& categoryId) {
+    return reported(QStringLiteral("Error checking category dependencies: "), [&] {
         return !m_db.exists(QStringLiteral("SELECT 1 FROM products WHERE categoryId = ? LIMIT 1"),
                             {categoryId});
     });
@@ -109,35 +102,32 @@ DbRows BrandOperations::getBrandsByCategory(const QVariant& categoryId) {
                       {categoryId});
 }
 
-WriteResult BrandOperations::insertBrand(const QString& brandName, const QVariant& brandDesc,
-                                         const QVariant& categoryId) {
-    return attemptWrite(QStringLiteral("Insert brand failed: "), [&] {
+Result<void> BrandOperations::insertBrand(const QString& brandName, const QVariant& brandDesc,
+                                          const QVariant& categoryId) {
+    return reported(QStringLiteral("Insert brand failed: "), [&] {
         m_db.execute(
             QStringLiteral("INSERT INTO brand (brandName, brandDesc, categoryId) VALUES (?, ?, ?)"),
             {brandName.trimmed(), brandDesc, categoryId});
-        return true;
     });
 }
 
-WriteResult BrandOperations::updateBrand(const QVariant& brandId, const QString& brandName,
-                                         const QVariant& brandDesc, const QVariant& categoryId) {
-    return attemptWrite(QStringLiteral("Update brand failed: "), [&] {
+Result<void> BrandOperations::updateBrand(const QVariant& brandId, const QString& brandName,
+                                          const QVariant& brandDesc, const QVariant& categoryId) {
+    return reported(QStringLiteral("Update brand failed: "), [&] {
         m_db.execute(QStringLiteral("UPDATE brand SET brandName = ?, brandDesc = ?, categoryId = ? "
                                     "WHERE brandId = ?"),
                      {brandName.trimmed(), brandDesc, categoryId, brandId});
-        return true;
     });
 }
 
-bool BrandOperations::deleteBrand(const QVariant& brandId) {
-    return attempt(QStringLiteral("Delete brand failed: "), [&] {
+Result<void> BrandOperations::deleteBrand(const QVariant& brandId) {
+    return reported(QStringLiteral("Delete brand failed: "), [&] {
         m_db.execute(QStringLiteral("DELETE FROM brand WHERE brandId = ?"), {brandId});
-        return true;
     });
 }
 
-bool BrandOperations::canDeleteBrand(const QVariant& brandId) {
-    return attempt(QStringLiteral("Error checking brand dependencies: "), [&] {
+Result<bool> BrandOperations::canDeleteBrand(const QVariant& brandId) {
+    return reported(QStringLiteral("Error checking brand dependencies: "), [&] {
         return !m_db.exists(QStringLiteral("SELECT 1 FROM products WHERE brandId = ? LIMIT 1"),
                             {brandId});
     });
@@ -157,80 +147,74 @@ DbRows CustomerOperations::getAllCustomer() {
 }
 
 void CustomerOperations::insertCashCustomer() {
-    try {
+    const Result<void> inserted =
         insertCustomer(kCashCustomerName, QStringLiteral("9999988888"), QStringLiteral("Kochi"),
                        QStringLiteral("GSTIN1234"), QStringLiteral("Edappally"));
-        console(QStringLiteral("Cash customer added successfully"));
-    } catch (const std::exception& e) {
-        console(QStringLiteral("Failed to insert cash customer: ") + errorText(e));
-    }
+    console(inserted ? QStringLiteral("Cash customer added successfully")
+                     : QStringLiteral("Failed to insert cash customer: ") + inserted.error().cause);
 }
 
 std::optional<DbRow> CustomerOperations::getCustomerById(const QVariant& customerId) {
-    try {
-        return m_db.queryFirst(QStringLiteral("SELECT * FROM customer WHERE customerId = ?"),
-                               {customerId});
-    } catch (const std::exception& e) {
-        console(QStringLiteral("Get customer by ID failed: ") + errorText(e));
-        return std::nullopt;
-    }
+    return m_db.queryFirst(QStringLiteral("SELECT * FROM customer WHERE customerId = ?"),
+                           {customerId});
 }
 
-WriteResult CustomerOperations::insertCustomer(const QString& customerName,
-                                               const QVariant& contactNumber,
-                                               const QVariant& location, const QVariant& GSTNumber,
-                                               const QVariant& customerAddress,
-                                               const QVariant& stateCode) {
-    return attemptWrite(QStringLiteral("Insert customer failed: "), [&] {
+Result<void> CustomerOperations::insertCustomer(const QString& customerName,
+                                                const QVariant& contactNumber,
+                                                const QVariant& location, const QVariant& GSTNumber,
+                                                const QVariant& customerAddress,
+                                                const QVariant& stateCode) {
+    return reported(QStringLiteral("Insert customer failed: "), [&] {
         m_db.execute(QStringLiteral("INSERT INTO customer (customerName, contactNumber, "
                                     "location,GSTNumber,customerAddress, stateCode) VALUES (?, ?, "
                                     "?, ?, ?, ?)"),
                      {customerName.trimmed(), contactNumber, location, GSTNumber, customerAddress,
                       stateCode});
-        return true;
     });
 }
 
-WriteResult CustomerOperations::updateCustomer(const QVariant& customerId,
-                                               const QString& customerName,
-                                               const QVariant& contactNumber,
-                                               const QVariant& location, const QVariant& GSTNumber,
-                                               const QVariant& customerAddress,
-                                               const QVariant& stateCode) {
-    return attemptWrite(QStringLiteral("Update customer failed: "), [&] {
+Result<void> CustomerOperations::updateCustomer(const QVariant& customerId,
+                                                const QString& customerName,
+                                                const QVariant& contactNumber,
+                                                const QVariant& location, const QVariant& GSTNumber,
+                                                const QVariant& customerAddress,
+                                                const QVariant& stateCode) {
+    return reported(QStringLiteral("Update customer failed: "), [&]() -> Result<void> {
         const auto stored = m_db.queryFirst(
             QStringLiteral("SELECT * FROM customer WHERE customerId = ?"), {customerId});
         if (!stored)
-            return false;
+            return std::unexpected(Failure::unworded(QStringLiteral("No such customer")));
         if (stored->value(QStringLiteral("customerName")).toString() == kCashCustomerName &&
             customerName != kCashCustomerName) {
             console(QStringLiteral("Cannot change cash customer name"));
-            return false;
+            return std::unexpected(
+                Failure::unworded(QStringLiteral("Cannot change cash customer name")));
         }
         m_db.execute(QStringLiteral("UPDATE customer SET customerName = ?, contactNumber = ?, "
                                     "location = ?, GSTNumber = ?, customerAddress = ?, "
                                     "stateCode = ? WHERE customerId = ?"),
                      {customerName.trimmed(), contactNumber, location, GSTNumber, customerAddress,
                       stateCode, customerId});
-        return true;
+        return {};
     });
 }
 
-bool CustomerOperations::deleteCustomer(const QVariant& customerId) {
-    return attempt(QStringLiteral("Delete customer failed: "), [&] {
+Result<void> CustomerOperations::deleteCustomer(const QVariant& customerId) {
+    return reported(QStringLiteral("Delete customer failed: "), [&]() -> Result<void> {
         const auto customer = getCustomerById(customerId);
         if (customer &&
             customer->value(QStringLiteral("customerName")).toString() == kCashCustomerName) {
             console(QStringLiteral("Cannot delete cash customer"));
-            return false;
+            return std::unexpected(
+                Failure::unworded(QStringLiteral("Cannot delete cash customer")));
         }
         m_db.execute(QStringLiteral("DELETE FROM customer WHERE customerId = ?"), {customerId});
-        return true;
+        return {};
     });
 }
 
-bool CustomerOperations::canDeleteCustomer(const QVariant& customerId) {
-    return attempt(QStringLiteral("Error checking customer dependencies: "), [&] {
+Result<bool> CustomerOperations::canDeleteCustomer(const QVariant& customerId) {
+    return reported(QStringLiteral("Error checking customer dependencies: "), [&] {
         const auto customer = m_db.queryFirst(
             QStringLiteral("SELECT customerName FROM customer WHERE customerId = ?"), {customerId});
         if (customer &&
@@ -260,38 +244,35 @@ DbRows SupplierOperations::getAllSuppliers() {
     return m_db.query(QStringLiteral("SELECT * FROM supplier"));
 }
 
-WriteResult SupplierOperations::insertSupplier(const QVariantMap& values) {
-    return attemptWrite(QStringLiteral("Insert supplier failed: "), [&] {
+Result<void> SupplierOperations::insertSupplier(const QVariantMap& values) {
+    return reported(QStringLiteral("Insert supplier failed: "), [&] {
         m_db.execute(QStringLiteral("INSERT INTO supplier (supplierName, location, contactNumber, "
                                     "GSTNumber,activeOrNot, paymentTerms, paymentMode, "
                                     "supplierAddress, stateCode ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
                                     "?)"),
                      supplierValues(values));
-        return true;
     });
 }
 
-WriteResult SupplierOperations::updateSupplier(const QVariantMap& values,
-                                               const QVariant& supplierId) {
-    return attemptWrite(QStringLiteral("Update supplier failed: "), [&] {
+Result<void> SupplierOperations::updateSupplier(const QVariantMap& values,
+                                                const QVariant& supplierId) {
+    return reported(QStringLiteral("Update supplier failed: "), [&] {
         m_db.execute(QStringLiteral("UPDATE supplier SET supplierName = ?, location = ?, "
                                     "contactNumber = ?, GSTNumber = ?, activeOrNot = ?, "
                                     "paymentTerms = ?, paymentMode = ?, supplierAddress = ?, "
                                     "stateCode = ? WHERE supplierId = ?"),
                      supplierValues(values) << supplierId);
-        return true;
     });
 }
 
-bool SupplierOperations::deleteSupplier(const QVariant& supplierId) {
-    return attempt(QStringLiteral("Delete supplier failed: "), [&] {
+Result<void> SupplierOperations::deleteSupplier(const QVariant& supplierId) {
+    return reported(QStringLiteral("Delete supplier failed: "), [&] {
         m_db.execute(QStringLiteral("DELETE FROM supplier WHERE supplierId = ?"), {supplierId});
-        return true;
     });
 }
 
-bool SupplierOperations::canDeleteSupplier(const QVariant& supplierId) {
-    return attempt(QStringLiteral("Error checking supplier dependencies: "), [&] {
+Result<bool> SupplierOperations::canDeleteSupplier(const QVariant& supplierId) {
+    return reported(QStringLiteral("Error checking supplier dependencies: "), [&] {
         const bool purchased = m_db.exists(
             QStringLiteral("SELECT 1 FROM purchaseMasters WHERE supplierId = ? LIMIT 1"),
             {supplierId});
@@ -314,17 +295,14 @@ const BasicRate kBasicDiscounts[] = {
     {"Seasonal Sale", 25}, {"Clearance Sale", 40}, {"Member Discount", 10},
 };
 
-qint64 insertRate(DBHelper& db, const QString& table, const QString& nameColumn,
-                  const QString& percentageColumn, const QString& failureLine, const QString& name,
-                  double percentage) {
-    try {
+Result<qint64> insertRate(DBHelper& db, const QString& table, const QString& nameColumn,
+                          const QString& percentageColumn, const QString& failureLine,
+                          const QString& name, double percentage) {
+    return reported(failureLine, [&] {
         return db.insert(QStringLiteral("INSERT INTO %1 (%2, activeOrNot, %3) VALUES (?, ?, ?)")
                              .arg(table, nameColumn, percentageColumn),
                          {name, QStringLiteral("active"), percentage});
-    } catch (const std::exception& e) {
-        console(failureLine + errorText(e));
-        return 0;
-    }
+    });
 }
 } // namespace
 
@@ -332,7 +310,7 @@ DbRows TaxOperations::getAllTaxes() {
     return m_db.query(QStringLiteral("SELECT * FROM tax"));
 }
 
-qint64 TaxOperations::insertTax(const QString& taxName, double taxPercentage) {
+Result<qint64> TaxOperations::insertTax(const QString& taxName, double taxPercentage) {
     return insertRate(m_db, QStringLiteral("tax"), QStringLiteral("taxName"),
                       QStringLiteral("taxPercentage"), QStringLiteral("Insert tax failed: "),
                       taxName, taxPercentage);
@@ -348,16 +326,19 @@ DbRows DiscountOperations::getAllDiscounts() {
 }
 
 void DiscountOperations::insertBasicDiscounts() {
-    try {
-        for (const BasicRate& discount : kBasicDiscounts)
+    for (const BasicRate& discount : kBasicDiscounts) {
+        const Result<qint64> inserted =
             insertDiscount(QString::fromUtf8(discount.name), discount.percentage);
-        console(QStringLiteral("Basic discounts added successfully"));
-    } catch (const std::exception& e) {
-        console(QStringLiteral("Failed to insert basic discounts: ") + errorText(e));
+        if (!inserted) {
+            console(QStringLiteral("Failed to insert basic discounts: ") + inserted.error().cause);
+            return;
+        }
     }
+    console(QStringLiteral("Basic discounts added successfully"));
 }
 
-qint64 DiscountOperations::insertDiscount(const QString& discountName, double discountPercentage) {
+Result<qint64> DiscountOperations::insertDiscount(const QString& discountName,
+                                                  double discountPercentage) {
     return insertRate(m_db, QStringLiteral("discount"), QStringLiteral("discountName"),
                       QStringLiteral("discountPercentage"),
                       QStringLiteral("Insert discount failed: "), discountName, discountPercentage);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/db_row.h"
-#include "db/write_result.h"
+#include "db/failure.h"
 
 #include <QVariantMap>
 
@@ -20,15 +20,15 @@ public:
     // The registration type is "Regular", "Composition" or "Unregistered" (null:
     // a record from before, read as Regular with a GSTIN, as before); the state
     // is its two-digit GST code.
-    WriteResult insertCompany(const QString& companyName, const QString& companyAddress,
-                              const QString& contactNumber, const QString& companyEmail,
-                              const QString& companyGST, const QVariant& registrationType = {},
-                              const QVariant& stateCode = {});
-    WriteResult updateCompany(const QVariant& companyId, const QString& companyName,
-                              const QString& companyAddress, const QString& contactNumber,
-                              const QString& companyEmail, const QString& companyGST,
-                              const QVariant& registrationType = {},
-                              const QVariant& stateCode = {});
+    Result<void> insertCompany(const QString& companyName, const QString& companyAddress,
+                               const QString& contactNumber, const QString& companyEmail,
+                               const QString& companyGST, const QVariant& registrationType = {},
+                               const QVariant& stateCode = {});
+    Result<void> updateCompany(const QVariant& companyId, const QString& companyName,
+                               const QString& companyAddress, const QString& contactNumber,
+                               const QString& companyEmail, const QString& companyGST,
+                               const QVariant& registrationType = {},
+                               const QVariant& stateCode = {});
 
 private:
     DBHelper& m_db;
@@ -38,12 +38,12 @@ class CategoryOperations {
 public:
     explicit CategoryOperations(DBHelper& db) : m_db(db) {}
     DbRows getAllCategory();
-    WriteResult insertCategory(const QString& categoryName, const QVariant& description);
-    WriteResult updateCategory(const QVariant& categoryId, const QString& categoryName,
-                               const QVariant& description);
-    bool deleteCategory(const QVariant& categoryId);
+    Result<void> insertCategory(const QString& categoryName, const QVariant& description);
+    Result<void> updateCategory(const QVariant& categoryId, const QString& categoryName,
+                                const QVariant& description);
+    Result<void> deleteCategory(const QVariant& categoryId);
     // False while a product uses the category; brands do not block it.
-    bool canDeleteCategory(const QVariant& categoryId);
+    Result<bool> canDeleteCategory(const QVariant& categoryId);
 
 private:
     DBHelper& m_db;
@@ -56,12 +56,12 @@ public:
     DbRows getAllBrands();
     // Empty for a null category, without touching the database.
     DbRows getBrandsByCategory(const QVariant& categoryId);
-    WriteResult insertBrand(const QString& brandName, const QVariant& brandDesc,
-                            const QVariant& categoryId);
-    WriteResult updateBrand(const QVariant& brandId, const QString& brandName,
-                            const QVariant& brandDesc, const QVariant& categoryId);
-    bool deleteBrand(const QVariant& brandId);
-    bool canDeleteBrand(const QVariant& brandId);
+    Result<void> insertBrand(const QString& brandName, const QVariant& brandDesc,
+                             const QVariant& categoryId);
+    Result<void> updateBrand(const QVariant& brandId, const QString& brandName,
+                             const QVariant& brandDesc, const QVariant& categoryId);
+    Result<void> deleteBrand(const QVariant& brandId);
+    Result<bool> canDeleteBrand(const QVariant& brandId);
 
 private:
     DBHelper& m_db;
@@ -76,18 +76,19 @@ public:
     explicit CustomerOperations(DBHelper& db) : m_db(db) {}
     DbRows getAllCustomer();
     void insertCashCustomer();
+    // Errors propagate.
     std::optional<DbRow> getCustomerById(const QVariant& customerId);
     // The state is the buyer's two-digit GST code (the place of supply of its
     // sales); null when none was picked.
-    WriteResult insertCustomer(const QString& customerName, const QVariant& contactNumber,
-                               const QVariant& location, const QVariant& GSTNumber,
-                               const QVariant& customerAddress, const QVariant& stateCode = {});
-    WriteResult updateCustomer(const QVariant& customerId, const QString& customerName,
-                               const QVariant& contactNumber, const QVariant& location,
-                               const QVariant& GSTNumber, const QVariant& customerAddress,
-                               const QVariant& stateCode = {});
-    bool deleteCustomer(const QVariant& customerId);
-    bool canDeleteCustomer(const QVariant& customerId);
+    Result<void> insertCustomer(const QString& customerName, const QVariant& contactNumber,
+                                const QVariant& location, const QVariant& GSTNumber,
+                                const QVariant& customerAddress, const QVariant& stateCode = {});
+    Result<void> updateCustomer(const QVariant& customerId, const QString& customerName,
+                                const QVariant& contactNumber, const QVariant& location,
+                                const QVariant& GSTNumber, const QVariant& customerAddress,
+                                const QVariant& stateCode = {});
+    Result<void> deleteCustomer(const QVariant& customerId);
+    Result<bool> canDeleteCustomer(const QVariant& customerId);
 
 private:
     DBHelper& m_db;
@@ -99,11 +100,11 @@ class SupplierOperations {
 public:
     explicit SupplierOperations(DBHelper& db) : m_db(db) {}
     DbRows getAllSuppliers();
-    WriteResult insertSupplier(const QVariantMap& values);
-    WriteResult updateSupplier(const QVariantMap& values, const QVariant& supplierId);
-    bool deleteSupplier(const QVariant& supplierId);
+    Result<void> insertSupplier(const QVariantMap& values);
+    Result<void> updateSupplier(const QVariantMap& values, const QVariant& supplierId);
+    Result<void> deleteSupplier(const QVariant& supplierId);
     // False while a purchase or purchase return names the supplier.
-    bool canDeleteSupplier(const QVariant& supplierId);
+    Result<bool> canDeleteSupplier(const QVariant& supplierId);
 
 private:
     DBHelper& m_db;
@@ -115,8 +116,7 @@ public:
     // The slabs are seeded into an empty table when the file is opened
     // (addTaxModel); the Taxes screen edits them through RateMaster.
     DbRows getAllTaxes();
-    // The new taxId, or 0 on failure.
-    qint64 insertTax(const QString& taxName, double taxPercentage);
+    Result<qint64> insertTax(const QString& taxName, double taxPercentage);
 
 private:
     DBHelper& m_db;
@@ -128,8 +128,7 @@ public:
     // Seeds the basic discounts into an empty table first.
     DbRows getAllDiscounts();
     void insertBasicDiscounts();
-    // The new discountId, or 0 on failure.
-    qint64 insertDiscount(const QString& discountName, double discountPercentage);
+    Result<qint64> insertDiscount(const QString& discountName, double discountPercentage);
 
 private:
     DBHelper& m_db;

@@ -1,7 +1,7 @@
 #include "db/partial_payment_operations.h"
 
-#include "db/attempt.h"
 #include "db/db_helper.h"
+#include "db/reported.h"
 
 namespace orvanta {
 
@@ -38,9 +38,9 @@ const PendingQuery kPurchasePending = {
     QStringLiteral(" AND pm.supplierId = ?"),
     QStringLiteral(" ORDER BY pm.purchaseInvoiceDate DESC")};
 
-DbRows pendingInvoices(DBHelper& db, const PendingQuery& query, std::optional<qint64> partyId,
-                       const QString& failureLine) {
-    return attempt<DbRows>(failureLine, {}, [&] {
+Result<DbRows> pendingInvoices(DBHelper& db, const PendingQuery& query,
+                               std::optional<qint64> partyId, const QString& failureLine) {
+    return reported(failureLine, QStringLiteral("The pending invoices could not be read"), [&] {
         QString sql = query.select;
         QVariantList values;
         if (partyId) {
@@ -62,14 +62,15 @@ double amountOf(const QVariant& value, const QString& column) {
     return amount;
 }
 
-int recordPayment(DBHelper& db, const QString& table, const QString& idColumn,
-                  const QString& valueColumn, const QString& invoiceNumber, double amount,
-                  const QString& failureLine) {
-    return attempt<int>(failureLine, 0, [&] {
+Result<void> recordPayment(DBHelper& db, const QString& table, const QString& idColumn,
+                           const QString& valueColumn, const QString& invoiceNumber, double amount,
+                           const QString& failureLine) {
+    return reported(failureLine, [&]() -> Result<void> {
         const auto master = db.queryFirst(
             QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, idColumn), {invoiceNumber});
         if (!master)
-            return 0;
+            return std::unexpected(
+                Failure::notFound(QStringLiteral("Invoice %1 is not there").arg(invoiceNumber)));
         const double paid =
             amountOf(master->value(QStringLiteral("TotalPaid")), QStringLiteral("TotalPaid")) +
             amount;
@@ -80,53 +81,59 @@ int recordPayment(DBHelper& db, const QString& table, const QString& idColumn,
         db.execute(QStringLiteral("UPDATE %1 SET TotalPaid = ?, status = ? WHERE %2 = ?")
                        .arg(table, idColumn),
                    {paid, status, invoiceNumber});
-        return 1;
+        return {};
     });
 }
 
 } // namespace
 
-DbRows PartialPaymentOperations::getSalesPendingInvoices(std::optional<qint64> customerId) {
+Result<DbRows> PartialPaymentOperations::getSalesPendingInvoices(std::optional<qint64> customerId) {
     return pendingInvoices(m_db, kSalesPending, customerId,
                            QStringLiteral("Error getting sales pending invoices: "));
 }
 
-DbRows PartialPaymentOperations::getPurchasePendingInvoices(std::optional<qint64> supplierId) {
+Result<DbRows>
+PartialPaymentOperations::getPurchasePendingInvoices(std::optional<qint64> supplierId) {
     return pendingInvoices(m_db, kPurchasePending, supplierId,
                            QStringLiteral("Error getting pending invoices: "));
 }
 
-DbRows PartialPaymentOperations::getSalesPaymentHistory(const QString& invoiceNumber) {
-    return attempt<DbRows>(
-        QStringLiteral("Error getting sales payment history %1: ").arg(invoiceNumber), {}, [&] {
-            return m_db.query(QStringLiteral("SELECT * FROM view_ReceivableHistory WHERE "
-                                             "salesInvoiceId = ? ORDER BY paymentDate DESC"),
-                              {invoiceNumber});
-        });
+Result<DbRows> PartialPaymentOperations::getSalesPaymentHistory(const QString& invoiceNumber) {
+    return reported(QStringLiteral("Error getting sales payment history %1: ").arg(invoiceNumber),
+                    QStringLiteral("The payments could not be read"), [&] {
+                        return m_db.query(
+                            QStringLiteral("SELECT * FROM view_ReceivableHistory WHERE "
+                                           "salesInvoiceId = ? ORDER BY paymentDate DESC"),
+                            {invoiceNumber});
+                    });
 }
 
-DbRows PartialPaymentOperations::getPurchasePaymentHistory(const QString& invoiceNumber) {
-    return attempt<DbRows>(
-        QStringLiteral("Error getting payment history for invoice %1: ").arg(invoiceNumber), {},
-        [&] {
+Result<DbRows> PartialPaymentOperations::getPurchasePaymentHistory(const QString& invoiceNumber) {
+    return reported(
+        QStringLiteral("Error getting payment history for invoice %1: ").arg(invoiceNumber),
+        QStringLiteral("The payments could not be read"), [&] {
             return m_db.query(QStringLiteral("SELECT * FROM view_payablehistory WHERE "
                                              "purchaseInvoiceId = ? ORDER BY paymentDate DESC"),
                               {invoiceNumber});
         });
 }
 
-DbRows PartialPaymentOperations::getReceivablePaymentReport() {
-    return attempt<DbRows>(QStringLiteral("Error getting payment history: "), {}, [&] {
-        return m_db.query(QStringLiteral("SELECT * FROM view_ReceivablePaymentReport") +
-                          QStringLiteral(" ORDER BY paymentDate DESC"));
-    });
+Result<DbRows> PartialPaymentOperations::getReceivablePaymentReport() {
+    return reported(QStringLiteral("Error getting payment history: "),
+                    QStringLiteral("The payments could not be read"), [&] {
+                        return m_db.query(
+                            QStringLiteral("SELECT * FROM view_ReceivablePaymentReport") +
+                            QStringLiteral(" ORDER BY paymentDate DESC"));
+                    });
 }
 
-DbRows PartialPaymentOperations::getPayablePaymentReport() {
-    return attempt<DbRows>(QStringLiteral("Error getting payment history: "), {}, [&] {
-        return m_db.query(QStringLiteral("SELECT * FROM view_PayablePaymentReport") +
-                          QStringLiteral(" ORDER BY paymentDate DESC"));
-    });
+Result<DbRows> PartialPaymentOperations::getPayablePaymentReport() {
+    return reported(QStringLiteral("Error getting payment history: "),
+                    QStringLiteral("The payments could not be read"), [&] {
+                        return m_db.query(
+                            QStringLiteral("SELECT * FROM view_PayablePaymentReport") +
+                            QStringLiteral(" ORDER BY paymentDate DESC"));
+                    });
 }
 
 DbRows PartialPaymentOperations::getReceivableReportsSummary() {
@@ -137,15 +144,15 @@ DbRows PartialPaymentOperations::getPayableReportsSummary() {
     return m_db.query(QStringLiteral("SELECT * FROM view_PayableReportsInvoices"));
 }
 
-int PartialPaymentOperations::updateSalesInvoicePayment(const QString& invoiceNumber,
-                                                        double amount) {
+Result<void> PartialPaymentOperations::updateSalesInvoicePayment(const QString& invoiceNumber,
+                                                                 double amount) {
     return recordPayment(m_db, QStringLiteral("salesMasters"), QStringLiteral("salesInvoiceId"),
                          QStringLiteral("salesValue"), invoiceNumber, amount,
                          QStringLiteral("Update sales invoice payment failed: "));
 }
 
-int PartialPaymentOperations::updatePurchaseInvoicePayment(const QString& invoiceNumber,
-                                                           double amount) {
+Result<void> PartialPaymentOperations::updatePurchaseInvoicePayment(const QString& invoiceNumber,
+                                                                    double amount) {
     return recordPayment(m_db, QStringLiteral("purchaseMasters"),
                          QStringLiteral("purchaseInvoiceId"), QStringLiteral("purchaseValue"),
                          invoiceNumber, amount,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/db_row.h"
+#include "db/failure.h"
 
 #include <optional>
 
@@ -14,19 +15,20 @@ class PartialPaymentOperations {
 public:
     explicit PartialPaymentOperations(DBHelper& db) : m_db(db) {}
 
-    // Invoices with something pending, newest first; empty on failure.
-    DbRows getSalesPendingInvoices(std::optional<qint64> customerId = std::nullopt);
-    DbRows getPurchasePendingInvoices(std::optional<qint64> supplierId = std::nullopt);
-    DbRows getSalesPaymentHistory(const QString& invoiceNumber);
-    DbRows getPurchasePaymentHistory(const QString& invoiceNumber);
-    DbRows getReceivablePaymentReport();
-    DbRows getPayablePaymentReport();
+    // Invoices with something pending, newest first.
+    Result<DbRows> getSalesPendingInvoices(std::optional<qint64> customerId = std::nullopt);
+    Result<DbRows> getPurchasePendingInvoices(std::optional<qint64> supplierId = std::nullopt);
+    Result<DbRows> getSalesPaymentHistory(const QString& invoiceNumber);
+    Result<DbRows> getPurchasePaymentHistory(const QString& invoiceNumber);
+    Result<DbRows> getReceivablePaymentReport();
+    Result<DbRows> getPayablePaymentReport();
     // Errors propagate.
     DbRows getReceivableReportsSummary();
     DbRows getPayableReportsSummary();
-    // Adds the amount to TotalPaid and sets "Paid", "Partial" or "Pending": 1, or 0.
-    int updateSalesInvoicePayment(const QString& invoiceNumber, double amount);
-    int updatePurchaseInvoicePayment(const QString& invoiceNumber, double amount);
+    // Adds the amount to TotalPaid and sets "Paid", "Partial" or "Pending";
+    // NotFound for an unknown invoice.
+    Result<void> updateSalesInvoicePayment(const QString& invoiceNumber, double amount);
+    Result<void> updatePurchaseInvoicePayment(const QString& invoiceNumber, double amount);
 
 private:
     DBHelper& m_db;

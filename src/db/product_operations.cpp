@@ -1,8 +1,8 @@
 #include "db/product_operations.h"
 
-#include "db/attempt.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
+#include "db/reported.h"
 #include "db/transaction.h"
 #include "platform/console.h"
 
@@ -20,8 +20,8 @@ QString productSupplierKey(qint64 productId, qint64 supplierId) {
 
 // ---- Products ----
 
-qint64 ProductOperations::insertProduct(const ProductFields& p) {
-    try {
+Result<qint64> ProductOperations::insertProduct(const ProductFields& p) {
+    return reported(QStringLiteral("Insert product failed: "), [&] {
         return m_db.insert(
             QStringLiteral("INSERT INTO products ( productName, categoryId, brandId, location, "
                            "uom, taxMode, nonStock, description, productImage, activeOrNot, "
@@ -30,18 +30,16 @@ qint64 ProductOperations::insertProduct(const ProductFields& p) {
             {p.productName.trimmed(), p.categoryId, p.brandId, p.location, p.uom, p.taxMode,
              p.nonStock, p.description, p.productImage, p.activeOrNot, p.HSNCode, p.barCodeNumber,
              p.taxId, p.discountId});
-    } catch (const std::exception& e) {
-        console(QStringLiteral("Insert product failed: ") + errorText(e));
-        return 0;
-    }
+    });
 }
 
-bool ProductOperations::updateProduct(qint64 productId, const ProductFields& p) {
-    return attempt(QStringLiteral("Update product failed: "), [&] {
+Result<void> ProductOperations::updateProduct(qint64 productId, const ProductFields& p) {
+    return reported(QStringLiteral("Update product failed: "), [&]() -> Result<void> {
         const auto stored = m_db.queryFirst(
             QStringLiteral("SELECT * FROM products WHERE productId = ?"), {productId});
         if (!stored)
-            return false;
+            return std::unexpected(
+                Failure::notFound(QStringLiteral("The product is no longer there")));
         m_db.execute(
             QStringLiteral("UPDATE products SET productName = ?, categoryId = ?, brandId = ?, "
                            "location = ?, uom = ?, taxMode = ?, nonStock = ?, description = ?, "
@@ -52,12 +50,12 @@ bool ProductOperations::updateProduct(qint64 productId, const ProductFields& p) 
              p.taxMode, p.nonStock, p.description,
              storedIfNull(p.productImage, *stored, QStringLiteral("productImage")), p.activeOrNot,
              p.HSNCode, p.barCodeNumber, p.taxId, p.discountId, p.taxMode, productId});
-        return true;
+        return {};
     });
 }
 
-bool ProductOperations::deleteProduct(qint64 productId, const QVariant& productSupplierId) {
-    return attempt(QStringLiteral("Delete product failed: "), [&] {
+Result<void> ProductOperations::deleteProduct(qint64 productId, const QVariant& productSupplierId) {
+    return reported(QStringLiteral("Delete product failed: "), [&] {
         Transaction transaction(m_db);
         const QString deleteStock =
             QStringLiteral("DELETE FROM inventory WHERE productSupplierId = ?");
@@ -76,12 +74,12 @@ bool ProductOperations::deleteProduct(qint64 productId, const QVariant& productS
                          {productSupplierId});
         }
         transaction.commit();
-        return true;
     });
 }
 
-bool ProductOperations::canDeleteProduct(qint64 productId, const QVariant& productSupplierId) {
-    return attempt(QStringLiteral("Error checking product dependencies: "), [&] {
+Result<bool> ProductOperations::canDeleteProduct(qint64 productId,
+                                                 const QVariant& productSupplierId) {
+    return reported(QStringLiteral("Error checking product dependencies: "), [&] {
         bool bought = false;
         bool sold = false;
         if (productSupplierId.isNull()) {
@@ -109,36 +107,36 @@ bool ProductOperations::canDeleteProduct(qint64 productId, const QVariant& produ
 
 // ---- Price records ----
 
-bool ProductSupplierOperations::insertProductSupplier(qint64 productId, qint64 supplierId,
-                                                      const QVariant& purchasePrice,
-                                                      const QVariant& mrp,
-                                                      const QVariant& sellingPrice) {
-    return attempt(QStringLiteral("Insert productSupplier failed: "), [&] {
+Result<void> ProductSupplierOperations::insertProductSupplier(qint64 productId, qint64 supplierId,
+                                                              const QVariant& purchasePrice,
+                                                              const QVariant& mrp,
+                                                              const QVariant& sellingPrice) {
+    return reported(QStringLiteral("Insert productSupplier failed: "), [&] {
         m_db.execute(QStringLiteral("INSERT INTO productSupplier ( productSupplierId, productId, "
                                     "supplierId, purchasePrice, mrp, sellingPrice ) VALUES (?, ?, "
                                     "?, ?, ?, ?)"),
                      {productSupplierKey(productId, supplierId), productId, supplierId,
                       purchasePrice, mrp, sellingPrice});
-        return true;
     });
 }
 
-bool ProductSupplierOperations::updateProductSupplier(
+Result<void> ProductSupplierOperations::updateProductSupplier(
     const QString& productSupplierId, const QVariant& productId, const QVariant& supplierId,
     const QVariant& purchasePrice, const QVariant& mrp, const QVariant& sellingPrice) {
-    return attempt(QStringLiteral("Update productSupplier failed: "), [&] {
+    return reported(QStringLiteral("Update productSupplier failed: "), [&]() -> Result<void> {
         const auto stored = m_db.queryFirst(
             QStringLiteral("SELECT * FROM productSupplier WHERE productSupplierId = ?"),
             {productSupplierId});
         if (!stored)
-            return false;
+            return std::unexpected(
+                Failure::notFound(QStringLiteral("The price record is no longer there")));
         m_db.execute(QStringLiteral("UPDATE productSupplier SET productId = ?, supplierId = ?, "
                                     "purchasePrice = ?, mrp = ?, sellingPrice = ? WHERE "
                                     "productSupplierId = ?"),
                      {storedIfNull(productId, *stored, QStringLiteral("productId")),
                       storedIfNull(supplierId, *stored, QStringLiteral("supplierId")),
                       purchasePrice, mrp, sellingPrice, productSupplierId});
-        return true;
+        return {};
     });
 }
 
@@ -148,8 +146,8 @@ DbRows ProductSupplierOperations::getAllProductSuppliers() {
 
 // ---- Stock records ----
 
-bool InventoryOperations::insertInventory(const InventoryFields& i) {
-    return attempt(QStringLiteral("Insert inventory failed: "), [&] {
+Result<void> InventoryOperations::insertInventory(const InventoryFields& i) {
+    return reported(QStringLiteral("Insert inventory failed: "), [&] {
         const QString now = DBHelper::nowText();
         m_db.execute(QStringLiteral("INSERT INTO inventory ( productId, productSupplierId, "
                                     "minimumStock, maximumStock, reorderLevel, currentStock, "
@@ -159,16 +157,16 @@ bool InventoryOperations::insertInventory(const InventoryFields& i) {
                       i.reorderLevel, i.currentStock, i.entryBy,
                       i.entryDate.isNull() ? QVariant(now) : i.entryDate, i.editedBy,
                       i.editedDate.isNull() ? QVariant(now) : i.editedDate, i.status});
-        return true;
     });
 }
 
-bool InventoryOperations::updateInventory(qint64 inventoryId, const InventoryFields& i) {
-    return attempt(QStringLiteral("Update inventory failed: "), [&] {
+Result<void> InventoryOperations::updateInventory(qint64 inventoryId, const InventoryFields& i) {
+    return reported(QStringLiteral("Update inventory failed: "), [&]() -> Result<void> {
         const auto stored = m_db.queryFirst(
             QStringLiteral("SELECT * FROM inventory WHERE inventoryId = ?"), {inventoryId});
         if (!stored)
-            return false;
+            return std::unexpected(
+                Failure::notFound(QStringLiteral("The stock record is no longer there")));
         m_db.execute(
             QStringLiteral("UPDATE inventory SET productId = ?, productSupplierId = ?, "
                            "minimumStock = ?, maximumStock = ?, reorderLevel = ?, "
@@ -178,15 +176,14 @@ bool InventoryOperations::updateInventory(qint64 inventoryId, const InventoryFie
              storedIfNull(i.productSupplierId, *stored, QStringLiteral("productSupplierId")),
              i.minimumStock, i.maximumStock, i.reorderLevel, i.currentStock, i.entryBy, i.entryDate,
              i.editedBy, i.editedDate, i.status, inventoryId});
-        return true;
+        return {};
     });
 }
 
-bool InventoryOperations::updateInventoryByProductSupplierId(const QVariant& productSupplierId,
-                                                             const QVariant& currentStock,
-                                                             const QVariant& editedBy,
-                                                             const QVariant& editedDate) {
-    return attempt(QStringLiteral("Update inventory by productSupplierId failed: "), [&] {
+Result<void> InventoryOperations::updateInventoryByProductSupplierId(
+    const QVariant& productSupplierId, const QVariant& currentStock, const QVariant& editedBy,
+    const QVariant& editedDate) {
+    return reported(QStringLiteral("Update inventory by productSupplierId failed: "), [&] {
         m_db.execute(
             QStringLiteral("UPDATE inventory SET productId = COALESCE(?, productId), minimumStock "
                            "= COALESCE(?, minimumStock), maximumStock = COALESCE(?, "
@@ -195,7 +192,6 @@ bool InventoryOperations::updateInventoryByProductSupplierId(const QVariant& pro
                            "COALESCE(?, editedBy), editedDate = ? WHERE productSupplierId = ?"),
             {QVariant(), QVariant(), QVariant(), QVariant(), currentStock, QVariant(), editedBy,
              editedDate, productSupplierId});
-        return true;
     });
 }
 
@@ -218,13 +214,11 @@ std::optional<DbRow> ProductDetailsViewOperations::getProductDetails(const QVari
                            {productId});
 }
 
-DbRows BarcodeDataOperations::getAllProductDetailsFromView() {
-    try {
-        return m_db.query(QStringLiteral("SELECT * FROM view_productDetails_UBQ"));
-    } catch (const std::exception& e) {
-        console(QStringLiteral("Error fetching all product details: ") + errorText(e));
-        return {};
-    }
+Result<DbRows> BarcodeDataOperations::getAllProductDetailsFromView() {
+    return reported(QStringLiteral("Error fetching all product details: "),
+                    QStringLiteral("The products could not be read"), [&] {
+                        return m_db.query(QStringLiteral("SELECT * FROM view_productDetails_UBQ"));
+                    });
 }
 
 } // namespace orvanta

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/db_row.h"
+#include "db/failure.h"
 
 #include <QVariant>
 
@@ -34,14 +35,13 @@ QString productSupplierKey(qint64 productId, qint64 supplierId);
 class ProductOperations {
 public:
     explicit ProductOperations(DBHelper& db) : m_db(db) {}
-    // The new productId, or 0 on failure.
-    qint64 insertProduct(const ProductFields& product);
+    Result<qint64> insertProduct(const ProductFields& product);
     // Null categoryId, brandId and productImage keep the stored values.
-    bool updateProduct(qint64 productId, const ProductFields& product);
+    Result<void> updateProduct(qint64 productId, const ProductFields& product);
     // The whole product, or only one supplier's price and stock records; one transaction.
-    bool deleteProduct(qint64 productId, const QVariant& productSupplierId = QVariant());
+    Result<void> deleteProduct(qint64 productId, const QVariant& productSupplierId = QVariant());
     // False once the product stands on any purchase or sales line.
-    bool canDeleteProduct(qint64 productId, const QVariant& productSupplierId = QVariant());
+    Result<bool> canDeleteProduct(qint64 productId, const QVariant& productSupplierId = QVariant());
 
 private:
     DBHelper& m_db;
@@ -50,12 +50,13 @@ private:
 class ProductSupplierOperations {
 public:
     explicit ProductSupplierOperations(DBHelper& db) : m_db(db) {}
-    bool insertProductSupplier(qint64 productId, qint64 supplierId, const QVariant& purchasePrice,
-                               const QVariant& mrp, const QVariant& sellingPrice);
-    // Null productId or supplierId keep the stored values; false when no such record.
-    bool updateProductSupplier(const QString& productSupplierId, const QVariant& productId,
-                               const QVariant& supplierId, const QVariant& purchasePrice,
-                               const QVariant& mrp, const QVariant& sellingPrice);
+    Result<void> insertProductSupplier(qint64 productId, qint64 supplierId,
+                                       const QVariant& purchasePrice, const QVariant& mrp,
+                                       const QVariant& sellingPrice);
+    // Null productId or supplierId keep the stored values; NotFound when no such record.
+    Result<void> updateProductSupplier(const QString& productSupplierId, const QVariant& productId,
+                                       const QVariant& supplierId, const QVariant& purchasePrice,
+                                       const QVariant& mrp, const QVariant& sellingPrice);
     // Errors propagate.
     DbRows getAllProductSuppliers();
 
@@ -81,14 +82,15 @@ struct InventoryFields {
 class InventoryOperations {
 public:
     explicit InventoryOperations(DBHelper& db) : m_db(db) {}
-    bool insertInventory(const InventoryFields& inventory);
+    Result<void> insertInventory(const InventoryFields& inventory);
     // Null productId or productSupplierId keep the stored values; every other column
     // takes the value given, null included.
-    bool updateInventory(qint64 inventoryId, const InventoryFields& inventory);
+    Result<void> updateInventory(qint64 inventoryId, const InventoryFields& inventory);
     // The stock movement: sets the new absolute stock of one link's record.
-    bool updateInventoryByProductSupplierId(const QVariant& productSupplierId,
-                                            const QVariant& currentStock, const QVariant& editedBy,
-                                            const QVariant& editedDate);
+    Result<void> updateInventoryByProductSupplierId(const QVariant& productSupplierId,
+                                                    const QVariant& currentStock,
+                                                    const QVariant& editedBy,
+                                                    const QVariant& editedDate);
     // Errors propagate.
     DbRows getAllInventory();
     DbRows getInventoryByProductId(const QVariant& productId);
@@ -111,8 +113,7 @@ private:
 class BarcodeDataOperations {
 public:
     explicit BarcodeDataOperations(DBHelper& db) : m_db(db) {}
-    // Empty on failure.
-    DbRows getAllProductDetailsFromView();
+    Result<DbRows> getAllProductDetailsFromView();
 
 private:
     DBHelper& m_db;

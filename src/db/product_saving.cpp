@@ -14,8 +14,8 @@ void expectOneRow(int changed, const QString& what) {
 }
 } // namespace
 
-ProductSaveResult saveProduct(DBHelper& db, const ProductSave& save) {
-    ProductSaveResult result;
+Result<SavedProduct> saveProduct(DBHelper& db, const ProductSave& save) {
+    SavedProduct result;
     try {
         Transaction transaction(db);
         const ProductFields& p = save.product;
@@ -103,11 +103,9 @@ ProductSaveResult saveProduct(DBHelper& db, const ProductSave& save) {
             result.productSupplierId = key;
         }
         transaction.commit();
-        result.saved = true;
     } catch (const std::exception& e) {
-        result = ProductSaveResult{};
-        result.error = failureInWords(e);
         console(QStringLiteral("Save product failed: ") + errorText(e));
+        return std::unexpected(Failure::ofSave(e));
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/failure.h"
 #include "db/product_operations.h"
 
 #include <QString>
@@ -31,17 +32,15 @@ struct ProductSave {
     QString userName;
 };
 
-struct ProductSaveResult {
-    bool saved = false;
+struct SavedProduct {
     qint64 productId = 0;
     QString productSupplierId; // empty without a supplier
-    QString error;             // why nothing was saved, as the screen shows it
 };
 
 // Writes product, price record and stock record in one transaction, each write
-// checked; on any failure nothing is left written. The price and stock records
-// are found by their keys.
-ProductSaveResult saveProduct(DBHelper& db, const ProductSave& save);
+// checked; on any failure nothing is left written (the failure in the words a
+// save shows). The price and stock records are found by their keys.
+Result<SavedProduct> saveProduct(DBHelper& db, const ProductSave& save);
 
 // Another product whose bar code is `barcode` (its productId and productName),
 // or none. Blank bar codes are never shared.

@@ -1,7 +1,7 @@
 #include "db/rate_master.h"
 
-#include "db/attempt.h"
 #include "db/db_helper.h"
+#include "db/reported.h"
 #include "db/transaction.h"
 
 #include <QRegularExpression>
@@ -109,12 +109,12 @@ RateRefusal RateMaster::check(const RateDraft& draft) {
     return {};
 }
 
-WriteResult RateMaster::save(const RateDraft& draft, RateRefusal& refusal) {
-    return attemptWrite(QStringLiteral("Save %1 failed: ").arg(word(m_kind)), [&] {
+Result<void> RateMaster::save(const RateDraft& draft, RateRefusal& refusal) {
+    return reported(QStringLiteral("Save %1 failed: ").arg(word(m_kind)), [&]() -> Result<void> {
         Transaction transaction(m_db);
         refusal = check(draft);
         if (!refusal.isEmpty())
-            return false;
+            return std::unexpected(Failure::unworded(refusal.message));
         double rate = 0;
         double cess = 0;
         readRate(draft.rate, rate);
@@ -141,17 +141,17 @@ WriteResult RateMaster::save(const RateDraft& draft, RateRefusal& refusal) {
                          {name, active, rate, draft.id});
         }
         transaction.commit();
-        return true;
+        return {};
     });
 }
 
-bool RateMaster::remove(const QVariant& id) {
-    return attempt(QStringLiteral("Delete %1 failed: ").arg(word(m_kind)), [&] {
+Result<void> RateMaster::remove(const QVariant& id) {
+    return reported(QStringLiteral("Delete %1 failed: ").arg(word(m_kind)), [&]() -> Result<void> {
         if (inUse(id))
-            return false;
+            return std::unexpected(Failure::unworded(QStringLiteral("In use")));
         m_db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table(m_kind), idColumn()),
                      {id});
-        return true;
+        return {};
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/db_row.h"
-#include "db/write_result.h"
+#include "db/failure.h"
 
 #include <QString>
 #include <QVariant>
@@ -52,10 +52,10 @@ public:
     // Errors propagate.
     RateRefusal check(const RateDraft& draft);
     // Writes a draft that passed `check` (checked again here: a refusal answers
-    // WriteResult::refused() with `refusal` filled).
-    WriteResult save(const RateDraft& draft, RateRefusal& refusal);
-    // False (nothing deleted) while the record is in use or on failure.
-    bool remove(const QVariant& id);
+    // a refusal with `refusal` filled).
+    Result<void> save(const RateDraft& draft, RateRefusal& refusal);
+    // A refusal (nothing deleted) while the record is in use.
+    Result<void> remove(const QVariant& id);
 
     // Whether a stored record is offered ("active", "Y", or nothing stored).
     static bool isActive(const DbRow& row);

@@ -1,7 +1,7 @@
 #include "db/report_operations.h"
 
-#include "db/attempt.h"
 #include "db/db_helper.h"
+#include "db/reported.h"
 #include "db/statement.h"
 #include "platform/clock.h"
 
@@ -18,23 +18,27 @@ QString quoteIdentifier(const QString& name) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-DbRows ReportOperations::getAllReports() {
-    return attempt<DbRows>(QStringLiteral("Error getting reports: "), {}, [&] {
-        return m_db.query(QStringLiteral(
-            "SELECT reportId, reportName, reportCaption, viewName, parameter, parameterField, "
-            "dateParameter, reportTyp, reportOrder FROM reports ORDER BY reportTyp, reportOrder, "
-            "reportName"));
-    });
+Result<DbRows> ReportOperations::getAllReports() {
+    return reported(
+        QStringLiteral("Error getting reports: "), QStringLiteral("The reports could not be read"),
+        [&] {
+            return m_db.query(QStringLiteral(
+                "SELECT reportId, reportName, reportCaption, viewName, parameter, parameterField, "
+                "dateParameter, reportTyp, reportOrder FROM reports ORDER BY reportTyp, "
+                "reportOrder, "
+                "reportName"));
+        });
 }
 
-std::optional<DbRow> ReportOperations::getCurrentUser() {
-    return attempt<std::optional<DbRow>>(
-        QStringLiteral("Error getting current user: "), std::nullopt,
-        [&] { return m_db.queryFirst(QStringLiteral("SELECT * FROM users LIMIT 1")); });
+Result<std::optional<DbRow>> ReportOperations::getCurrentUser() {
+    return reported(QStringLiteral("Error getting current user: "),
+                    QStringLiteral("The user could not be read"),
+                    [&] { return m_db.queryFirst(QStringLiteral("SELECT * FROM users LIMIT 1")); });
 }
 
 QString ReportOperations::getCurrentUserName() {
-    const auto user = getCurrentUser();
+    const auto read = getCurrentUser();
+    const std::optional<DbRow> user = read.value_or(std::nullopt);
     if (!user || user->value(QStringLiteral("userName")).isNull())
         return QStringLiteral("System");
     return user->value(QStringLiteral("userName")).toString();
@@ -149,6 +153,8 @@ void printStatement(const ViewStatement& statement) {
     console(QStringLiteral("Report type: null"));
 }
 
+const QString kViewFailure = QStringLiteral("The report could not be read");
+
 QString errorPrefix(const ViewQuery& q) {
     return QStringLiteral("Error fetching view data from %1: ").arg(q.viewName);
 }
@@ -177,8 +183,8 @@ void shortenDates(DbRows& rows) {
 
 } // namespace
 
-DbRows ReportDataOperations::getViewData(const ViewQuery& q) {
-    return attempt<DbRows>(errorPrefix(q), {}, [&] {
+Result<DbRows> ReportDataOperations::getViewData(const ViewQuery& q) {
+    return reported(errorPrefix(q), kViewFailure, [&] {
         const ViewStatement statement = viewStatement(q);
         printStatement(statement);
         DbRows rows = m_db.query(statement.sql, statement.values);
@@ -187,8 +193,9 @@ DbRows ReportDataOperations::getViewData(const ViewQuery& q) {
     });
 }
 
-ReportDataOperations::Start ReportDataOperations::getViewStart(const ViewQuery& q, int pageSize) {
-    return attempt<Start>(errorPrefix(q), {}, [&] {
+Result<ReportDataOperations::Start> ReportDataOperations::getViewStart(const ViewQuery& q,
+                                                                       int pageSize) {
+    return reported(errorPrefix(q), kViewFailure, [&] {
         const ViewStatement statement = viewStatement(q);
         printStatement(statement);
         Start start;

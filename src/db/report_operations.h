@@ -14,10 +14,10 @@ class DBHelper;
 class ReportOperations {
 public:
     explicit ReportOperations(DBHelper& db) : m_db(db) {}
-    // The catalogue by group and order; empty on failure.
-    DbRows getAllReports();
+    // The catalogue by group and order.
+    Result<DbRows> getAllReports();
     // The first user of the table, whoever is signed in; null when none.
-    std::optional<DbRow> getCurrentUser();
+    Result<std::optional<DbRow>> getCurrentUser();
     // That user's name, or "System".
     QString getCurrentUserName();
 
@@ -50,15 +50,15 @@ class ReportDataOperations {
 public:
     explicit ReportDataOperations(DBHelper& db) : m_db(db) {}
     // The view's rows, limited to the period when the report asks for one, with
-    // values of date columns shortened to "yyyy-MM-dd"; empty on failure.
-    DbRows getViewData(const ViewQuery& query);
+    // values of date columns shortened to "yyyy-MM-dd".
+    Result<DbRows> getViewData(const ViewQuery& query);
     // The first `pageSize` rows getViewData would give and how many it would give
-    // in all, with the same console lines; nothing on failure.
+    // in all, with the same console lines.
     struct Start {
         DbRows firstPage;
         qint64 rowCount = 0;
     };
-    Start getViewStart(const ViewQuery& query, int pageSize);
+    Result<Start> getViewStart(const ViewQuery& query, int pageSize);
     // One stretch of those rows, dates shortened alike.
     Result<DbRows> getViewPage(const ViewQuery& query, const ViewPage& page);
 

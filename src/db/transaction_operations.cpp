@@ -1,7 +1,7 @@
 #include "db/transaction_operations.h"
 
-#include "db/attempt.h"
 #include "db/db_helper.h"
+#include "db/reported.h"
 
 namespace orvanta {
 
@@ -20,22 +20,20 @@ KindTexts textsOf(InvoiceKind kind) {
             QStringLiteral("Failed to update %1 status: ").arg(name)};
 }
 
-qint64 insertMasterOr(DBHelper& db, InvoiceKind kind, const Record& record) {
-    return attempt<qint64>(textsOf(kind).insertFailed, -1,
-                           [&] { return invoice_rows::insertMaster(db, kind, record); });
+Result<qint64> insertMasterOr(DBHelper& db, InvoiceKind kind, const Record& record) {
+    return reported(textsOf(kind).insertFailed,
+                    [&] { return invoice_rows::insertMaster(db, kind, record); });
 }
 
-bool insertDetailOr(DBHelper& db, InvoiceKind kind, const Record& record) {
-    return attempt(textsOf(kind).itemFailed, [&] {
-        invoice_rows::insertDetail(db, kind, record);
-        return true;
-    });
+Result<void> insertDetailOr(DBHelper& db, InvoiceKind kind, const Record& record) {
+    return reported(textsOf(kind).itemFailed,
+                    [&] { invoice_rows::insertDetail(db, kind, record); });
 }
 
-QuantityMap quantitiesOf(DBHelper& db, InvoiceKind kind, const QString& invoiceId,
-                         const QString& failureLine) {
+Result<QuantityMap> quantitiesOf(DBHelper& db, InvoiceKind kind, const QString& invoiceId,
+                                 const QString& failureLine) {
     const InvoiceKindInfo& k = invoiceKindInfo(kind);
-    return attempt<QuantityMap>(failureLine, {}, [&] {
+    return reported(failureLine, QStringLiteral("The invoice's quantities could not be read"), [&] {
         QuantityMap quantities;
         const DbRows rows =
             db.query(QStringLiteral("SELECT productId, quantity FROM %1 WHERE %2 = ?")
@@ -66,18 +64,18 @@ QString InvoiceNumberOperations::generatePurchaseInvoiceId() {
     return invoice_rows::nextNumber(m_db, InvoiceKind::Purchase);
 }
 
-qint64 InvoiceOperations::insertMasters(const Record& record) {
+Result<qint64> InvoiceOperations::insertMasters(const Record& record) {
     return insertMasterOr(m_db, m_kind, record);
 }
 
-bool InvoiceOperations::insertDetails(const Record& record) {
+Result<void> InvoiceOperations::insertDetails(const Record& record) {
     return insertDetailOr(m_db, m_kind, record);
 }
 
-bool InvoiceOperations::updateStatus(const QString& invoiceId, const QString& status,
-                                     std::optional<double> totalPaid) {
+Result<void> InvoiceOperations::updateStatus(const QString& invoiceId, const QString& status,
+                                             std::optional<double> totalPaid) {
     const InvoiceKindInfo& k = invoiceKindInfo(m_kind);
-    return attempt(textsOf(m_kind).statusFailed, [&] {
+    return reported(textsOf(m_kind).statusFailed, [&] {
         if (totalPaid)
             m_db.execute(
                 QStringLiteral("UPDATE %1 SET status = ?, TotalPaid = TotalPaid + ? WHERE %2 = ?")
@@ -87,7 +85,6 @@ bool InvoiceOperations::updateStatus(const QString& invoiceId, const QString& st
             m_db.execute(QStringLiteral("UPDATE %1 SET status = ? WHERE %2 = ?")
                              .arg(k.masterTable, k.idColumn),
                          {status, invoiceId});
-        return true;
     });
 }
 
@@ -129,15 +126,16 @@ QString SalesReturnOperations::generateSalesReturnInvoiceId() {
     return invoice_rows::nextNumber(m_db, InvoiceKind::SalesReturn);
 }
 
-qint64 SalesReturnOperations::insertSalesReturnMasters(const Record& record) {
+Result<qint64> SalesReturnOperations::insertSalesReturnMasters(const Record& record) {
     return insertMasterOr(m_db, InvoiceKind::SalesReturn, record);
 }
 
-bool SalesReturnOperations::insertSalesReturnDetails(const Record& record) {
+Result<void> SalesReturnOperations::insertSalesReturnDetails(const Record& record) {
     return insertDetailOr(m_db, InvoiceKind::SalesReturn, record);
 }
 
-QuantityMap SalesReturnOperations::getSoldQuantitiesByInvoice(const QString& salesInvoiceId) {
+Result<QuantityMap>
+SalesReturnOperations::getSoldQuantitiesByInvoice(const QString& salesInvoiceId) {
     return quantitiesOf(m_db, InvoiceKind::Sales, salesInvoiceId,
                         QStringLiteral("Error getting sold quantities: "));
 }
@@ -146,32 +144,31 @@ QString PurchaseReturnOperations::generatePurchaseReturnInvoiceId() {
     return invoice_rows::nextNumber(m_db, InvoiceKind::PurchaseReturn);
 }
 
-qint64 PurchaseReturnOperations::insertPurchaseReturnMasters(const Record& record) {
+Result<qint64> PurchaseReturnOperations::insertPurchaseReturnMasters(const Record& record) {
     return insertMasterOr(m_db, InvoiceKind::PurchaseReturn, record);
 }
 
-bool PurchaseReturnOperations::insertPurchaseReturnDetails(const Record& record) {
+Result<void> PurchaseReturnOperations::insertPurchaseReturnDetails(const Record& record) {
     return insertDetailOr(m_db, InvoiceKind::PurchaseReturn, record);
 }
 
-QuantityMap
+Result<QuantityMap>
 PurchaseReturnOperations::getPurchasedQuantitiesByInvoice(const QString& purchaseInvoiceId) {
     return quantitiesOf(m_db, InvoiceKind::Purchase, purchaseInvoiceId,
                         QStringLiteral("Error getting purchased quantities: "));
 }
 
-bool StockLedgerOperations::insertStockLedger(const Record& record) {
-    return attempt(QStringLiteral("Insert stock ledger failed: "), [&] {
-        invoice_rows::insertLedger(m_db, record);
-        return true;
-    });
+Result<void> StockLedgerOperations::insertStockLedger(const Record& record) {
+    return reported(QStringLiteral("Insert stock ledger failed: "),
+                    [&] { invoice_rows::insertLedger(m_db, record); });
 }
 
-qint64 PaymentOperations::insertPayment(const QString& flag, const QString& invoiceId,
-                                        const QString& paymentDate, const QString& paymentMethod,
-                                        const QString& paymentStatus, double paymentAmount,
-                                        const QString& comments) {
-    return attempt<qint64>(QStringLiteral("Insert payment failed: "), -1, [&] {
+Result<qint64> PaymentOperations::insertPayment(const QString& flag, const QString& invoiceId,
+                                                const QString& paymentDate,
+                                                const QString& paymentMethod,
+                                                const QString& paymentStatus, double paymentAmount,
+                                                const QString& comments) {
+    return reported(QStringLiteral("Insert payment failed: "), [&] {
         return invoice_rows::insertPayment(m_db, flag, invoiceId, paymentDate, paymentMethod,
                                            paymentStatus, paymentAmount, comments);
     });

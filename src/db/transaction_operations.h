@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/db_row.h"
+#include "db/failure.h"
 #include "db/invoice_rows.h"
 
 #include <QMap>
@@ -32,12 +33,11 @@ private:
 class InvoiceOperations {
 public:
     InvoiceOperations(DBHelper& db, InvoiceKind kind) : m_db(db), m_kind(kind) {}
-    // The new row id, or -1.
-    qint64 insertMasters(const Record& record);
-    bool insertDetails(const Record& record);
+    Result<qint64> insertMasters(const Record& record);
+    Result<void> insertDetails(const Record& record);
     // With an amount, it is added to TotalPaid.
-    bool updateStatus(const QString& invoiceId, const QString& status,
-                      std::optional<double> totalPaid = std::nullopt);
+    Result<void> updateStatus(const QString& invoiceId, const QString& status,
+                              std::optional<double> totalPaid = std::nullopt);
     // Masters with the party's name, highest number first. Errors propagate.
     DbRows getMasters(const DateRange& range = {});
     // Lines with the product's current name, HSN code, unit, tax and discount.
@@ -51,10 +51,10 @@ protected:
 class SalesOperations : public InvoiceOperations {
 public:
     explicit SalesOperations(DBHelper& db) : InvoiceOperations(db, InvoiceKind::Sales) {}
-    qint64 insertSalesMasters(const Record& r) { return insertMasters(r); }
-    bool insertSalesDetails(const Record& r) { return insertDetails(r); }
-    bool updateSalesStatus(const QString& id, const QString& status,
-                           std::optional<double> totalPaid = std::nullopt) {
+    Result<qint64> insertSalesMasters(const Record& r) { return insertMasters(r); }
+    Result<void> insertSalesDetails(const Record& r) { return insertDetails(r); }
+    Result<void> updateSalesStatus(const QString& id, const QString& status,
+                                   std::optional<double> totalPaid = std::nullopt) {
         return updateStatus(id, status, totalPaid);
     }
     DbRows getSalesMasters(const DateRange& range = {}) { return getMasters(range); }
@@ -64,10 +64,10 @@ public:
 class PurchaseOperations : public InvoiceOperations {
 public:
     explicit PurchaseOperations(DBHelper& db) : InvoiceOperations(db, InvoiceKind::Purchase) {}
-    qint64 insertPurchaseMasters(const Record& r) { return insertMasters(r); }
-    bool insertPurchaseDetails(const Record& r) { return insertDetails(r); }
-    bool updatePurchaseStatus(const QString& id, const QString& status,
-                              std::optional<double> totalPaid = std::nullopt) {
+    Result<qint64> insertPurchaseMasters(const Record& r) { return insertMasters(r); }
+    Result<void> insertPurchaseDetails(const Record& r) { return insertDetails(r); }
+    Result<void> updatePurchaseStatus(const QString& id, const QString& status,
+                                      std::optional<double> totalPaid = std::nullopt) {
         return updateStatus(id, status, totalPaid);
     }
     DbRows getPurchaseMasters(const DateRange& range = {}) { return getMasters(range); }
@@ -81,10 +81,10 @@ class SalesReturnOperations {
 public:
     explicit SalesReturnOperations(DBHelper& db) : m_db(db) {}
     QString generateSalesReturnInvoiceId();
-    qint64 insertSalesReturnMasters(const Record& record);
-    bool insertSalesReturnDetails(const Record& record);
-    // Empty, after its console line, when any row cannot be read.
-    QuantityMap getSoldQuantitiesByInvoice(const QString& salesInvoiceId);
+    Result<qint64> insertSalesReturnMasters(const Record& record);
+    Result<void> insertSalesReturnDetails(const Record& record);
+    // A failure, after its console line, when any row cannot be read.
+    Result<QuantityMap> getSoldQuantitiesByInvoice(const QString& salesInvoiceId);
 
 private:
     DBHelper& m_db;
@@ -94,9 +94,9 @@ class PurchaseReturnOperations {
 public:
     explicit PurchaseReturnOperations(DBHelper& db) : m_db(db) {}
     QString generatePurchaseReturnInvoiceId();
-    qint64 insertPurchaseReturnMasters(const Record& record);
-    bool insertPurchaseReturnDetails(const Record& record);
-    QuantityMap getPurchasedQuantitiesByInvoice(const QString& purchaseInvoiceId);
+    Result<qint64> insertPurchaseReturnMasters(const Record& record);
+    Result<void> insertPurchaseReturnDetails(const Record& record);
+    Result<QuantityMap> getPurchasedQuantitiesByInvoice(const QString& purchaseInvoiceId);
 
 private:
     DBHelper& m_db;
@@ -105,7 +105,7 @@ private:
 class StockLedgerOperations {
 public:
     explicit StockLedgerOperations(DBHelper& db) : m_db(db) {}
-    bool insertStockLedger(const Record& record);
+    Result<void> insertStockLedger(const Record& record);
 
 private:
     DBHelper& m_db;
@@ -114,10 +114,11 @@ private:
 class PaymentOperations {
 public:
     explicit PaymentOperations(DBHelper& db) : m_db(db) {}
-    // The new paymentId, or -1. An absent comment is stored as "".
-    qint64 insertPayment(const QString& flag, const QString& invoiceId, const QString& paymentDate,
-                         const QString& paymentMethod, const QString& paymentStatus,
-                         double paymentAmount, const QString& comments = QString());
+    // The new paymentId. An absent comment is stored as "".
+    Result<qint64> insertPayment(const QString& flag, const QString& invoiceId,
+                                 const QString& paymentDate, const QString& paymentMethod,
+                                 const QString& paymentStatus, double paymentAmount,
+                                 const QString& comments = QString());
 
 private:
     DBHelper& m_db;

@@ -27,8 +27,8 @@ QVariant textOrNull(const QString& text) {
 
 } // namespace
 
-QList<UserForm::Failure> UserForm::validate(const DbRows& users) const {
-    QList<Failure> failures;
+QList<UserForm::FieldRefusal> UserForm::validate(const DbRows& users) const {
+    QList<FieldRefusal> failures;
     if (userName.trimmed().isEmpty())
         failures.append({Field::userName, QStringLiteral("Required field")});
     const QString contact = contactNumber.trimmed();
@@ -57,9 +57,9 @@ QList<UserForm::Failure> UserForm::validate(const DbRows& users) const {
     return failures;
 }
 
-UserForm::Outcome UserForm::save(DBHelper& db, const PrivilegeLists& privileges,
-                                 const SignedInUser& signedIn) const {
-    Outcome outcome;
+Result<UserForm::Saved> UserForm::save(DBHelper& db, const PrivilegeLists& privileges,
+                                       const SignedInUser& signedIn) const {
+    Saved saved;
     const QString status = active ? QStringLiteral("active") : QStringLiteral("inactive");
     try {
         if (userId && *userId == signedIn.userId && !active)
@@ -76,8 +76,8 @@ UserForm::Outcome UserForm::save(DBHelper& db, const PrivilegeLists& privileges,
             user.status = status;
             user.profileImage = textOrNull(picture);
             user.createdBy = signedIn.userName;
-            outcome.userId = db.insertUser(user);
-            outcome.message = QStringLiteral("User created successfully");
+            saved.userId = db.insertUser(user);
+            saved.message = QStringLiteral("User created successfully");
         } else {
             UserUpdate user;
             user.userId = *userId;
@@ -89,39 +89,35 @@ UserForm::Outcome UserForm::save(DBHelper& db, const PrivilegeLists& privileges,
             user.userType = userType;
             user.status = status;
             user.profileImage = textOrNull(picture);
-            if (!UserOperations(db).updateUser(user)) {
-                outcome.message = QStringLiteral("Failed to update user");
-                outcome.error = true;
-                return outcome;
-            }
-            outcome.userId = *userId;
-            outcome.message = QStringLiteral("User updated successfully");
+            if (!UserOperations(db).updateUser(user))
+                return std::unexpected(
+                    orvanta::Failure::refused(QStringLiteral("Failed to update user")));
+            saved.userId = *userId;
+            saved.message = QStringLiteral("User updated successfully");
         }
     } catch (const std::exception& e) {
         const QString text = errorText(e);
-        if (const QString words = storeFailureInWords(e); !words.isEmpty())
-            outcome.message = words;
-        else if (text.contains(QLatin1String("Contact number already exists")))
-            outcome.message = QStringLiteral("This contact number is already registered");
-        else if (text.contains(QLatin1String("Aadhaar number already exists")))
-            outcome.message = QStringLiteral("This Aadhaar number is already registered");
-        else
-            outcome.message = QStringLiteral("Error: ") + text;
-        outcome.error = true;
+        orvanta::Failure failure = orvanta::Failure::ofSave(e);
+        if (storeFailureInWords(e).isEmpty()) {
+            if (text.contains(QLatin1String("Contact number already exists")))
+                failure.what = QStringLiteral("This contact number is already registered");
+            else if (text.contains(QLatin1String("Aadhaar number already exists")))
+                failure.what = QStringLiteral("This Aadhaar number is already registered");
+            else
+                failure.what = QStringLiteral("Error: ") + text;
+        }
         console(QStringLiteral("Error in _saveUser: ") + text);
         printCallStack();
-        return outcome;
+        return std::unexpected(failure);
     }
-    outcome.saved = true;
     // The batch replaces the old privileges in its own transaction; when it fails
     // the old ones stay and the screen says so instead of claiming success.
-    outcome.privilegesSaved =
-        UserPrivilegeOperations(db).insertUserPrivilegesBatch(privileges.batch(), *outcome.userId);
-    if (!outcome.privilegesSaved) {
-        outcome.message = QStringLiteral("User saved, but its privileges could not be saved");
-        outcome.error = true;
-    }
-    return outcome;
+    saved.privilegesSaved = UserPrivilegeOperations(db)
+                                .insertUserPrivilegesBatch(privileges.batch(), saved.userId)
+                                .has_value();
+    if (!saved.privilegesSaved)
+        saved.message = QStringLiteral("User saved, but its privileges could not be saved");
+    return saved;
 }
 
 } // namespace orvanta

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/db_row.h"
+#include "db/failure.h"
 #include "db/privilege_lists.h"
 #include "db/signed_in_user.h"
 
@@ -17,15 +18,15 @@ class DBHelper;
 // a save, and the save itself with the user's privileges.
 struct UserForm {
     enum class Field { userName, contactNumber, aadhaarNumber, password, confirmation };
-    struct Failure {
+    struct FieldRefusal {
         Field field;
         QString message;
     };
-    struct Outcome {
-        bool saved = false;
-        QString message;              // what the screen shows
-        bool error = false;           // shown as an error
-        std::optional<qint64> userId; // the stored user, also after a failed privilege save
+    // The user stored; when its privileges could not be stored with it the
+    // message says so and the screen shows it as an error.
+    struct Saved {
+        qint64 userId = 0;
+        QString message;
         bool privilegesSaved = false;
     };
 
@@ -43,11 +44,11 @@ struct UserForm {
 
     bool creating() const { return !userId.has_value(); }
     // The rules that stop a save, in field order; `users` are the loaded users.
-    QList<Failure> validate(const DbRows& users) const;
+    QList<FieldRefusal> validate(const DbRows& users) const;
     // Stores the user (created by `signedIn`) and then replaces its privileges in
     // one transaction. Rule refusals and database errors come back as messages.
-    Outcome save(DBHelper& db, const PrivilegeLists& privileges,
-                 const SignedInUser& signedIn) const;
+    Result<Saved> save(DBHelper& db, const PrivilegeLists& privileges,
+                       const SignedInUser& signedIn) const;
 };
 
 } // namespace orvanta

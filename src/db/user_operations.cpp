@@ -2,6 +2,7 @@
 
 #include "db/db_error.h"
 #include "db/db_helper.h"
+#include "db/reported.h"
 #include "db/transaction.h"
 #include "platform/console.h"
 
@@ -82,39 +83,34 @@ bool UserOperations::updateUser(const UserUpdate& user) {
     }
 }
 
-bool UserOperations::canDeleteUser(qint64 userId) {
-    try {
-        if (isAdministrator(userId))
-            return false;
-        const QString tables[] = {
-            QStringLiteral("salesMasters"), QStringLiteral("salesReturnMasters"),
-            QStringLiteral("purchaseMasters"), QStringLiteral("purchaseReturnMasters")};
-        bool used = false;
-        for (const QString& table : tables)
-            used = m_db.exists(QStringLiteral("SELECT 1 FROM ") + table +
-                                   QStringLiteral(" WHERE userId = ? LIMIT 1"),
-                               {userId}) ||
-                   used;
-        return !used;
-    } catch (const std::exception& e) {
-        console(QStringLiteral("Error checking user dependencies: ") + errorText(e));
-        return false;
-    }
+Result<bool> UserOperations::canDeleteUser(qint64 userId) {
+    return reported(QStringLiteral("Error checking user dependencies: "),
+                    QStringLiteral("Whether the user made any bills could not be read"), [&] {
+                        if (isAdministrator(userId))
+                            return false;
+                        const QString tables[] = {QStringLiteral("salesMasters"),
+                                                  QStringLiteral("salesReturnMasters"),
+                                                  QStringLiteral("purchaseMasters"),
+                                                  QStringLiteral("purchaseReturnMasters")};
+                        bool used = false;
+                        for (const QString& table : tables)
+                            used = m_db.exists(QStringLiteral("SELECT 1 FROM ") + table +
+                                                   QStringLiteral(" WHERE userId = ? LIMIT 1"),
+                                               {userId}) ||
+                                   used;
+                        return !used;
+                    });
 }
 
-bool UserOperations::deleteUser(qint64 userId) {
-    try {
+Result<void> UserOperations::deleteUser(qint64 userId) {
+    return reported(QStringLiteral("Delete user failed: "), [&] {
         if (isAdministrator(userId))
             throw DbError(QStringLiteral("Cannot delete admin user"));
         Transaction transaction(m_db);
         m_db.execute(QStringLiteral("DELETE FROM userPrivilages WHERE userId = ?"), {userId});
         m_db.execute(QStringLiteral("DELETE FROM users WHERE userId = ?"), {userId});
         transaction.commit();
-        return true;
-    } catch (const std::exception& e) {
-        console(QStringLiteral("Delete user failed: ") + errorText(e));
-        return false;
-    }
+    });
 }
 
 } // namespace orvanta

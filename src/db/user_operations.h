@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/db_row.h"
+#include "db/failure.h"
 
 #include <QVariant>
 
@@ -29,8 +30,8 @@ public:
     DbRows getAllUsers();
     // False when no such user; rule refusals and database errors propagate.
     bool updateUser(const UserUpdate& user);
-    bool canDeleteUser(qint64 userId);
-    bool deleteUser(qint64 userId);
+    Result<bool> canDeleteUser(qint64 userId);
+    Result<void> deleteUser(qint64 userId);
 
 private:
     bool isAdministrator(qint64 userId);

@@ -2,55 +2,54 @@
 
 #include "db/db_error.h"
 #include "db/db_helper.h"
+#include "db/reported.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "platform/console.h"
 
 namespace orvanta {
 
-DbRows UserPrivilegeOperations::getUserPrivileges(qint64 userId) {
-    try {
-        DbRows rows =
-            m_db.query(QStringLiteral("SELECT * FROM userPrivilages WHERE userId = ?"), {userId});
-        const QString key = QStringLiteral("processName");
-        for (DbRow& row : rows) {
-            const QVariant name = row.value(key);
-            if (!name.isNull())
-                row.set(key, name.toString().trimmed());
-        }
-        return rows;
-    } catch (const std::exception& e) {
-        console(QStringLiteral("Get user privileges failed: ") + errorText(e));
-        return {};
-    }
+Result<DbRows> UserPrivilegeOperations::getUserPrivileges(qint64 userId) {
+    return reported(QStringLiteral("Get user privileges failed: "),
+                    QStringLiteral("The user's privileges could not be read"), [&] {
+                        DbRows rows = m_db.query(
+                            QStringLiteral("SELECT * FROM userPrivilages WHERE userId = ?"),
+                            {userId});
+                        const QString key = QStringLiteral("processName");
+                        for (DbRow& row : rows) {
+                            const QVariant name = row.value(key);
+                            if (!name.isNull())
+                                row.set(key, name.toString().trimmed());
+                        }
+                        return rows;
+                    });
 }
 
-bool UserPrivilegeOperations::hasPrivilege(qint64 userId, const QString& processName) {
-    try {
-        return m_db.exists(QStringLiteral("SELECT 1 FROM userPrivilages WHERE userId = ? AND "
-                                          "processName = ? AND privilage = 'Y' LIMIT 1"),
-                           {userId, processName});
-    } catch (const std::exception& e) {
-        console(QStringLiteral("Check privilege failed: ") + errorText(e));
-        return false;
-    }
+Result<bool> UserPrivilegeOperations::hasPrivilege(qint64 userId, const QString& processName) {
+    return reported(QStringLiteral("Check privilege failed: "),
+                    QStringLiteral("The privileges could not be read"), [&] {
+                        return m_db.exists(
+                            QStringLiteral("SELECT 1 FROM userPrivilages WHERE userId = ? AND "
+                                           "processName = ? AND privilage = 'Y' LIMIT 1"),
+                            {userId, processName});
+                    });
 }
 
-int UserPrivilegeOperations::deleteUserPrivileges(qint64 userId) {
-    try {
+Result<int> UserPrivilegeOperations::deleteUserPrivileges(qint64 userId) {
+    return reported(QStringLiteral("Delete user privileges failed: "), [&] {
         return m_db.executeCountingChanges(
             QStringLiteral("DELETE FROM userPrivilages WHERE userId = ?"), {userId});
-    } catch (const std::exception& e) {
-        console(QStringLiteral("Delete user privileges failed: ") + errorText(e));
-        return 0;
-    }
+    });
 }
 
-bool UserPrivilegeOperations::insertUserPrivilegesBatch(const QList<PrivilegeEntry>& privileges,
-                                                        qint64 userId) {
-    try {
+Result<void>
+UserPrivilegeOperations::insertUserPrivilegesBatch(const QList<PrivilegeEntry>& privileges,
+                                                   qint64 userId) {
+    return reported(QStringLiteral("Insert user privileges batch failed: "), [&] {
         Transaction transaction(m_db);
-        deleteUserPrivileges(userId);
+        // Inside the transaction the delete must not be skipped on failure: the
+        // new rows would join the old ones.
+        m_db.execute(QStringLiteral("DELETE FROM userPrivilages WHERE userId = ?"), {userId});
         {
             Statement insert(m_db.connection(),
                              QStringLiteral("INSERT INTO userPrivilages ( processName, privilage, "
@@ -65,11 +64,7 @@ bool UserPrivilegeOperations::insertUserPrivilegesBatch(const QList<PrivilegeEnt
             }
         }
         transaction.commit();
-        return true;
-    } catch (const std::exception& e) {
-        console(QStringLiteral("Insert user privileges batch failed: ") + errorText(e));
-        return false;
-    }
+    });
 }
 
 } // namespace orvanta

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/db_row.h"
+#include "db/failure.h"
 
 #include <QList>
 #include <QVariant>
@@ -19,13 +20,14 @@ class UserPrivilegeOperations {
 public:
     explicit UserPrivilegeOperations(DBHelper& db) : m_db(db) {}
 
-    // processName trimmed of surrounding spaces; empty on failure.
-    DbRows getUserPrivileges(qint64 userId);
+    // processName trimmed of surrounding spaces.
+    Result<DbRows> getUserPrivileges(qint64 userId);
     // Exact: case and surrounding spaces matter.
-    bool hasPrivilege(qint64 userId, const QString& processName);
-    int deleteUserPrivileges(qint64 userId);
+    Result<bool> hasPrivilege(qint64 userId, const QString& processName);
+    // How many rows went.
+    Result<int> deleteUserPrivileges(qint64 userId);
     // Replaces the user's privileges; on any failure the previous ones stay.
-    bool insertUserPrivilegesBatch(const QList<PrivilegeEntry>& privileges, qint64 userId);
+    Result<void> insertUserPrivilegesBatch(const QList<PrivilegeEntry>& privileges, qint64 userId);
 
 private:
     DBHelper& m_db;

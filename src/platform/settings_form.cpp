@@ -17,8 +17,8 @@ bool SettingsForm::isUpiAddress(const QString& text) {
     return pattern.match(text).hasMatch();
 }
 
-QList<SettingsForm::Failure> SettingsForm::validate() const {
-    QList<Failure> failures;
+QList<SettingsForm::FieldRefusal> SettingsForm::validate() const {
+    QList<FieldRefusal> failures;
     // An empty address is allowed: the UPI choice then says how to set one.
     const QString address = upiPayeeAddress.trimmed();
     if (!address.isEmpty() && !isUpiAddress(address))
@@ -36,25 +36,20 @@ QList<SettingsForm::Failure> SettingsForm::validate() const {
     return failures;
 }
 
-SettingsForm::Outcome SettingsForm::save() const {
-    Outcome outcome;
-    outcome.failures = validate();
-    if (!outcome.failures.isEmpty()) {
-        outcome.message = QStringLiteral("Settings not saved: correct the marked fields");
-        return outcome;
-    }
+Result<void> SettingsForm::save() const {
+    if (!validate().isEmpty())
+        return std::unexpected(
+            Failure::refused(QStringLiteral("Settings not saved: correct the marked fields")));
     Settings::ReceiptPrinterValues printer = receiptPrinter;
     printer.printer = printer.printer.trimmed();
     if (!Settings::setShopValues(
             {upiPayeeAddress.trimmed(), upiPayeeName.trimmed(), receiptFooter.trimmed()}) ||
         !Settings::setReceiptPrinterValues(printer)) {
-        outcome.message =
+        const QString words =
             QStringLiteral("Settings could not be written to ") + Settings::filePath();
-        return outcome;
+        return std::unexpected(Failure{Failure::Kind::Io, words, words});
     }
-    outcome.saved = true;
-    outcome.message = QStringLiteral("Settings saved");
-    return outcome;
+    return {};
 }
 
 } // namespace orvanta

@@ -2,6 +2,8 @@
 
 #include "platform/settings.h"
 
+#include "db/failure.h"
+
 #include <QList>
 #include <QString>
 
@@ -11,16 +13,10 @@ namespace orvanta {
 // rules that stop a save, and the save into the settings file.
 struct SettingsForm {
     enum class Field { upiPayeeAddress, upiPayeeName, receiptFooter, receiptPrinter };
-    struct Failure {
+    struct FieldRefusal {
         Field field;
         QString message;
     };
-    struct Outcome {
-        bool saved = false;
-        QString message; // what the screen shows
-        QList<Failure> failures;
-    };
-
     QString upiPayeeAddress;
     QString upiPayeeName;
     QString receiptFooter;
@@ -32,9 +28,10 @@ struct SettingsForm {
     static SettingsForm load();
     // A UPI ID: letters, digits, ".", "-" or "_" before the "@", letters after.
     static bool isUpiAddress(const QString& text);
-    QList<Failure> validate() const;
-    // Writes the trimmed values when every rule holds; nothing is written otherwise.
-    Outcome save() const;
+    QList<FieldRefusal> validate() const;
+    // Writes the trimmed values when every rule holds (the fields say why not,
+    // through `validate`); nothing is written otherwise.
+    Result<void> save() const;
 };
 
 } // namespace orvanta

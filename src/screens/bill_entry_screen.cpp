@@ -320,10 +320,10 @@ void BillEntryScreen::editQuantity(int row) {
 // ---- saving, payment, new ----
 
 void BillEntryScreen::save() {
-    const BillController::Outcome outcome = m_controller.save();
+    const Result<QString> saved = m_controller.save();
     render();
-    if (!outcome.message.isEmpty())
-        showMessage(outcome.message);
+    if (const QString text = shownText(saved); !text.isEmpty())
+        showMessage(text);
     focusScanSoon();
 }
 
@@ -342,14 +342,14 @@ void BillEntryScreen::pay() {
             for (const InvoiceLine& line : m_controller.bill().lines())
                 moved.append(line.productId);
             const BillDocumentSource paid = documentSource();
-            const BillController::Outcome outcome = m_controller.pay();
-            showMessage(outcome.message);
-            if (outcome.done) {
+            const Result<QString> payment = m_controller.pay();
+            showMessage(shownText(payment));
+            if (payment) {
                 m_comments->setText(QString());
                 billCleared(moved);
             }
             render();
-            if (outcome.done)
+            if (payment)
                 billPaid(paid);
         });
     focusScanAfter(dialog);

@@ -127,10 +127,8 @@ MasterScreen::SaveResult BrandPage::writeRecord(const std::optional<DbRow>& edit
 
 MasterScreen::DeleteResult BrandPage::deleteRecord(const DbRow& row) {
     BrandOperations brands(db());
-    if (!brands.canDeleteBrand(row.value(kId)))
-        return DeleteResult::Refused;
-    brands.deleteBrand(row.value(kId));
-    return DeleteResult::Deleted;
+    const QVariant id = row.value(kId);
+    return deleteChecked(brands.canDeleteBrand(id), [&] { return brands.deleteBrand(id); });
 }
 
 void BrandPage::addCategory() {

@@ -93,10 +93,9 @@ MasterScreen::SaveResult CategoryPage::writeRecord(const std::optional<DbRow>& e
 
 MasterScreen::DeleteResult CategoryPage::deleteRecord(const DbRow& row) {
     CategoryOperations categories(db());
-    if (!categories.canDeleteCategory(row.value(kId)))
-        return DeleteResult::Refused;
-    categories.deleteCategory(row.value(kId));
-    return DeleteResult::Deleted;
+    const QVariant id = row.value(kId);
+    return deleteChecked(categories.canDeleteCategory(id),
+                         [&] { return categories.deleteCategory(id); });
 }
 
 } // namespace orvanta

@@ -209,7 +209,7 @@ void CompanyPage::saveCompany() {
     const QString registration = m_registration->selectedValue().toString();
     const QString gstin = m_tax->gstinText();
     CompanyOperations company(m_db);
-    const WriteResult written =
+    const Result<void> written =
         m_companyId.isNull()
             ? company.insertCompany(m_name->text(), m_address->text(), m_contact->text(),
                                     m_email->text(), gstin, registration, m_tax->stateCode())
@@ -218,7 +218,7 @@ void CompanyPage::saveCompany() {
                                     m_tax->stateCode());
     if (!written) {
         // The form keeps what was typed, to be saved again once the cause is gone.
-        m_messages->showMessage(written.failure(), 4000, MessageBar::Tone::Error);
+        m_messages->showFailure(written.error());
         return;
     }
     loadCompany();

@@ -139,9 +139,9 @@ MasterScreen::SaveResult CustomerPage::writeRecord(const std::optional<DbRow>& e
 
 MasterScreen::DeleteResult CustomerPage::deleteRecord(const DbRow& row) {
     CustomerOperations customers(db());
-    if (!customers.canDeleteCustomer(row.value(kId)))
-        return DeleteResult::Refused;
-    return customers.deleteCustomer(row.value(kId)) ? DeleteResult::Deleted : DeleteResult::Failed;
+    const QVariant id = row.value(kId);
+    return deleteChecked(customers.canDeleteCustomer(id),
+                         [&] { return customers.deleteCustomer(id); });
 }
 
 } // namespace orvanta

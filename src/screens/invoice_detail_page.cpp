@@ -299,17 +299,17 @@ void InvoiceDetailPage::showAmountDialog(double remaining, const QString& method
 void InvoiceDetailPage::pay(const QString& amountText, const QString& method) {
     // The position is read again inside the payment's transaction: a payment
     // made meanwhile from another window is counted, never paid twice.
-    const InvoicePayments::Outcome outcome =
+    const Result<InvoicePayments::Recorded> outcome =
         InvoicePayments(m_db, m_side).payAtDetail(m_invoiceNumber, amountText, method);
     refreshInvoice();
-    if (!outcome.done) {
-        showMessage(outcome.message, 3000, true);
+    if (!outcome) {
+        showMessage(outcome.error().what, 3000, true);
         return;
     }
-    QString text = outcome.message;
-    if (outcome.change >= InvoicePayments::kHalfPaisa)
-        text += QStringLiteral(". Change: ") + rupees(outcome.change);
-    showMessage(text, outcome.change >= InvoicePayments::kHalfPaisa ? 3000 : 1000);
+    QString text = outcome->message;
+    if (outcome->change >= InvoicePayments::kHalfPaisa)
+        text += QStringLiteral(". Change: ") + rupees(outcome->change);
+    showMessage(text, outcome->change >= InvoicePayments::kHalfPaisa ? 3000 : 1000);
 }
 
 void InvoiceDetailPage::generatePdf() {

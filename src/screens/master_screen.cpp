@@ -162,13 +162,31 @@ void MasterScreen::saveForm() {
     finishSave(updating);
 }
 
-MasterScreen::SaveResult MasterScreen::resultOf(const WriteResult& written) {
+MasterScreen::SaveResult MasterScreen::resultOf(const Result<void>& written) {
     if (written)
         return SaveResult::Saved;
-    if (written.failure().isEmpty())
+    if (written.error().isUnworded())
         return SaveResult::Failed;
-    m_messages->showMessage(written.failure(), 4000, MessageBar::Tone::Error);
+    m_messages->showFailure(written.error());
     return SaveResult::Stopped;
+}
+
+MasterScreen::DeleteResult
+MasterScreen::deleteChecked(const Result<bool>& allowed,
+                            const std::function<Result<void>()>& remove) {
+    if (!allowed) {
+        m_messages->showFailure(allowed.error());
+        return DeleteResult::Stopped;
+    }
+    if (!*allowed)
+        return DeleteResult::Refused;
+    const Result<void> removed = remove();
+    if (removed)
+        return DeleteResult::Deleted;
+    if (removed.error().isUnworded())
+        return DeleteResult::Failed;
+    m_messages->showFailure(removed.error());
+    return DeleteResult::Stopped;
 }
 
 void MasterScreen::finishSave(bool updated) {
@@ -196,6 +214,9 @@ void MasterScreen::askDelete(const DbRow& row) {
                     return; // the dialog stays open
                 dialog->reject();
                 m_messages->showMessage(m_setup.deleteFailed);
+                return;
+            case DeleteResult::Stopped:
+                dialog->reject();
                 return;
             case DeleteResult::Deleted:
                 break;

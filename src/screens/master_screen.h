@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/db_row.h"
-#include "db/write_result.h"
+#include "db/failure.h"
 #include "widgets/message_bar.h"
 
 #include <QWidget>
@@ -60,7 +60,8 @@ public:
     bool isEditing() const { return m_edited.has_value(); }
 
 protected:
-    enum class DeleteResult { Deleted, Refused, Failed };
+    // Stopped: a failure of the store was shown in its words.
+    enum class DeleteResult { Deleted, Refused, Failed, Stopped };
     enum class SaveResult { Saved, Failed, Stopped };
 
     MasterScreen(DBHelper& db, MasterScreenSetup setup, std::function<void()> close,
@@ -84,7 +85,11 @@ protected:
     // What writeRecord answers for a data-store write: Saved once written; a
     // failure is shown in its words and stops the save with the form as typed;
     // a refusal is Failed, which shows the screen's own text.
-    SaveResult resultOf(const WriteResult& written);
+    SaveResult resultOf(const Result<void>& written);
+    // A delete the store checks first: Refused while the record is in use,
+    // Deleted once written; a failure of either is shown in its words.
+    DeleteResult deleteChecked(const Result<bool>& allowed,
+                               const std::function<Result<void>()>& remove);
     virtual DeleteResult deleteRecord(const DbRow& row) = 0;
     // The save action (F2 and the Save/Update button); by default saveForm().
     virtual void saveClicked();

@@ -221,11 +221,17 @@ void PaymentReportsPage::showHistory() {
     }
     // The rows are read a page at a time as the list is scrolled.
     m_history->rowModel()->setSource([this](const std::optional<DbRow>& resumeAfter) {
-        PaymentReport::Page page = m_report.historyPage(resumeAfter);
+        Result<PaymentReport::Page> page = m_report.historyPage(resumeAfter);
+        if (!page) {
+            // The list says it where the rows would be; the console keeps the cause.
+            console(page.error().what + QStringLiteral(" (") + page.error().cause + u')');
+            m_history->setEmptyText(page.error().what);
+            return RowTableModel::Page{};
+        }
         console(historyConsoleTitle());
-        for (const DbRow& row : page.rows)
+        for (const DbRow& row : page->rows)
             console(rowText(row));
-        return RowTableModel::Page{std::move(page.rows), std::move(page.resumeAfter)};
+        return RowTableModel::Page{std::move(page->rows), std::move(page->resumeAfter)};
     });
 }
 

@@ -200,8 +200,12 @@ void PendingPaymentsPage::loadPaymentList() {
     const QVariant party = m_filter->currentData();
     const std::optional<qint64> partyId =
         party.isValid() ? std::optional<qint64>(party.toLongLong()) : std::nullopt;
-    const DbRows rows = m_side == PaymentSide::Sales ? partial.getSalesPendingInvoices(partyId)
-                                                     : partial.getPurchasePendingInvoices(partyId);
+    const Result<DbRows> read = m_side == PaymentSide::Sales
+                                    ? partial.getSalesPendingInvoices(partyId)
+                                    : partial.getPurchasePendingInvoices(partyId);
+    if (!read)
+        m_messages->showFailure(read.error());
+    const DbRows rows = read.value_or(DbRows());
     m_list->rowModel()->setRows(rows);
     const QString selected = m_selected.value(QStringLiteral("invoiceNumber")).toString();
     int found = -1;
@@ -246,9 +250,12 @@ void PendingPaymentsPage::showSelection() {
 void PendingPaymentsPage::loadPaymentHistory(const QString& invoiceNumber) {
     console(QStringLiteral("Loading payment history for invoice: ") + invoiceNumber);
     PartialPaymentOperations partial(m_db);
-    const DbRows rows = m_side == PaymentSide::Sales
-                            ? partial.getSalesPaymentHistory(invoiceNumber)
-                            : partial.getPurchasePaymentHistory(invoiceNumber);
+    const Result<DbRows> read = m_side == PaymentSide::Sales
+                                    ? partial.getSalesPaymentHistory(invoiceNumber)
+                                    : partial.getPurchasePaymentHistory(invoiceNumber);
+    if (!read)
+        m_messages->showFailure(read.error());
+    const DbRows rows = read.value_or(DbRows());
     console(QStringLiteral("Found %1 payment records").arg(rows.size()));
     for (const DbRow& row : rows)
         console(QStringLiteral("Payment: ") + row.value(QStringLiteral("paymentId")).toString() +
@@ -267,16 +274,16 @@ void PendingPaymentsPage::makePayment() {
                                 MessageBar::Tone::Error);
         return;
     }
-    const InvoicePayments::Outcome outcome =
+    const Result<InvoicePayments::Recorded> outcome =
         InvoicePayments(m_db, m_side)
             .payPart(number, m_amount->text(), m_mode->currentText(), m_comments->text());
-    if (!outcome.done) {
-        m_messages->showMessage(outcome.message, 3000, MessageBar::Tone::Error);
+    if (!outcome) {
+        m_messages->showMessage(outcome.error().what, 3000, MessageBar::Tone::Error);
         // Paid from another window meanwhile: show where it stands now.
         refreshAllData();
         return;
     }
-    m_messages->showMessage(outcome.message, 1000, MessageBar::Tone::Success);
+    m_messages->showMessage(outcome->message, 1000, MessageBar::Tone::Success);
     m_amount->clear();
     m_comments->clear();
     refreshAllData();

@@ -55,18 +55,6 @@ QString storedOr(const QVariant& value, const QString& fallback) {
     return value.isNull() ? fallback : value.toString();
 }
 
-std::optional<qint64> wholeNumber(const QVariant& value) {
-    bool ok = false;
-    const qint64 number = value.toString().trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(number) : std::nullopt;
-}
-
-double decimalOrZero(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok ? value : 0.0;
-}
-
 StandardTextField* textField(const QString& label, const QString& name, QWidget* parent) {
     auto* field = new StandardTextField(label, parent);
     field->setObjectName(name);
@@ -584,7 +572,6 @@ void ProductPage::showAddProductPopup(const DbRow& row, bool editing) {
 }
 
 void ProductPage::emptyForm() {
-    m_showErrors = false;
     for (StandardTextField* field : {m_name, m_hsn, m_barcode, m_description, m_purchase, m_mrp,
                                      m_selling, m_maxStock, m_minStock, m_reorder}) {
         field->setText(QString());
@@ -614,126 +601,101 @@ void ProductPage::emptyForm() {
     QTimer::singleShot(50, m_name, [name = m_name] { name->setFocus(); });
 }
 
-bool ProductPage::checkRequired() {
-    bool complete = true;
-    for (StandardTextField* field : {m_name, m_hsn, m_barcode, m_purchase, m_mrp, m_selling,
-                                     m_maxStock, m_minStock, m_reorder}) {
-        const bool missing = field->text().trimmed().isEmpty();
-        field->setErrorFlag(m_showErrors && missing);
-        complete = complete && !missing;
-    }
-    for (StandardDropdown* field : {m_category, m_brand, m_uom, m_tax, m_discount, m_supplier}) {
-        const bool missing = field->selectedValue().isNull();
-        field->setErrorFlag(m_showErrors && missing);
-        complete = complete && !missing;
-    }
-    return complete;
+ProductForm ProductPage::typed() const {
+    ProductForm form;
+    if (!m_productId.isNull())
+        form.productId = m_productId.toLongLong();
+    form.name = m_name->text();
+    form.hsn = m_hsn->text();
+    form.barcode = m_barcode->text();
+    form.description = m_description->text();
+    form.categoryId = m_category->selectedValue();
+    form.brandId = m_brand->selectedValue();
+    form.taxId = m_tax->selectedValue();
+    form.discountId = m_discount->selectedValue();
+    form.supplierId = m_supplier->selectedValue();
+    form.unit = m_unit;
+    form.purchase = m_purchase->text();
+    form.mrp = m_mrp->text();
+    form.selling = m_selling->text();
+    form.maxStock = m_maxStock->text();
+    form.minStock = m_minStock->text();
+    form.reorder = m_reorder->text();
+    form.nonStock = m_nonStockSwitch->isChecked();
+    if (!m_storedNonStock.isNull())
+        form.storedNonStock = m_storedNonStock.toBool();
+    form.active = m_active == QLatin1String("Y");
+    form.picture = m_picture;
+    form.location = m_location;
+    form.taxMode = m_taxMode;
+    form.currentStock = m_currentStock;
+    form.status = m_status;
+    form.entryDate = m_entryDate;
+    // Stock records carry the signed-in user, not whoever happens to be first in the table.
+    form.userName = m_userName;
+    return form;
+}
+
+void ProductPage::markMissing(const QList<ProductForm::Field>& missing) {
+    using Field = ProductForm::Field;
+    const std::pair<Field, StandardTextField*> typed[] = {
+        {Field::name, m_name},         {Field::hsn, m_hsn},           {Field::barcode, m_barcode},
+        {Field::purchase, m_purchase}, {Field::mrp, m_mrp},           {Field::selling, m_selling},
+        {Field::maxStock, m_maxStock}, {Field::minStock, m_minStock}, {Field::reorder, m_reorder},
+    };
+    for (const auto& [field, control] : typed)
+        control->setErrorFlag(missing.contains(field));
+    const std::pair<Field, StandardDropdown*> picked[] = {
+        {Field::category, m_category}, {Field::brand, m_brand},       {Field::unit, m_uom},
+        {Field::tax, m_tax},           {Field::discount, m_discount}, {Field::supplier, m_supplier},
+    };
+    for (const auto& [field, control] : picked)
+        control->setErrorFlag(missing.contains(field));
 }
 
 void ProductPage::saveClicked() {
-    m_showErrors = true;
-    if (!checkRequired()) {
-        messages()->showMessage(QStringLiteral("Please fill all required fields"), 4000,
-                                MessageBar::Tone::Error);
+    // F2 and the Save button alike: the form's rules decide, before anything is written.
+    const ProductForm form = typed();
+    markMissing(form.missing());
+    if (const QString refusal = form.refusal(); !refusal.isEmpty()) {
+        messages()->showMessage(refusal, 4000, MessageBar::Tone::Error);
         return;
     }
-    m_showErrors = false;
     saveForm();
 }
 
 MasterScreen::SaveResult ProductPage::writeRecord(const std::optional<DbRow>&) {
-    const bool nonStock = m_nonStockSwitch->isChecked();
-    if (!m_storedNonStock.isNull()) {
-        if (m_storedNonStock.toBool() && !nonStock) {
-            messages()->showMessage(
-                QStringLiteral("Non-Stock products cannot be converted to Stock"), 2000,
-                MessageBar::Tone::Error);
-            return SaveResult::Stopped;
-        }
-        if (!m_storedNonStock.toBool() && nonStock) {
-            messages()->showMessage(
-                QStringLiteral("Stock products cannot be converted to Non-Stock"), 2000,
-                MessageBar::Tone::Error);
-            return SaveResult::Stopped;
-        }
-    }
-    if (m_name->text().trimmed().isEmpty() && m_category->selectedValue().isNull() &&
-        m_unit.trimmed().isEmpty()) {
-        MessageDialog::showMessage(this, QStringLiteral("Empty Fields"),
-                                   QStringLiteral("Please fill the fields before saving."));
+    const ProductForm form = typed();
+    // The counter finds a product by its bar code, so a shared one hides one of them.
+    const Result<std::optional<DbRow>> owner = form.barcodeOwner(db());
+    if (!owner) {
+        messages()->showFailure(owner.error());
         return SaveResult::Stopped;
     }
-
-    const ProductSave request = collectSave();
-    // The counter finds a product by its bar code, so a shared one hides one of them.
-    const std::optional<DbRow> other =
-        productWithBarcode(db(), m_barcode->text(), request.productId);
-    if (!other)
-        return write(request);
+    if (!*owner)
+        return write(form);
     const bool updating = updatesRecord();
     ConfirmDialog::ask(
         this, QStringLiteral("Bar Code In Use"),
         QStringLiteral("The bar code %1 already belongs to \"%2\". The sales counter finds only "
                        "one product by a bar code. Save anyway?")
-            .arg(m_barcode->text().trimmed(), textOf(*other, QStringLiteral("productName"))),
-        QStringLiteral("Save Anyway"), [this, request, updating] {
-            if (write(request) == SaveResult::Saved)
+            .arg(form.barcode.trimmed(), textOf(**owner, QStringLiteral("productName"))),
+        QStringLiteral("Save Anyway"), [this, form, updating] {
+            if (write(form) == SaveResult::Saved)
                 finishSave(updating);
         });
     return SaveResult::Stopped;
 }
 
-ProductSave ProductPage::collectSave() const {
-    const bool nonStock = m_nonStockSwitch->isChecked();
-    ProductSave save;
-    if (!m_productId.isNull())
-        save.productId = m_productId.toLongLong();
-    ProductFields& product = save.product;
-    product.productName = m_name->text().trimmed();
-    const auto categoryId = wholeNumber(m_category->selectedValue());
-    const auto brandId = wholeNumber(m_brand->selectedValue());
-    product.categoryId = categoryId ? QVariant(*categoryId) : QVariant();
-    product.brandId = brandId ? QVariant(*brandId) : QVariant();
-    product.location = m_location;
-    product.uom = m_unit.trimmed();
-    product.taxMode = m_taxMode;
-    product.nonStock = nonStock ? 1 : 0;
-    product.description = m_description->text().trimmed();
-    product.HSNCode = m_hsn->text().trimmed();
-    product.barCodeNumber = m_barcode->text().trimmed();
-    product.productImage = m_picture.isEmpty() ? QVariant() : QVariant(m_picture);
-    product.activeOrNot = m_active;
-    product.taxId = m_tax->selectedValue().toString().trimmed();
-    product.discountId = m_discount->selectedValue().toString().trimmed();
-
-    if (const auto supplierId = wholeNumber(m_supplier->selectedValue())) {
-        ProductPricing pricing;
-        pricing.supplierId = *supplierId;
-        pricing.purchasePrice = nonStock ? 0.0 : decimalOrZero(m_purchase->text());
-        pricing.mrp = nonStock ? 0.0 : decimalOrZero(m_mrp->text());
-        pricing.sellingPrice = decimalOrZero(m_selling->text());
-        save.pricing = pricing;
-    }
-    save.maximumStock = nonStock ? QStringLiteral("0") : m_maxStock->text();
-    save.minimumStock = nonStock ? QStringLiteral("0") : m_minStock->text();
-    save.reorderLevel = nonStock ? QStringLiteral("0") : m_reorder->text();
-    save.currentStock = nonStock ? 0.0 : decimalOrZero(m_currentStock);
-    save.status = m_status;
-    save.entryDate = m_entryDate;
-    // Stock records carry the signed-in user, not whoever happens to be first in the table.
-    save.userName = m_userName;
-    return save;
-}
-
-MasterScreen::SaveResult ProductPage::write(const ProductSave& request) {
-    const ProductSaveResult result = saveProduct(db(), request);
-    if (!result.saved) {
-        messages()->showMessage(result.error, 3000, MessageBar::Tone::Error);
+MasterScreen::SaveResult ProductPage::write(const ProductForm& form) {
+    const Result<SavedProduct> saved = form.save(db());
+    if (!saved) {
+        messages()->showMessage(saved.error().what, 3000, MessageBar::Tone::Error);
         return SaveResult::Failed;
     }
-    if (result.productSupplierId.isEmpty()) {
+    if (saved->productSupplierId.isEmpty()) {
         // Without a supplier only the product row is written; the form stays.
-        m_productId = result.productId;
+        m_productId = saved->productId;
         return SaveResult::Stopped;
     }
     return SaveResult::Saved;
@@ -743,12 +705,19 @@ MasterScreen::DeleteResult ProductPage::deleteRecord(const DbRow& row) {
     const qint64 id = row.value(kProductId).toLongLong();
     // One supplier's line goes alone while the product has another; else the product.
     QVariant link = row.value(kLinkId);
-    if (link.isNull() || !m_products.hasOtherLine(id, link))
+    const Result<bool> another =
+        link.isNull() ? Result<bool>(false)
+                      : capture(QStringLiteral("The product's suppliers could not be read"),
+                                [&] { return m_products.hasOtherLine(id, link); });
+    if (!another) {
+        messages()->showFailure(another.error());
+        return DeleteResult::Stopped;
+    }
+    if (!*another)
         link = QVariant();
     ProductOperations products(db());
-    if (!products.canDeleteProduct(id, link))
-        return DeleteResult::Refused;
-    return products.deleteProduct(id, link) ? DeleteResult::Deleted : DeleteResult::Failed;
+    return deleteChecked(products.canDeleteProduct(id, link),
+                         [&] { return products.deleteProduct(id, link); });
 }
 
 void ProductPage::addSupplierLine() {

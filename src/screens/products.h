@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/product_form.h"
 #include "db/product_list.h"
 #include "db/rate_master.h"
 #include "screens/master_screen.h"
@@ -61,9 +62,10 @@ private:
     void readBrands();
     void setCategory(const QVariant& categoryId);
     void setNonStock(bool nonStock);
-    bool checkRequired();
-    ProductSave collectSave() const;
-    SaveResult write(const ProductSave& save);
+    // The form as typed, with what the screen keeps of the shown product.
+    ProductForm typed() const;
+    void markMissing(const QList<ProductForm::Field>& missing);
+    SaveResult write(const ProductForm& form);
     void showPicture();
     void addSupplierLine();
     void pickImage();
@@ -91,7 +93,6 @@ private:
     QHash<qint64, QString> m_supplierNames;
 
     QVariant m_productId;
-    bool m_showErrors = false;
     QVariant m_storedNonStock; // null for a new product
     QString m_unit;
     QString m_taxMode = QStringLiteral("exclusive");

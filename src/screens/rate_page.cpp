@@ -158,7 +158,7 @@ MasterScreen::SaveResult RatePage::writeRecord(const std::optional<DbRow>& edite
     draft.cess = m_cess ? m_cess->text() : QString();
     draft.active = m_active->isChecked();
     RateRefusal refusal;
-    const WriteResult written = RateMaster(db(), m_kind).save(draft, refusal);
+    const Result<void> written = RateMaster(db(), m_kind).save(draft, refusal);
     if (!refusal.isEmpty()) {
         StandardTextField* field = refusal.field == QLatin1String("name")   ? m_name
                                    : refusal.field == QLatin1String("cess") ? m_cess
@@ -174,13 +174,9 @@ MasterScreen::SaveResult RatePage::writeRecord(const std::optional<DbRow>& edite
 MasterScreen::DeleteResult RatePage::deleteRecord(const DbRow& row) {
     RateMaster master(db(), m_kind);
     const QVariant id = row.value(setup().idColumn);
-    try {
-        if (master.inUse(id))
-            return DeleteResult::Refused;
-    } catch (const std::exception&) {
-        return DeleteResult::Failed;
-    }
-    return master.remove(id) ? DeleteResult::Deleted : DeleteResult::Failed;
+    const Result<bool> unused = capture(QStringLiteral("Whether it is in use could not be read"),
+                                        [&] { return !master.inUse(id); });
+    return deleteChecked(unused, [&] { return master.remove(id); });
 }
 
 } // namespace orvanta

@@ -375,7 +375,12 @@ void ReportsPage::printReport() {
         return;
     }
     // Every row, not only the page on screen; read once for both copies.
-    const DbRows rows = m_session.allRows();
+    const Result<DbRows> read = m_session.allRows();
+    if (!read) {
+        m_messages->showFailure(read.error());
+        return;
+    }
+    const DbRows& rows = *read;
     m_session.printReportDataToConsole(rows);
     try {
         const ReportPrintout printout = m_session.printout(rows);

@@ -164,7 +164,7 @@ SettingsForm SettingsPage::typed() const {
              m_autoPrint->isChecked(), m_cut->isChecked(), m_drawer->isChecked()}};
 }
 
-void SettingsPage::showFailures(const QList<SettingsForm::Failure>& failures) {
+void SettingsPage::showFailures(const QList<SettingsForm::FieldRefusal>& failures) {
     const std::pair<SettingsForm::Field, StandardTextField*> fields[] = {
         {SettingsForm::Field::upiPayeeAddress, m_upiAddress},
         {SettingsForm::Field::upiPayeeName, m_upiName},
@@ -172,7 +172,7 @@ void SettingsPage::showFailures(const QList<SettingsForm::Failure>& failures) {
         {SettingsForm::Field::receiptPrinter, m_printer}};
     for (const auto& [field, control] : fields) {
         QString message;
-        for (const SettingsForm::Failure& failure : failures)
+        for (const SettingsForm::FieldRefusal& failure : failures)
             if (failure.field == field && message.isEmpty())
                 message = failure.message;
         control->setErrorText(message);
@@ -180,21 +180,21 @@ void SettingsPage::showFailures(const QList<SettingsForm::Failure>& failures) {
 }
 
 void SettingsPage::save() {
-    const SettingsForm::Outcome outcome = typed().save();
-    showFailures(outcome.failures);
-    if (!outcome.saved) {
-        m_messages->showMessage(outcome.message, 4000, MessageBar::Tone::Error);
+    const SettingsForm form = typed();
+    showFailures(form.validate());
+    if (const Result<void> saved = form.save(); !saved) {
+        m_messages->showMessage(saved.error().what, 4000, MessageBar::Tone::Error);
         return;
     }
     load(); // shows what was stored, trimmed, and leaves nothing unsaved
-    m_messages->showMessage(outcome.message);
+    m_messages->showMessage(QStringLiteral("Settings saved"));
 }
 
 void SettingsPage::printTestReceipt() {
     // The printer as typed, so it can be tried before it is saved.
     const SettingsForm form = typed();
-    QList<SettingsForm::Failure> failures;
-    for (const SettingsForm::Failure& failure : form.validate())
+    QList<SettingsForm::FieldRefusal> failures;
+    for (const SettingsForm::FieldRefusal& failure : form.validate())
         if (failure.field == SettingsForm::Field::receiptPrinter)
             failures.append(failure);
     showFailures(failures);

@@ -31,7 +31,7 @@ private:
     void load();
     // The form as the controls hold it.
     SettingsForm typed() const;
-    void showFailures(const QList<SettingsForm::Failure>& failures);
+    void showFailures(const QList<SettingsForm::FieldRefusal>& failures);
     void printTestReceipt();
 
     std::function<void()> m_close;

@@ -190,9 +190,9 @@ MasterScreen::SaveResult SupplierPage::writeRecord(const std::optional<DbRow>& e
 
 MasterScreen::DeleteResult SupplierPage::deleteRecord(const DbRow& row) {
     SupplierOperations suppliers(db());
-    if (!suppliers.canDeleteSupplier(row.value(kId)))
-        return DeleteResult::Refused;
-    return suppliers.deleteSupplier(row.value(kId)) ? DeleteResult::Deleted : DeleteResult::Failed;
+    const QVariant id = row.value(kId);
+    return deleteChecked(suppliers.canDeleteSupplier(id),
+                         [&] { return suppliers.deleteSupplier(id); });
 }
 
 } // namespace orvanta

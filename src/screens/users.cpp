@@ -240,11 +240,10 @@ UserPage::UserPage(DBHelper& db, const SignedInUser& signedIn, std::function<voi
         true);
     buildScreen(fields, model);
 
-    try {
-        m_privileges.loadReports(ReportOperations(db).getAllReports());
-    } catch (const std::exception& e) {
-        console(QStringLiteral("Error loading reports: ") + errorText(e));
-    }
+    if (const Result<DbRows> reports = ReportOperations(db).getAllReports())
+        m_privileges.loadReports(*reports);
+    else
+        messages()->showFailure(reports.error());
 
     connect(m_aadhaar, &StandardTextField::textChanged, this, &UserPage::aadhaarChanged);
     connect(m_status, &QCheckBox::toggled, this, &UserPage::showStatus);
@@ -331,8 +330,11 @@ void UserPage::fillForm(const DbRow& row) {
     m_picture = !picture.isEmpty() && QFileInfo::exists(picture) ? picture : QString();
     showPicture();
 
-    m_privileges.loadUser(
-        UserPrivilegeOperations(db()).getUserPrivileges(row.value(kId).toLongLong()));
+    const Result<DbRows> granted =
+        UserPrivilegeOperations(db()).getUserPrivileges(row.value(kId).toLongLong());
+    if (!granted)
+        messages()->showFailure(granted.error());
+    m_privileges.loadUser(granted.value_or(DbRows()));
     showPrivileges();
     m_passwords->hide();
     for (StandardTextField* f : {m_name, m_contact, m_aadhaar, m_password, m_confirmation})
@@ -378,10 +380,11 @@ MasterScreen::SaveResult UserPage::writeRecord(const std::optional<DbRow>& edite
     form.picture = m_picture;
 
     // A failing rule stops the save; its field says why and its "*" turns red.
-    const QList<UserForm::Failure> failures = form.validate(allRows());
+    const QList<UserForm::FieldRefusal> failures = form.validate(allRows());
     const auto failure = [&](UserForm::Field f) {
-        const auto found = std::find_if(failures.begin(), failures.end(),
-                                        [f](const UserForm::Failure& x) { return x.field == f; });
+        const auto found =
+            std::find_if(failures.begin(), failures.end(),
+                         [f](const UserForm::FieldRefusal& x) { return x.field == f; });
         return found == failures.end() ? QString() : found->message;
     };
     m_name->setErrorText(failure(UserForm::Field::userName));
@@ -392,22 +395,24 @@ MasterScreen::SaveResult UserPage::writeRecord(const std::optional<DbRow>& edite
     if (!failures.isEmpty())
         return SaveResult::Stopped;
 
-    const UserForm::Outcome outcome = form.save(db(), m_privileges, m_signedIn);
-    if (outcome.saved && outcome.privilegesSaved)
-        return SaveResult::Saved;
-    if (outcome.saved) {
-        // The user is stored: keep editing it so Update can store the privileges again.
-        const PrivilegeLists ticks = m_privileges;
-        reload();
-        for (const DbRow& row : allRows())
-            if (row.value(kId).toLongLong() == *outcome.userId) {
-                fillForm(row);
-                markEdited(row);
-            }
-        m_privileges = ticks;
-        showPrivileges();
+    const Result<UserForm::Saved> saved = form.save(db(), m_privileges, m_signedIn);
+    if (!saved) {
+        messages()->showMessage(saved.error().what, 1000, MessageBar::Tone::Error);
+        return SaveResult::Stopped;
     }
-    messages()->showMessage(outcome.message, outcome.saved ? 3000 : 1000, MessageBar::Tone::Error);
+    if (saved->privilegesSaved)
+        return SaveResult::Saved;
+    // The user is stored: keep editing it so Update can store the privileges again.
+    const PrivilegeLists ticks = m_privileges;
+    reload();
+    for (const DbRow& row : allRows())
+        if (row.value(kId).toLongLong() == saved->userId) {
+            fillForm(row);
+            markEdited(row);
+        }
+    m_privileges = ticks;
+    showPrivileges();
+    messages()->showMessage(saved->message, 3000, MessageBar::Tone::Error);
     return SaveResult::Stopped;
 }
 
@@ -422,12 +427,11 @@ MasterScreen::DeleteResult UserPage::deleteRecord(const DbRow& row) {
         });
         return DeleteResult::Refused;
     }
-    if (!users.canDeleteUser(id))
-        return DeleteResult::Refused;
-    if (!users.deleteUser(id))
-        return DeleteResult::Failed;
-    removeOrphanedPictures();
-    return DeleteResult::Deleted;
+    const DeleteResult deleted =
+        deleteChecked(users.canDeleteUser(id), [&] { return users.deleteUser(id); });
+    if (deleted == DeleteResult::Deleted)
+        removeOrphanedPictures();
+    return deleted;
 }
 
 void UserPage::removeOrphanedPictures() {

@@ -160,9 +160,9 @@ protected:
         draft.userId = 1;
         draft.userName = QStringLiteral("Meera");
         draft.lines = {line};
-        const SaveOutcome outcome = saveInvoice(*m_till, draft);
-        EXPECT_TRUE(outcome.saved()) << outcome.error.toStdString();
-        return outcome.invoiceId;
+        const Result<QString> outcome = saveInvoice(*m_till, draft);
+        EXPECT_TRUE(outcome.has_value()) << outcome.error().what.toStdString();
+        return *outcome;
     }
 
     QTemporaryDir m_documents;

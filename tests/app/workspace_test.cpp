@@ -70,7 +70,7 @@ TEST_F(WorkspaceTest, OnlyTheFirstMatchingRowWithExactlyYGrants) {
                  "('Products', 'y', ?), ('company', 'N', ?)",
                  {id, id});
     const PrivilegeSet privileges(SignedInUser{id, "Meera", "Manager"},
-                                  UserPrivilegeOperations(m_db).getUserPrivileges(id));
+                                  UserPrivilegeOperations(m_db).getUserPrivileges(id).value());
     EXPECT_TRUE(privileges.grants("company")) << "names compare without case; first row wins";
     EXPECT_FALSE(privileges.grants("Sales"));
     EXPECT_FALSE(privileges.grants("products")) << "lower-case y grants nothing";

@@ -70,8 +70,8 @@ TEST_F(BillControllerTest, SaleSavesOncePaysTheTotalAndStartsANewBill) {
     EXPECT_DOUBLE_EQ(bill.totalAmount(), 200.0);
 
     const auto saved = bill.save();
-    ASSERT_TRUE(saved.done) << saved.message.toStdString();
-    EXPECT_EQ(saved.message, "Sales saved successfully (SINV-2025-0001)");
+    ASSERT_TRUE(saved.has_value()) << shownText(saved).toStdString();
+    EXPECT_EQ(shownText(saved), "Sales saved successfully (SINV-2025-0001)");
     EXPECT_TRUE(bill.isSaved());
     EXPECT_EQ(bill.savedInvoiceId(), "SINV-2025-0001");
     EXPECT_EQ(bill.billDate(), QDateTime(QDate(2025, 3, 10), QTime(10, 30)));
@@ -83,13 +83,13 @@ TEST_F(BillControllerTest, SaleSavesOncePaysTheTotalAndStartsANewBill) {
     EXPECT_EQ(master.value("salesInvoiceDate").toString(), "2025-03-10 10:30:00");
     EXPECT_EQ(master.value("comments").toString(), "counter 2");
     EXPECT_EQ(master.value("userId").toInt(), 7);
-    EXPECT_FALSE(bill.save().done) << "saving twice is impossible";
+    EXPECT_FALSE(bill.save().has_value()) << "saving twice is impossible";
     EXPECT_EQ(count("SELECT * FROM salesMasters"), 1);
 
     bill.setPaymentMethod(PaymentMethod::Upi);
     const auto paid = bill.pay();
-    ASSERT_TRUE(paid.done) << paid.message.toStdString();
-    EXPECT_EQ(paid.message, "Payment processed successfully");
+    ASSERT_TRUE(paid.has_value()) << shownText(paid).toStdString();
+    EXPECT_EQ(shownText(paid), "Payment processed successfully");
     const DbRow payment = *m_db.queryFirst("SELECT * FROM payment");
     EXPECT_NEAR(payment.value("paymentAmount").toDouble(), 200.0, 1e-9);
     EXPECT_EQ(payment.value("flag").toString(), "sales");
@@ -118,22 +118,22 @@ TEST_F(BillControllerTest, FailedSaveOrPaymentWritesNothingAndKeepsTheBill) {
     m_db.execute("CREATE TRIGGER full BEFORE INSERT ON stockLedger BEGIN "
                  "SELECT RAISE(ABORT, 'database or disk is full'); END");
     const auto failed = bill.save();
-    EXPECT_FALSE(failed.done);
-    EXPECT_TRUE(failed.message.startsWith("Error saving sales: ") &&
-                failed.message.endsWith("database or disk is full"))
-        << failed.message.toStdString();
-    EXPECT_TRUE(m_console->contains(failed.message));
+    EXPECT_FALSE(failed.has_value());
+    EXPECT_TRUE(shownText(failed).startsWith("Error saving sales: ") &&
+                shownText(failed).endsWith("database or disk is full"))
+        << shownText(failed).toStdString();
+    EXPECT_TRUE(m_console->contains(shownText(failed)));
     EXPECT_FALSE(bill.isSaved());
     EXPECT_EQ(bill.bill().lines().size(), 1);
     EXPECT_EQ(written(), 0);
 
     m_db.execute("DROP TRIGGER full");
-    ASSERT_TRUE(bill.save().done);
+    ASSERT_TRUE(bill.save().has_value());
     const qsizetype afterSave = written();
     m_db.execute("CREATE TRIGGER locked BEFORE UPDATE OF status ON salesMasters BEGIN "
                  "SELECT RAISE(ABORT, 'locked'); END");
     const auto unpaid = bill.pay();
-    EXPECT_EQ(unpaid.message, "Payment failed: Exception: Failed to update sales status");
+    EXPECT_EQ(shownText(unpaid), "Payment failed: Exception: Failed to update sales status");
     EXPECT_EQ(written(), afterSave) << "the payment row went back with the status";
     EXPECT_TRUE(bill.isSaved());
     EXPECT_EQ(bill.bill().lines().size(), 1);
@@ -141,21 +141,21 @@ TEST_F(BillControllerTest, FailedSaveOrPaymentWritesNothingAndKeepsTheBill) {
 
 TEST_F(BillControllerTest, PurchaseRefusalsWriteNothing) {
     BillController bill(m_db, InvoiceKind::Purchase, "Meera", 1);
-    EXPECT_EQ(bill.save().message, "Please select a supplier");
+    EXPECT_EQ(shownText(bill.save()), "Please select a supplier");
     bill.choosePartyId(1);
-    EXPECT_EQ(bill.save().message, "Please add at least one item to purchase");
+    EXPECT_EQ(shownText(bill.save()), "Please add at least one item to purchase");
     bill.bill().add(tea());
     m_db.execute("UPDATE supplier SET activeOrNot = 'Inactive' WHERE supplierId = 1");
-    EXPECT_EQ(bill.save().message, "This supplier is no longer active; choose another supplier");
+    EXPECT_EQ(shownText(bill.save()), "This supplier is no longer active; choose another supplier");
     EXPECT_FALSE(bill.isSaved());
     EXPECT_EQ(written(), 0);
 
     m_db.execute("UPDATE supplier SET activeOrNot = 'Active' WHERE supplierId = 1");
     const auto saved = bill.save();
-    ASSERT_TRUE(saved.done) << saved.message.toStdString();
-    EXPECT_EQ(saved.message, "Purchase saved successfully (PINV-2025-0001)");
+    ASSERT_TRUE(saved.has_value()) << shownText(saved).toStdString();
+    EXPECT_EQ(shownText(saved), "Purchase saved successfully (PINV-2025-0001)");
     bill.setFlatDiscountText("10"); // after saving: the invoice's worth is fixed
-    ASSERT_TRUE(bill.pay().done);
+    ASSERT_TRUE(bill.pay().has_value());
     const DbRow payment = *m_db.queryFirst("SELECT * FROM payment");
     EXPECT_EQ(payment.value("flag").toString(), "purchase");
     EXPECT_EQ(payment.value("paymentStatus").toString(), "paid");

@@ -50,8 +50,8 @@ protected:
     }
     DbRows pendingOf(PaymentSide side) {
         PartialPaymentOperations partial(m_db);
-        return side == PaymentSide::Sales ? partial.getSalesPendingInvoices()
-                                          : partial.getPurchasePendingInvoices();
+        return side == PaymentSide::Sales ? partial.getSalesPendingInvoices().value()
+                                          : partial.getPurchasePendingInvoices().value();
     }
     DbRow master(PaymentSide side, const QString& number) {
         return *m_db.queryFirst(side == PaymentSide::Sales
@@ -155,11 +155,12 @@ TEST_F(InvoicePaymentsTest, TableOfPayments) {
             const auto outcome = step.at == At::Part
                                      ? payments.payPart(number, step.amount, "UPI", "note")
                                      : payments.payAtDetail(number, step.amount, "Cash");
-            EXPECT_EQ(outcome.message, QString::fromUtf8(step.message));
-            EXPECT_EQ(outcome.done, QString::fromUtf8(step.message) == kOk);
-            EXPECT_NEAR(outcome.recorded, step.recorded, 1e-9);
-            EXPECT_NEAR(outcome.change, step.change, 1e-9);
-            recordedSum += outcome.recorded;
+            EXPECT_EQ(shownText(outcome), QString::fromUtf8(step.message));
+            EXPECT_EQ(outcome.has_value(), QString::fromUtf8(step.message) == kOk);
+            const double recorded = outcome ? outcome->recorded : 0.0;
+            EXPECT_NEAR(recorded, step.recorded, 1e-9);
+            EXPECT_NEAR(outcome ? outcome->change : 0.0, step.change, 1e-9);
+            recordedSum += recorded;
         }
         const DbRow row = master(c.side, number);
         EXPECT_EQ(row.value("status").toString(), c.status);
@@ -193,9 +194,9 @@ TEST_F(InvoicePaymentsTest, AFailureBetweenPaymentAndInvoiceUpdateLeavesNeither)
     InvoicePayments sales(m_db, S);
     InvoicePayments purchases(m_db, P);
     const auto part = sales.payPart("S-1", "200", "Cash", "");
-    EXPECT_FALSE(part.done);
-    EXPECT_TRUE(part.message.startsWith("Payment failed: ")) << part.message.toStdString();
-    EXPECT_FALSE(purchases.payAtDetail("P-1", "500", "Cash").done);
+    EXPECT_FALSE(part.has_value());
+    EXPECT_TRUE(shownText(part).startsWith("Payment failed: ")) << shownText(part).toStdString();
+    EXPECT_FALSE(purchases.payAtDetail("P-1", "500", "Cash"));
     EXPECT_EQ(count("SELECT * FROM payment"), 0);
     EXPECT_EQ(master(S, "S-1").value("status").toString(), "pending");
     EXPECT_NEAR(pendingOf(S).at(0).value("pending").toDouble(), 500, 1e-9);
@@ -205,10 +206,10 @@ TEST_F(InvoicePaymentsTest, AFailureBetweenPaymentAndInvoiceUpdateLeavesNeither)
 TEST_F(InvoicePaymentsTest, UnknownInvoiceAndOverlongCommentWriteNothing) {
     addInvoice(S, "S-1", 500);
     InvoicePayments sales(m_db, S);
-    EXPECT_EQ(sales.payPart("S-9", "10", "Cash", "").message, "Invoice not found: S-9");
-    EXPECT_EQ(sales.payPart("S-1", "10", "Cash", QString(5000, 'x')).message,
+    EXPECT_EQ(shownText(sales.payPart("S-9", "10", "Cash", "")), "Invoice not found: S-9");
+    EXPECT_EQ(shownText(sales.payPart("S-1", "10", "Cash", QString(5000, 'x'))),
               "Comments can be at most 1000 characters");
-    EXPECT_TRUE(sales.payPart("S-1", "10", "Cash", QString(1000, 'x')).done);
+    EXPECT_TRUE(sales.payPart("S-1", "10", "Cash", QString(1000, 'x')));
     EXPECT_EQ(count("SELECT * FROM payment"), 1);
 }
 
@@ -220,7 +221,7 @@ TEST_F(InvoicePaymentsTest, PaidAmountsFollowThePaymentRows) {
     PaymentOperations pay(m_db);
     pay.insertPayment("sales", "X-1", "2025-03-11 10:00:00", "Cash", "received", 100);
     const qint64 moved =
-        pay.insertPayment("purchase", "X-1", "2025-03-11 10:00:00", "Cash", "paid", 50);
+        pay.insertPayment("purchase", "X-1", "2025-03-11 10:00:00", "Cash", "paid", 50).value();
     pay.insertPayment("sales", "EARLY", "2025-03-11 10:00:00", "Cash", "received", 40);
     addInvoice(S, "EARLY", 40); // written after its payment
     EXPECT_NEAR(pendingOf(S).at(0).value("pending").toDouble(), 200, 1e-9);
@@ -255,17 +256,16 @@ TEST_F(InvoicePaymentsTest, ACounterPaidBillWithAFlatDiscountOwesNothing) {
         ASSERT_TRUE(bill.bill().add(tea).isEmpty());
         ASSERT_TRUE(bill.bill().add(tea).isEmpty());
         bill.setFlatDiscountText("10");
-        ASSERT_TRUE(bill.save().done);
-        ASSERT_TRUE(bill.pay().done);
+        ASSERT_TRUE(bill.save().has_value());
+        ASSERT_TRUE(bill.pay().has_value());
     }
     EXPECT_TRUE(pendingOf(S).isEmpty());
     EXPECT_TRUE(pendingOf(P).isEmpty());
     const DbRow sale = *m_db.queryFirst("SELECT * FROM salesMasters");
     EXPECT_NEAR(sale.value("salesValue").toDouble(), 170, 1e-9) << "the amount actually billed";
     EXPECT_NEAR(sale.value("totalDiscountAmount").toDouble(), 10, 1e-9);
-    EXPECT_FALSE(InvoicePayments(m_db, S)
-                     .payPart(sale.value("salesInvoiceId").toString(), "1", "Cash", "")
-                     .done);
+    EXPECT_FALSE(
+        InvoicePayments(m_db, S).payPart(sale.value("salesInvoiceId").toString(), "1", "Cash", ""));
 }
 
 } // namespace

@@ -62,21 +62,21 @@ protected:
 };
 
 TEST_F(InvoiceSavingTest, SaleWritesEveryRowUnderOneNumber) {
-    const SaveOutcome outcome = saveInvoice(
+    const Result<QString> outcome = saveInvoice(
         m_db, draft(InvoiceKind::Sales, {line(1, "Tea", 2), line(2, "Service", 1, true)}));
-    ASSERT_TRUE(outcome.saved()) << outcome.error.toStdString();
-    EXPECT_EQ(outcome.invoiceId, "SINV-2025-0001");
+    ASSERT_TRUE(outcome.has_value()) << outcome.error().what.toStdString();
+    EXPECT_EQ(*outcome, "SINV-2025-0001");
 
     const DbRow master = *m_db.queryFirst("SELECT * FROM salesMasters");
     EXPECT_EQ(master.value("status").toString(), "pending");
     EXPECT_EQ(master.value("salesValue").toDouble(), 236.0);
     EXPECT_EQ(master.value("customerId").toLongLong(), 7);
-    EXPECT_EQ(count("SELECT * FROM salesDetails WHERE salesInvoiceId = ? AND uom = 'pcs'",
-                    {outcome.invoiceId}),
-              2);
+    EXPECT_EQ(
+        count("SELECT * FROM salesDetails WHERE salesInvoiceId = ? AND uom = 'pcs'", {*outcome}),
+        2);
     EXPECT_EQ(count("SELECT * FROM stockLedger WHERE invoiceNumber = ? AND stockStatus = 'Out' "
                     "AND invoiceType = 'Sales'",
-                    {outcome.invoiceId}),
+                    {*outcome}),
               2);
     EXPECT_EQ(stockOf("1-1"), 3.0);
     EXPECT_EQ(count("SELECT * FROM inventory WHERE productId = 2"), 0) << "non-stock skipped";
@@ -87,10 +87,10 @@ TEST_F(InvoiceSavingTest, SaleWritesEveryRowUnderOneNumber) {
 
 TEST_F(InvoiceSavingTest, StockShortfallOnTheLastLineLeavesNothingWritten) {
     const qsizetype before = traces();
-    const SaveOutcome outcome = saveInvoice(
+    const Result<QString> outcome = saveInvoice(
         m_db, draft(InvoiceKind::Sales, {line(2, "Service", 1, true), line(1, "Tea", 6)}));
-    EXPECT_FALSE(outcome.saved());
-    EXPECT_EQ(outcome.error, "Exception: Insufficient stock for Tea");
+    EXPECT_FALSE(outcome.has_value());
+    EXPECT_EQ(outcome.error().what, "Exception: Insufficient stock for Tea");
     EXPECT_EQ(traces(), before);
     EXPECT_EQ(stockOf("1-1"), 5.0);
     EXPECT_EQ(invoice_rows::nextNumber(m_db, InvoiceKind::Sales), "SINV-2025-0001");
@@ -116,12 +116,12 @@ TEST_F(InvoiceSavingTest, PurchaseAndReturnsMoveStockTheirWay) {
     for (const Case& c : cases) {
         InvoiceDraft d = draft(c.kind, {line(1, "Tea", 2)});
         d.originInvoiceId = "ORIGIN-1";
-        const SaveOutcome outcome = saveInvoice(m_db, d);
-        ASSERT_TRUE(outcome.saved()) << outcome.error.toStdString();
-        EXPECT_EQ(outcome.invoiceId, c.number);
+        const Result<QString> outcome = saveInvoice(m_db, d);
+        ASSERT_TRUE(outcome.has_value()) << outcome.error().what.toStdString();
+        EXPECT_EQ(*outcome, c.number);
         EXPECT_EQ(stockOf("1-1"), c.teaAfter);
         EXPECT_EQ(count("SELECT * FROM stockLedger WHERE invoiceNumber = ? AND stockStatus = ?",
-                        {outcome.invoiceId, c.status}),
+                        {*outcome, c.status}),
                   1);
     }
     EXPECT_EQ(m_db.queryFirst("SELECT salesInvoiceId FROM salesReturnMasters")
@@ -131,7 +131,7 @@ TEST_F(InvoiceSavingTest, PurchaseAndReturnsMoveStockTheirWay) {
 }
 
 TEST_F(InvoiceSavingTest, FirstPurchaseOfAProductWithoutStockRecordCreatesIt) {
-    ASSERT_TRUE(saveInvoice(m_db, draft(InvoiceKind::Purchase, {line(3, "Sugar", 4)})).saved());
+    ASSERT_TRUE(saveInvoice(m_db, draft(InvoiceKind::Purchase, {line(3, "Sugar", 4)})).has_value());
     const DbRow created = *m_db.queryFirst("SELECT * FROM inventory WHERE productId = 3");
     EXPECT_EQ(created.value("currentStock").toDouble(), 4.0);
     EXPECT_EQ(created.value("productSupplierId").toString(), "3-1");
@@ -148,11 +148,11 @@ TEST_F(InvoiceSavingTest, FailingLastLineRollsBackEveryKind) {
     for (InvoiceKind kind : {InvoiceKind::Sales, InvoiceKind::Purchase, InvoiceKind::SalesReturn,
                              InvoiceKind::PurchaseReturn}) {
         const QString expectedNumber = invoice_rows::nextNumber(m_db, kind);
-        const SaveOutcome outcome =
+        const Result<QString> outcome =
             saveInvoice(m_db, draft(kind, {line(1, "Tea", 1), line(3, "Sugar", 1)}));
-        EXPECT_FALSE(outcome.saved());
-        EXPECT_TRUE(outcome.error.contains("database or disk is full"))
-            << outcome.error.toStdString();
+        EXPECT_FALSE(outcome.has_value());
+        EXPECT_TRUE(outcome.error().what.contains("database or disk is full"))
+            << outcome.error().what.toStdString();
         EXPECT_EQ(traces(), before);
         EXPECT_EQ(stockOf("1-1"), 5.0);
         EXPECT_EQ(invoice_rows::nextNumber(m_db, kind), expectedNumber);
@@ -163,8 +163,9 @@ TEST_F(InvoiceSavingTest, MasterFailureReportsItsOwnMessage) {
     m_db.execute("INSERT INTO salesMasters (salesInvoiceId) VALUES ('SINV-2025-0001')");
     m_db.execute("CREATE TRIGGER no_sales BEFORE INSERT ON salesMasters "
                  "BEGIN SELECT RAISE(ABORT, 'locked'); END");
-    const SaveOutcome outcome = saveInvoice(m_db, draft(InvoiceKind::Sales, {line(1, "Tea", 1)}));
-    EXPECT_EQ(outcome.error, "Exception: Failed to insert sales master");
+    const Result<QString> outcome =
+        saveInvoice(m_db, draft(InvoiceKind::Sales, {line(1, "Tea", 1)}));
+    EXPECT_EQ(outcome.error().what, "Exception: Failed to insert sales master");
     EXPECT_TRUE(m_console->hasLineStartingWith("Insert sales failed: "));
     EXPECT_EQ(stockOf("1-1"), 5.0);
 }
@@ -187,7 +188,7 @@ TEST_F(InvoiceSavingTest, StockMovesOnTheLinesOwnLinkRecord) {
         l.productSupplierId = link;
         return l;
     };
-    ASSERT_TRUE(saveInvoice(m_db, draft(InvoiceKind::Purchase, {rice("5-2", 4)})).saved());
+    ASSERT_TRUE(saveInvoice(m_db, draft(InvoiceKind::Purchase, {rice("5-2", 4)})).has_value());
     EXPECT_EQ(stockOf("5-2"), 4.0);
     EXPECT_EQ(stockOf("5-1"), 10.0);
     EXPECT_EQ(shopStock(), 14.0);
@@ -204,21 +205,21 @@ TEST_F(InvoiceSavingTest, StockMovesOnTheLinesOwnLinkRecord) {
         {InvoiceKind::Purchase, "5-3", 6, 6}, // a link without a record gets one
     };
     for (const auto& m : moves) {
-        ASSERT_TRUE(saveInvoice(m_db, draft(m.kind, {rice(m.link, m.quantity)})).saved());
+        ASSERT_TRUE(saveInvoice(m_db, draft(m.kind, {rice(m.link, m.quantity)})).has_value());
         EXPECT_EQ(stockOf(m.link), m.linkAfter) << m.link;
         EXPECT_EQ(stockOf("5-1"), 10.0);
     }
     EXPECT_EQ(shopStock(), 16.0);
 
     // A sale beyond its own link's stock is refused, though another link has plenty.
-    EXPECT_EQ(saveInvoice(m_db, draft(InvoiceKind::Sales, {rice("5-2", 1)})).error,
+    EXPECT_EQ(saveInvoice(m_db, draft(InvoiceKind::Sales, {rice("5-2", 1)})).error().what,
               "Exception: Insufficient stock for Rice");
 }
 
 TEST_F(InvoiceSavingTest, LedgerKeepsTheQuantityInFull) {
-    const SaveOutcome outcome =
+    const Result<QString> outcome =
         saveInvoice(m_db, draft(InvoiceKind::Purchase, {line(1, "Tea", 1234.5678)}));
-    ASSERT_TRUE(outcome.saved());
+    ASSERT_TRUE(outcome.has_value());
     EXPECT_EQ(m_db.queryFirst("SELECT qty FROM stockLedger")->value("qty").toString(), "1234.5678");
     EXPECT_DOUBLE_EQ(stockOf("1-1"), 5 + 1234.5678);
 }

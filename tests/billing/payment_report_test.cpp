@@ -42,9 +42,10 @@ protected:
         pay("purchase", "P-1", "2025-03-03 09:00:00", 400);
     }
     void pay(const QString& flag, const QString& invoice, const QString& date, double amount) {
-        ASSERT_GT(
-            PaymentOperations(m_db).insertPayment(flag, invoice, date, "Cash", "received", amount),
-            0);
+        ASSERT_GT(PaymentOperations(m_db)
+                      .insertPayment(flag, invoice, date, "Cash", "received", amount)
+                      .value(),
+                  0);
     }
     static QStringList invoices(const DbRows& rows, const QString& column = "salesInvoiceId") {
         QStringList ids;
@@ -64,7 +65,7 @@ TEST_F(PaymentReportTest, RunningBalanceIsWhatEachInvoiceOwedAfterEachPayment) {
     const Expected sales[] = {{"S-3", 100, 150, "Partial"}, {"S-1", 0, 0, "Paid"},
                               {"S-1", 500, 0, "Paid"},      {"S-2", 9.49, 0.0005, "Paid"},
                               {"S-1", 200, 500, "Partial"}, {"S-1", 300, 700, "Partial"}};
-    const DbRows report = PartialPaymentOperations(m_db).getReceivablePaymentReport();
+    const DbRows report = PartialPaymentOperations(m_db).getReceivablePaymentReport().value();
     ASSERT_EQ(report.size(), std::size(sales));
     for (size_t i = 0; i < std::size(sales); ++i) {
         SCOPED_TRACE(i);
@@ -73,7 +74,7 @@ TEST_F(PaymentReportTest, RunningBalanceIsWhatEachInvoiceOwedAfterEachPayment) {
         EXPECT_NEAR(report[i].value("runningBalance").toDouble(), sales[i].balance, 1e-9);
         EXPECT_EQ(report[i].value("status").toString(), sales[i].status);
     }
-    const DbRows payable = PartialPaymentOperations(m_db).getPayablePaymentReport();
+    const DbRows payable = PartialPaymentOperations(m_db).getPayablePaymentReport().value();
     ASSERT_EQ(payable.size(), 2);
     EXPECT_DOUBLE_EQ(payable[0].value("runningBalance").toDouble(), 0);
     EXPECT_EQ(payable[0].value("status").toString(), "Paid");
@@ -88,34 +89,34 @@ TEST_F(PaymentReportTest, PagesFollowTheReportsOrderAndFiltersNarrowThem) {
     std::optional<DbRow> resume;
     int pages = 0;
     do {
-        const PaymentReport::Page page = report.historyPage(resume, 2);
+        const PaymentReport::Page page = report.historyPage(resume, 2).value();
         paged << invoices(page.rows);
         resume = page.resumeAfter;
         ++pages;
     } while (resume && pages < 10);
-    EXPECT_EQ(paged, invoices(PartialPaymentOperations(m_db).getReceivablePaymentReport()));
+    EXPECT_EQ(paged, invoices(PartialPaymentOperations(m_db).getReceivablePaymentReport().value()));
 
     const DbRow asha = report.summaryMatching("ASH").value(0);
     EXPECT_EQ(asha.value("customerName").toString(), "Asha");
     report.selectParty(asha);
-    EXPECT_EQ(invoices(report.historyPage({}).rows), QStringList({"S-1", "S-1", "S-1", "S-1"}));
+    EXPECT_EQ(invoices(report.historyPage({})->rows), QStringList({"S-1", "S-1", "S-1", "S-1"}));
     // A search replaces the party filter while it holds text, whoever it finds.
     report.setHistorySearch("s-2");
-    EXPECT_EQ(invoices(report.historyPage({}).rows), QStringList({"S-2"}));
+    EXPECT_EQ(invoices(report.historyPage({})->rows), QStringList({"S-2"}));
     report.setHistorySearch("rAV");
-    EXPECT_EQ(invoices(report.historyPage({}).rows), QStringList({"S-2"}));
+    EXPECT_EQ(invoices(report.historyPage({})->rows), QStringList({"S-2"}));
     report.setHistorySearch("%");
-    EXPECT_TRUE(report.historyPage({}).rows.isEmpty());
+    EXPECT_TRUE(report.historyPage({})->rows.isEmpty());
     report.setHistorySearch(QString());
-    EXPECT_EQ(report.historyPage({}).rows.size(), 4);
+    EXPECT_EQ(report.historyPage({})->rows.size(), 4);
 
     // A row without the party's id filters by its name, case ignored.
     DbRow byName;
     byName.set("customerName", "ravi");
     report.selectParty(byName);
-    EXPECT_EQ(invoices(report.historyPage({}).rows), QStringList({"S-2"}));
+    EXPECT_EQ(invoices(report.historyPage({})->rows), QStringList({"S-2"}));
     report.clearFilters();
-    EXPECT_EQ(report.historyPage({}).rows.size(), 6);
+    EXPECT_EQ(report.historyPage({})->rows.size(), 6);
 }
 
 TEST_F(PaymentReportTest, SummaryCountsPerPartyAndTheHistoryIsReadOnce) {
@@ -140,15 +141,15 @@ TEST_F(PaymentReportTest, SummaryCountsPerPartyAndTheHistoryIsReadOnce) {
 
     // Like the summary, the history stays as it was read until the next load.
     pay("sales", "S-3", "2025-03-15 09:00:00", 150);
-    EXPECT_EQ(report.historyPage({}).rows.size(), 6);
+    EXPECT_EQ(report.historyPage({})->rows.size(), 6);
     EXPECT_EQ(pendingOf(report)[""].second, 150);
     ASSERT_TRUE(report.load());
-    EXPECT_EQ(report.historyPage({}).rows.size(), 7);
+    EXPECT_EQ(report.historyPage({})->rows.size(), 7);
     EXPECT_EQ(pendingOf(report)[""].second, 0);
 
     PaymentReport payable(m_db, PaymentSide::Purchase);
     ASSERT_TRUE(payable.load());
-    EXPECT_EQ(invoices(payable.historyPage({}).rows, "purchaseInvoiceId"),
+    EXPECT_EQ(invoices(payable.historyPage({})->rows, "purchaseInvoiceId"),
               QStringList({"P-1", "P-1"}));
     EXPECT_EQ(payable.summaryMatching("kerala").size(), 1);
     EXPECT_EQ(pendingOf(payable),
@@ -158,7 +159,7 @@ TEST_F(PaymentReportTest, SummaryCountsPerPartyAndTheHistoryIsReadOnce) {
     EXPECT_FALSE(payable.load());
     EXPECT_TRUE(payable.summaryRows().isEmpty());
     m_db.execute("DROP VIEW view_ReceivablePaymentReport");
-    EXPECT_TRUE(report.historyPage({}).rows.isEmpty());
+    EXPECT_FALSE(report.historyPage({}));
     EXPECT_TRUE(m_console->hasLineStartingWith("Error getting payment history: "));
 }
 

@@ -159,9 +159,12 @@ TEST_F(ReportSessionTest, BrokenCatalogueRowsFailAloneWithTheirLine) {
     m_db.execute("UPDATE reports SET dateParameter = 'noSuchDate' WHERE reportName = 'Daily'");
     ReportSession session(m_db, admin());
     session.open();
+    // A broken report says so where its rows would be, rather than showing none.
+    const bool broken[] = {true, true, false};
     for (int i = 0; i < 3; ++i) {
         session.select(session.accessibleReports()[i]);
-        EXPECT_EQ(session.loadData(), "");
+        const QString said = session.loadData();
+        EXPECT_EQ(said.startsWith("Failed to load report data: "), broken[i]) << said.toStdString();
     }
     EXPECT_TRUE(m_console->hasLineStartingWith("Error fetching view data from missing_view: "));
     EXPECT_TRUE(m_console->hasLineStartingWith("Error fetching view data from visits: "));

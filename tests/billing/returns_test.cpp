@@ -63,7 +63,7 @@ protected:
                 EXPECT_EQ(bill.bill().add(row), "");
         }
         const auto saved = bill.save();
-        EXPECT_TRUE(saved.done) << saved.message.toStdString();
+        EXPECT_TRUE(saved.has_value()) << shownText(saved).toStdString();
         return bill.savedInvoiceId();
     }
 
@@ -138,9 +138,9 @@ TEST_F(ReturnsTest, SalesReturnCases) {
             }
             const double shown = ret.totalAmount();
             const auto saved = ret.save();
-            ASSERT_TRUE(saved.done) << saved.message.toStdString();
+            ASSERT_TRUE(saved.has_value()) << shownText(saved).toStdString();
             const QString number = ret.savedInvoiceId();
-            EXPECT_EQ(saved.message, QString("SalesReturn saved successfully (%1)").arg(number));
+            EXPECT_EQ(shownText(saved), QString("SalesReturn saved successfully (%1)").arg(number));
 
             const DbRow master = *m_db.queryFirst(
                 "SELECT * FROM salesReturnMasters WHERE salesReturnInvoiceId = ?", {number});
@@ -192,7 +192,7 @@ TEST_F(ReturnsTest, ReturnTakesTheInvoiceLineNotTodaysProduct) {
     EXPECT_EQ(rice.productSupplierId.toString(), "2-2");
     // 118 less 10 % = 106.20 with 16.20 tax inside; rice 65 with 9.92 inside.
     EXPECT_NEAR(ret.totalAmount(), 171.2, 1e-9);
-    ASSERT_TRUE(ret.save().done);
+    ASSERT_TRUE(ret.save().has_value());
     const DbRow master = *m_db.queryFirst("SELECT * FROM salesReturnMasters");
     EXPECT_NEAR(master.value("salesReturnValue").toDouble(), 171.2, 1e-9);
     EXPECT_NEAR(master.value("totalTaxAmount").toDouble(), 16.2 + 65 - 65 / 1.18, 1e-9);
@@ -207,17 +207,17 @@ TEST_F(ReturnsTest, PurchaseReturnCases) {
     const QString purchase = bill(InvoiceKind::Purchase, {{"1-1", 5}, {"2-1", 3}});
     ASSERT_EQ(stockOf("1-1"), 15);
     BillController ret(m_db, InvoiceKind::PurchaseReturn, "Meera", 3);
-    EXPECT_EQ(ret.save().message, "Please select a supplier first");
+    EXPECT_EQ(shownText(ret.save()), "Please select a supplier first");
     ret.choosePartyId(1);
-    EXPECT_EQ(ret.save().message, "Please add at least one item to purchaseReturn");
+    EXPECT_EQ(shownText(ret.save()), "Please add at least one item to purchaseReturn");
     ASSERT_TRUE(ret.chooseOriginInvoice(purchase));
     EXPECT_EQ(addAll(ret, {{"1-1", 2}, {"2-1", 1}}), "");
     EXPECT_EQ(ret.bill().add(productRow("3-1")), "Service is not on invoice " + purchase);
     // 180 and 50 with 18 % on top.
     EXPECT_NEAR(ret.totalAmount(), 230 * 1.18, 1e-9);
     const auto saved = ret.save();
-    ASSERT_TRUE(saved.done) << saved.message.toStdString();
-    EXPECT_EQ(saved.message, "PurchaseReturn saved successfully (PRINV-2025-0001)");
+    ASSERT_TRUE(saved.has_value()) << shownText(saved).toStdString();
+    EXPECT_EQ(shownText(saved), "PurchaseReturn saved successfully (PRINV-2025-0001)");
     const DbRow master = *m_db.queryFirst("SELECT * FROM purchaseReturnMasters");
     EXPECT_NEAR(master.value("purchaseReturnValue").toDouble(), 230 * 1.18, 1e-9);
     EXPECT_NEAR(master.value("totalTaxAmount").toDouble(), 230 * 0.18, 1e-9);
@@ -235,7 +235,7 @@ TEST_F(ReturnsTest, PurchaseReturnCases) {
     beyond.chooseOriginInvoice(purchase);
     ASSERT_EQ(addAll(beyond, {{"2-1", 2}}), "");
     const qsizetype rows = returnRows();
-    EXPECT_EQ(beyond.save().message, "Insufficient stock for Rice. Available: 1");
+    EXPECT_EQ(shownText(beyond.save()), "Insufficient stock for Rice. Available: 1");
     EXPECT_FALSE(beyond.isSaved());
     EXPECT_EQ(returnRows(), rows);
     EXPECT_EQ(stockOf("2-1"), 1);
@@ -325,7 +325,7 @@ TEST_F(ReturnsTest, InvoiceMustBeOneOfThePartys) {
         EXPECT_EQ(ret.originInvoiceId(), "");
         ASSERT_EQ(ret.bill().add(productRow("1-1")), "") << "no invoice, no limit while adding";
         ret.bill().setQuantity(0, "9");
-        EXPECT_EQ(ret.save().message, t.refusal);
+        EXPECT_EQ(shownText(ret.save()), t.refusal);
         EXPECT_EQ(returnRows(), 0);
         ret.bill().clear();
     }
@@ -355,7 +355,7 @@ TEST_F(ReturnsTest, InvoiceMustBeOneOfThePartys) {
     BillController service(m_db, InvoiceKind::SalesReturn, "Meera", 3);
     service.choosePartyId(1);
     ASSERT_EQ(service.bill().add(productRow("3-1")), "");
-    ASSERT_TRUE(service.save().done);
+    ASSERT_TRUE(service.save().has_value());
     EXPECT_TRUE(m_db.queryFirst("SELECT salesInvoiceId FROM salesReturnMasters")
                     ->value("salesInvoiceId")
                     .isNull());
@@ -390,7 +390,7 @@ TEST_F(ReturnsTest, QuantityDialogWithinWhatIsLeft) {
     ret.bill().increase(0);
     ret.bill().increase(0);
     ret.bill().increase(0);
-    EXPECT_EQ(ret.save().message,
+    EXPECT_EQ(shownText(ret.save()),
               "Cannot return more than originally sold for Tea. Sold: 3.0, Returning: 4.0");
     EXPECT_EQ(returnRows(), 0);
 }
@@ -407,17 +407,17 @@ TEST_F(ReturnsTest, TwoOpenReturnsCannotBothTakeTheLastUnits) {
         ret->chooseOriginInvoice(sale);
         ASSERT_EQ(addAll(*ret, {{"1-1", 2}}), "");
     }
-    ASSERT_TRUE(first.save().done);
+    ASSERT_TRUE(first.save().has_value());
     const auto refused = second.save();
-    EXPECT_FALSE(refused.done);
-    EXPECT_EQ(refused.message, "Cannot return more than originally sold for Tea. Sold: 3.0, "
-                               "Returning: 2.0. Returned earlier: 2.0, left to return: 1.0");
+    EXPECT_FALSE(refused.has_value());
+    EXPECT_EQ(shownText(refused), "Cannot return more than originally sold for Tea. Sold: 3.0, "
+                                  "Returning: 2.0. Returned earlier: 2.0, left to return: 1.0");
     EXPECT_EQ(count("SELECT * FROM salesReturnMasters"), 1);
     EXPECT_EQ(stockOf("1-1"), 10 - 3 + 2);
     EXPECT_EQ(second.returnable().find(qlonglong(1))->left(), 1.0)
         << "the screen's limits are refreshed";
     ASSERT_EQ(second.bill().setQuantity(0, "1"), "");
-    EXPECT_TRUE(second.save().done);
+    EXPECT_TRUE(second.save().has_value());
     EXPECT_EQ(stockOf("1-1"), 10);
 }
 
@@ -443,11 +443,11 @@ TEST_F(ReturnsTest, FailureMidSaveLeavesNothing) {
         ret.chooseOriginInvoice(k.invoice);
         ASSERT_EQ(addAll(ret, {{"1-1", 1}, {k.riceLink, 1}}), "");
         const auto failed = ret.save();
-        EXPECT_FALSE(failed.done);
-        EXPECT_TRUE(failed.message.startsWith(k.prefix) &&
-                    failed.message.endsWith("database or disk is full"))
-            << failed.message.toStdString();
-        EXPECT_TRUE(m_console->contains(failed.message));
+        EXPECT_FALSE(failed.has_value());
+        EXPECT_TRUE(shownText(failed).startsWith(k.prefix) &&
+                    shownText(failed).endsWith("database or disk is full"))
+            << shownText(failed).toStdString();
+        EXPECT_TRUE(m_console->contains(shownText(failed)));
         EXPECT_EQ(returnRows(), 0);
         EXPECT_EQ(stockOf("1-1"), tea);
         EXPECT_FALSE(ret.isSaved());
@@ -464,7 +464,7 @@ TEST_F(ReturnsTest, AReturnAgainstACreditInvoiceLowersWhatIsOwed) {
         ret.choosePartyId(1);
         EXPECT_TRUE(ret.chooseOriginInvoice(origin));
         EXPECT_EQ(addAll(ret, {{"1-1", quantity}}), "");
-        EXPECT_TRUE(ret.save().done);
+        EXPECT_TRUE(ret.save().has_value());
         return ret.savedInvoiceId();
     };
     const QString credit = returned(InvoiceKind::SalesReturn, sale, 1);
@@ -495,7 +495,7 @@ TEST_F(ReturnsTest, AReturnAgainstACreditInvoiceLowersWhatIsOwed) {
               1);
 
     // The rest paid: a later return is money handed back, not a credit.
-    ASSERT_TRUE(sales.payPart(sale, "212.40", "Cash", {}).done);
+    ASSERT_TRUE(sales.payPart(sale, "212.40", "Cash", {}));
     returned(InvoiceKind::SalesReturn, sale, 1);
     EXPECT_EQ(count("SELECT * FROM payment WHERE invoiceId = ?", {sale}), 2);
     EXPECT_TRUE(sales.position(sale)->settled());

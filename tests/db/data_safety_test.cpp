@@ -331,9 +331,9 @@ TEST_F(TwoWindowsTest, TwoConnectionsSavingAtOnceBothSucceed) {
     QStringList errors[2];
     auto saveMany = [&](DBHelper& db, QStringList& failures) {
         for (int i = 0; i < kSaves; ++i) {
-            const SaveOutcome outcome = saveInvoice(db, sale());
-            if (!outcome.saved())
-                failures.append(outcome.error);
+            const Result<QString> outcome = saveInvoice(db, sale());
+            if (!outcome.has_value())
+                failures.append(outcome.error().what);
         }
     };
     std::thread other([&] { saveMany(second, errors[1]); });
@@ -365,10 +365,11 @@ TEST_F(TwoWindowsTest, WhenTheWaitRunsOutTheSaveSaysBusyAndWritesNothing) {
     second.initialize();
     m_db.execute("BEGIN IMMEDIATE TRANSACTION"); // the other window is in the middle of a save
 
-    const SaveOutcome outcome = saveInvoice(second, sale());
+    const Result<QString> outcome = saveInvoice(second, sale());
     m_db.execute("ROLLBACK");
-    EXPECT_FALSE(outcome.saved());
-    EXPECT_TRUE(outcome.error.startsWith("The database is busy")) << outcome.error.toStdString();
+    EXPECT_FALSE(outcome.has_value());
+    EXPECT_TRUE(outcome.error().what.startsWith("The database is busy"))
+        << outcome.error().what.toStdString();
     EXPECT_EQ(count("SELECT * FROM salesMasters"), 0);
     EXPECT_EQ(count("SELECT * FROM stockLedger"), 0);
 }
@@ -385,10 +386,10 @@ TEST_F(FailedWriteTest, EachCauseIsWordedAndTheConsoleKeepsTheDetail) {
         DBHelper window;
         window.initialize();
         disk.setFault(orvanta::test::FailingDisk::Fault::DiskFull);
-        const WriteResult written = CategoryOperations(window).insertCategory("Dairy", "");
+        const Result<void> written = CategoryOperations(window).insertCategory("Dairy", "");
         disk.setFault(orvanta::test::FailingDisk::Fault::None);
         EXPECT_FALSE(written);
-        EXPECT_EQ(written.failure(),
+        EXPECT_EQ(written.error().what,
                   "The disk is full: nothing was saved. Free some space and save again.");
         EXPECT_TRUE(m_console->contains("Insert category failed: The disk is full: nothing was "
                                         "saved. Free some space and save again. "
@@ -412,10 +413,11 @@ TEST_F(FailedWriteTest, EachCauseIsWordedAndTheConsoleKeepsTheDetail) {
               "Exception: Cannot delete admin user");
     m_db.execute("CREATE TRIGGER refusing BEFORE INSERT ON brand BEGIN SELECT RAISE(ABORT, "
                  "'no brands today'); END");
-    const WriteResult refused = BrandOperations(m_db).insertBrand("Tata", "", 1);
-    EXPECT_TRUE(refused.failure().startsWith("Exception: SqliteException("))
-        << refused.failure().toStdString();
-    EXPECT_TRUE(refused.failure().endsWith("no brands today"));
+    const Result<void> refused = BrandOperations(m_db).insertBrand("Tata", "", 1);
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().what.startsWith("Exception: SqliteException("))
+        << refused.error().what.toStdString();
+    EXPECT_TRUE(refused.error().what.endsWith("no brands today"));
     EXPECT_EQ(storeFailureInWords(std::runtime_error("out of paper")), QString());
 }
 

@@ -47,7 +47,7 @@ TEST_F(MasterDataTest, FirstReadOfEmptyCustomersCreatesTheProtectedCashCustomer)
     EXPECT_TRUE(m_customers.updateCustomer(cash, "Cash", "9000000000", "Kochi", "", ""));
     EXPECT_EQ(m_customers.getCustomerById(cash)->value("contactNumber").toString(), "9000000000");
 
-    EXPECT_FALSE(m_customers.canDeleteCustomer(cash));
+    EXPECT_FALSE(m_customers.canDeleteCustomer(cash).value());
     EXPECT_FALSE(m_customers.deleteCustomer(cash));
     EXPECT_TRUE(m_console->contains("Cannot delete cash customer"));
     EXPECT_EQ(m_customers.getAllCustomer().size(), 1);
@@ -62,8 +62,8 @@ TEST_F(MasterDataTest, CustomerWithASalesInvoiceCannotBeDeleted) {
     const QVariant meera = rows[2].value("customerId");
     EXPECT_EQ(rows[1].value("customerName").toString(), "Ravi");
     m_db.execute("INSERT INTO salesMasters (salesInvoiceId, customerId) VALUES ('S1', ?)", {ravi});
-    EXPECT_FALSE(m_customers.canDeleteCustomer(ravi));
-    EXPECT_TRUE(m_customers.canDeleteCustomer(meera));
+    EXPECT_FALSE(m_customers.canDeleteCustomer(ravi).value());
+    EXPECT_TRUE(m_customers.canDeleteCustomer(meera).value());
     EXPECT_TRUE(m_customers.deleteCustomer(meera));
     EXPECT_TRUE(m_customers.deleteCustomer(12345)) << "a missing id deletes nothing, successfully";
     EXPECT_FALSE(m_customers.updateCustomer(12345, "Ghost", "", "", "", ""));
@@ -81,16 +81,16 @@ TEST_F(MasterDataTest, CategoriesAndBrandsAreGuardedByProductsOnly) {
     EXPECT_TRUE(m_brands.getBrandsByCategory(QVariant()).isEmpty());
     EXPECT_EQ(m_brands.getBrandsByCategory(beverages).size(), 2);
 
-    EXPECT_TRUE(m_categories.canDeleteCategory(beverages)) << "brands do not block";
+    EXPECT_TRUE(m_categories.canDeleteCategory(beverages).value()) << "brands do not block";
     const QVariant tata = brands[1].value("brandId");
     m_db.execute("INSERT INTO products (productName, brandId) VALUES ('Tea', ?)", {tata});
-    EXPECT_FALSE(m_brands.canDeleteBrand(tata));
-    EXPECT_TRUE(m_brands.canDeleteBrand(brands[0].value("brandId")));
+    EXPECT_FALSE(m_brands.canDeleteBrand(tata).value());
+    EXPECT_TRUE(m_brands.canDeleteBrand(brands[0].value("brandId")).value());
 
     ASSERT_TRUE(m_categories.deleteCategory(beverages));
     EXPECT_TRUE(m_brands.getAllBrands()[0].value("categoryName").isNull());
     m_db.execute("INSERT INTO products (productName, categoryId) VALUES ('Coffee', 77)");
-    EXPECT_FALSE(m_categories.canDeleteCategory(77));
+    EXPECT_FALSE(m_categories.canDeleteCategory(77).value());
 }
 
 TEST_F(MasterDataTest, SupplierBindsNamedValuesAndIsGuardedByPurchasesAndReturns) {
@@ -109,14 +109,14 @@ TEST_F(MasterDataTest, SupplierBindsNamedValuesAndIsGuardedByPurchasesAndReturns
 
     m_db.execute("INSERT INTO productSupplier (productSupplierId, supplierId) VALUES ('1-1', ?)",
                  {malabar});
-    EXPECT_TRUE(m_suppliers.canDeleteSupplier(malabar)) << "price records do not block";
+    EXPECT_TRUE(m_suppliers.canDeleteSupplier(malabar).value()) << "price records do not block";
     m_db.execute("INSERT INTO purchaseReturnMasters (purchaseReturnInvoiceId, supplierId) "
                  "VALUES ('PR1', ?)",
                  {malabar});
     m_db.execute("INSERT INTO purchaseMasters (purchaseInvoiceId, supplierId) VALUES ('P1', ?)",
                  {kerala});
-    EXPECT_FALSE(m_suppliers.canDeleteSupplier(malabar));
-    EXPECT_FALSE(m_suppliers.canDeleteSupplier(kerala));
+    EXPECT_FALSE(m_suppliers.canDeleteSupplier(malabar).value());
+    EXPECT_FALSE(m_suppliers.canDeleteSupplier(kerala).value());
     EXPECT_TRUE(m_suppliers.deleteSupplier(kerala));
 }
 
@@ -128,7 +128,7 @@ TEST_F(MasterDataTest, DiscountsAreSeededIntoAnEmptyTableOnly) {
     EXPECT_EQ(names, QStringList({"No Discount", "5% Discount", "Festival Offer", "Bulk Purchase",
                                   "Seasonal Sale", "Clearance Sale", "Member Discount"}));
     m_db.execute("DELETE FROM discount");
-    EXPECT_GT(discounts.insertDiscount("Staff", 10), 0);
+    EXPECT_GT(discounts.insertDiscount("Staff", 10).value(), 0);
     EXPECT_EQ(discounts.getAllDiscounts().size(), 1) << "a user's row stops the seeding";
 }
 
@@ -143,7 +143,7 @@ TEST_F(MasterDataTest, FailuresPrintTheirLineAndAnswerTheirFailureValue) {
     EXPECT_TRUE(m_console->hasLineStartingWith("Error checking category dependencies: "));
     EXPECT_THROW(m_categories.getAllCategory(), std::exception) << "plain reads let errors through";
     TaxOperations taxes(m_db);
-    EXPECT_EQ(taxes.insertTax("GST 5%", 5), 0);
+    EXPECT_FALSE(taxes.insertTax("GST 5%", 5));
     EXPECT_TRUE(m_console->hasLineStartingWith("Insert tax failed: "));
 }
 

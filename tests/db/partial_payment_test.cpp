@@ -23,7 +23,7 @@ protected:
     }
     void pay(const QString& id, double amount, const QString& flag = "sales",
              const QString& date = "2025-03-11 09:00:00") {
-        ASSERT_GT(m_payments.insertPayment(flag, id, date, "Cash", "received", amount), 0);
+        ASSERT_GT(m_payments.insertPayment(flag, id, date, "Cash", "received", amount).value(), 0);
     }
     const DbRow* pendingRow(const DbRows& rows, const QString& id) {
         for (const DbRow& row : rows)
@@ -49,7 +49,7 @@ TEST_F(PartialPaymentTest, PendingFollowsThePaymentsOfTheSalesFlagOnly) {
     pay("S-NONE", 400, "purchase"); // a purchase payment with a colliding number
     pay("S-OVER", 1200);
 
-    const DbRows rows = m_partial.getSalesPendingInvoices();
+    const DbRows rows = m_partial.getSalesPendingInvoices().value();
     QStringList order;
     for (const DbRow& row : rows)
         order.append(row.value("invoiceNumber").toString());
@@ -68,7 +68,7 @@ TEST_F(PartialPaymentTest, PendingFollowsThePaymentsOfTheSalesFlagOnly) {
     EXPECT_EQ(none->value("status").toString(), "Pending");
     EXPECT_TRUE(pendingRow(rows, "S-ANON")->value("customerName").isNull());
 
-    const DbRows ravi = m_partial.getSalesPendingInvoices(1);
+    const DbRows ravi = m_partial.getSalesPendingInvoices(1).value();
     ASSERT_EQ(ravi.size(), 1);
     EXPECT_EQ(ravi[0].value("invoiceNumber").toString(), "S-PART");
 }
@@ -79,12 +79,12 @@ TEST_F(PartialPaymentTest, PurchaseSideCountsPurchasePaymentsOnly) {
                  "purchaseValue, supplierId) VALUES ('P1', '2025-03-01 10:00:00', 500, 3)");
     pay("P1", 200, "purchase");
     pay("P1", 300, "sales");
-    const DbRows rows = m_partial.getPurchasePendingInvoices(3);
+    const DbRows rows = m_partial.getPurchasePendingInvoices(3).value();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_DOUBLE_EQ(rows[0].value("pending").toDouble(), 300);
     EXPECT_EQ(rows[0].value("supplierName").toString(), "Kerala Traders");
-    EXPECT_TRUE(m_partial.getPurchasePendingInvoices(4).isEmpty());
-    EXPECT_EQ(m_partial.getPurchasePaymentHistory("P1").size(), 1);
+    EXPECT_TRUE(m_partial.getPurchasePendingInvoices(4).value().isEmpty());
+    EXPECT_EQ(m_partial.getPurchasePaymentHistory("P1").value().size(), 1);
 }
 
 struct PaymentCase {
@@ -103,7 +103,7 @@ TEST_F(PartialPaymentTest, PartPaymentAdvancesTotalPaidAndStatus) {
         m_db.execute("DELETE FROM salesMasters");
         addSale("S1", 1000, 1);
         m_db.execute("UPDATE salesMasters SET TotalPaid = ?", {c.storedPaid});
-        ASSERT_EQ(m_partial.updateSalesInvoicePayment("S1", c.amount), 1);
+        ASSERT_TRUE(m_partial.updateSalesInvoicePayment("S1", c.amount));
         const DbRow row = *m_db.queryFirst("SELECT TotalPaid, status FROM salesMasters");
         EXPECT_DOUBLE_EQ(row.value("TotalPaid").toDouble(), c.expectedPaid);
         EXPECT_EQ(row.value("status").toString(), c.expectedStatus);
@@ -111,36 +111,37 @@ TEST_F(PartialPaymentTest, PartPaymentAdvancesTotalPaidAndStatus) {
 }
 
 TEST_F(PartialPaymentTest, PartPaymentRefusesMissingInvoicesAndUnreadableAmounts) {
-    EXPECT_EQ(m_partial.updateSalesInvoicePayment("S404", 10), 0);
+    EXPECT_EQ(m_partial.updateSalesInvoicePayment("S404", 10).error().kind,
+              Failure::Kind::NotFound);
     EXPECT_EQ(count("SELECT * FROM salesMasters"), 0);
 
     addSale("S1", 1000, 1);
     m_db.execute("UPDATE salesMasters SET TotalPaid = 'lots'");
-    EXPECT_EQ(m_partial.updateSalesInvoicePayment("S1", 10), 0);
+    EXPECT_FALSE(m_partial.updateSalesInvoicePayment("S1", 10));
     EXPECT_TRUE(m_console->hasLineStartingWith("Update sales invoice payment failed: "));
     EXPECT_EQ(m_db.queryFirst("SELECT TotalPaid FROM salesMasters")->value("TotalPaid"),
               QVariant(QString("lots")));
 
-    EXPECT_EQ(m_partial.updatePurchaseInvoicePayment("P404", 10), 0);
+    EXPECT_FALSE(m_partial.updatePurchaseInvoicePayment("P404", 10));
 }
 
 TEST_F(PartialPaymentTest, HistoriesAndReportsNewestFirst) {
     addSale("S1", 1000, 1);
     pay("S1", 300, "sales", "2025-03-11 09:00:00");
     pay("S1", 200, "sales", "2025-03-12 09:00:00");
-    const DbRows history = m_partial.getSalesPaymentHistory("S1");
+    const DbRows history = m_partial.getSalesPaymentHistory("S1").value();
     ASSERT_EQ(history.size(), 2);
     EXPECT_EQ(history[0].value("paymentAmount").toDouble(), 200);
     EXPECT_EQ(history[0].value("salesInvoiceId").toString(), "S1");
 
-    const DbRows report = m_partial.getReceivablePaymentReport();
+    const DbRows report = m_partial.getReceivablePaymentReport().value();
     ASSERT_EQ(report.size(), 2);
     EXPECT_DOUBLE_EQ(report[0].value("runningBalance").toDouble(), 500);
     EXPECT_EQ(m_partial.getReceivableReportsSummary().size(), 1);
     EXPECT_TRUE(m_partial.getPayableReportsSummary().isEmpty());
 
     m_db.execute("DROP VIEW view_ReceivableHistory");
-    EXPECT_TRUE(m_partial.getSalesPaymentHistory("S1").isEmpty());
+    EXPECT_FALSE(m_partial.getSalesPaymentHistory("S1"));
     EXPECT_TRUE(m_console->hasLineStartingWith("Error getting sales payment history S1: "));
 }
 

@@ -17,7 +17,7 @@ protected:
         p.taxMode = "inclusive";
         p.nonStock = 0;
         p.barCodeNumber = QString("890" + name);
-        return m_products.insertProduct(p);
+        return m_products.insertProduct(p).value();
     }
     void addLink(qint64 productId, qint64 supplierId, double stock) {
         ASSERT_TRUE(m_links.insertProductSupplier(productId, supplierId, 80.0, 120.0, 100.0));
@@ -120,11 +120,11 @@ TEST_F(ProductTest, ProductsEverSoldOrBoughtCannotLoseAnySupplier) {
     m_db.execute("INSERT INTO purchaseDetails (purchaseInvoiceId, productId) VALUES ('P1', ?)",
                  {bought});
 
-    EXPECT_FALSE(m_products.canDeleteProduct(sold));
-    EXPECT_FALSE(m_products.canDeleteProduct(sold, productSupplierKey(sold, 2)))
+    EXPECT_FALSE(m_products.canDeleteProduct(sold).value());
+    EXPECT_FALSE(m_products.canDeleteProduct(sold, productSupplierKey(sold, 2)).value())
         << "sold from supplier 1 blocks removing supplier 2";
-    EXPECT_FALSE(m_products.canDeleteProduct(bought));
-    EXPECT_TRUE(m_products.canDeleteProduct(fresh));
+    EXPECT_FALSE(m_products.canDeleteProduct(bought).value());
+    EXPECT_TRUE(m_products.canDeleteProduct(fresh).value());
 }
 
 TEST_F(ProductTest, StockMovementChangesOnlyStockAndItsStamp) {
@@ -175,9 +175,9 @@ TEST_F(ProductTest, BarcodeViewFailureGivesAnEmptyListAndItsLine) {
     const qint64 tea = addProduct("Tea");
     addLink(tea, 1, 10);
     BarcodeDataOperations barcode(m_db);
-    EXPECT_EQ(barcode.getAllProductDetailsFromView().size(), 1);
+    EXPECT_EQ(barcode.getAllProductDetailsFromView().value().size(), 1);
     m_db.execute("DROP VIEW view_productDetails_UBQ");
-    EXPECT_TRUE(barcode.getAllProductDetailsFromView().isEmpty());
+    EXPECT_FALSE(barcode.getAllProductDetailsFromView());
     EXPECT_TRUE(m_console->hasLineStartingWith("Error fetching all product details: "));
 }
 

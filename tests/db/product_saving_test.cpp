@@ -28,9 +28,9 @@ protected:
 };
 
 TEST_F(ProductSavingTest, NewProductWritesProductPriceAndStockTogether) {
-    const ProductSaveResult saved = saveProduct(m_db, tea());
-    ASSERT_TRUE(saved.saved) << saved.error.toStdString();
-    EXPECT_EQ(saved.productSupplierId, QString("%1-3").arg(saved.productId));
+    const Result<SavedProduct> saved = saveProduct(m_db, tea());
+    ASSERT_TRUE(saved) << saved.error().what.toStdString();
+    EXPECT_EQ(saved->productSupplierId, QString("%1-3").arg(saved->productId));
     const DbRow line = *m_db.queryFirst("SELECT * FROM productDetails");
     EXPECT_EQ(line.value("sellingPrice").toDouble(), 110.0);
     EXPECT_EQ(line.value("entryBy").toString(), "Meera");
@@ -38,9 +38,9 @@ TEST_F(ProductSavingTest, NewProductWritesProductPriceAndStockTogether) {
 
     // Saved again: the same price and stock records are updated, found by key.
     ProductSave again = tea();
-    again.productId = saved.productId;
+    again.productId = saved->productId;
     again.pricing->sellingPrice = 115;
-    ASSERT_TRUE(saveProduct(m_db, again).saved);
+    ASSERT_TRUE(saveProduct(m_db, again));
     EXPECT_EQ(count("SELECT * FROM productSupplier"), 1);
     EXPECT_EQ(count("SELECT * FROM inventory"), 1);
     EXPECT_EQ(m_db.queryFirst("SELECT * FROM productDetails")->value("sellingPrice").toDouble(),
@@ -68,19 +68,20 @@ TEST_F(ProductSavingTest, AFailedWriteLeavesNothingWritten) {
         m_db.execute("DELETE FROM inventory");
         ProductSave save = tea();
         if (c.existing) {
-            save.productId = saveProduct(m_db, tea()).productId;
+            save.productId = saveProduct(m_db, tea()).value().productId;
             save.product.productName = "Green Tea";
             save.pricing->sellingPrice = 999;
         }
         m_db.execute(QString("CREATE TRIGGER failing %1 BEGIN SELECT RAISE(ABORT, 'disk "
                              "full'); END")
                          .arg(c.trigger));
-        const ProductSaveResult result = saveProduct(m_db, save);
+        const Result<SavedProduct> result = saveProduct(m_db, save);
         m_db.execute("DROP TRIGGER failing");
-        EXPECT_FALSE(result.saved);
-        EXPECT_TRUE(result.error.contains("disk full")) << result.error.toStdString();
-        EXPECT_TRUE(result.error.startsWith("Exception: ")) << "the program's own error";
-        EXPECT_TRUE(m_console->contains("Save product failed: " + result.error.mid(11)));
+        ASSERT_FALSE(result);
+        const QString words = result.error().what;
+        EXPECT_TRUE(words.contains("disk full")) << words.toStdString();
+        EXPECT_TRUE(words.startsWith("Exception: ")) << "the program's own error";
+        EXPECT_TRUE(m_console->contains("Save product failed: " + words.mid(11)));
         if (c.existing) {
             EXPECT_EQ(count("SELECT * FROM products WHERE productName = 'Tea'"), 1);
             EXPECT_EQ(count("SELECT * FROM productSupplier WHERE sellingPrice = 110"), 1);
@@ -95,13 +96,12 @@ TEST_F(ProductSavingTest, AFailedWriteLeavesNothingWritten) {
 TEST_F(ProductSavingTest, UpdatingAMissingProductFails) {
     ProductSave save = tea();
     save.productId = 42;
-    const ProductSaveResult result = saveProduct(m_db, save);
-    EXPECT_FALSE(result.saved);
+    EXPECT_FALSE(saveProduct(m_db, save));
     EXPECT_EQ(count("SELECT * FROM productSupplier"), 0);
 }
 
 TEST_F(ProductSavingTest, BarcodeOwnerIsFoundExceptTheProductItself) {
-    const qint64 id = saveProduct(m_db, tea()).productId;
+    const qint64 id = saveProduct(m_db, tea()).value().productId;
     EXPECT_EQ(productWithBarcode(m_db, " 8901 ", std::nullopt)->value("productName").toString(),
               "Tea");
     EXPECT_FALSE(productWithBarcode(m_db, "8901", id)) << "its own bar code";
@@ -127,10 +127,10 @@ protected:
             if (id)
                 save.productId = id;
             save.pricing = ProductPricing{supplier, 1, 2, 3};
-            id = saveProduct(m_db, save).productId;
+            id = saveProduct(m_db, save).value().productId;
         }
         if (suppliers.isEmpty())
-            id = saveProduct(m_db, save).productId;
+            id = saveProduct(m_db, save).value().productId;
         return id;
     }
     // Every page of a search, as product names.

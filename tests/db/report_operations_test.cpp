@@ -28,8 +28,10 @@ protected:
 };
 
 TEST_F(ReportDataTest, MonthOfYearBindsPaddedMonthAndYear) {
-    const DbRows rows = m_reports.getViewData(
-        {"visits", "invoiceDate", "m/y", "Yes", std::nullopt, 3, std::nullopt, 2025});
+    const DbRows rows = m_reports
+                            .getViewData({"visits", "invoiceDate", "m/y", "Yes", std::nullopt, 3,
+                                          std::nullopt, 2025})
+                            .value();
     EXPECT_EQ(notes(rows), QStringList({"march", "today"}));
     EXPECT_EQ(m_console->lines(),
               QStringList({"Executing SQL: SELECT * FROM \"visits\" WHERE \"invoiceDate\" >= "
@@ -42,35 +44,43 @@ TEST_F(ReportDataTest, MonthIncludesItsFirstAndLastMomentsOnly) {
     m_db.execute("INSERT INTO visits (note, invoiceDate) VALUES ('first', '2024-12-01'), "
                  "('last', '2024-12-31 23:59:59'), ('iso', '2024-12-31T10:00:00'), "
                  "('next', '2025-01-01 00:00:00'), ('before', '2024-11-30 23:59:59')");
-    EXPECT_EQ(notes(m_reports.getViewData(
-                  {"visits", "invoiceDate", "m/y", "yes", std::nullopt, 12, std::nullopt, 2024})),
+    EXPECT_EQ(notes(m_reports
+                        .getViewData({"visits", "invoiceDate", "m/y", "yes", std::nullopt, 12,
+                                      std::nullopt, 2024})
+                        .value()),
               QStringList({"first", "last", "iso"}));
-    EXPECT_EQ(notes(m_reports.getViewData(
-                  {"visits", "invoiceDate", "m/y", "yes", std::nullopt, 1, std::nullopt, 2025})),
+    EXPECT_EQ(notes(m_reports
+                        .getViewData({"visits", "invoiceDate", "m/y", "yes", std::nullopt, 1,
+                                      std::nullopt, 2025})
+                        .value()),
               QStringList({"next"}));
 }
 
 TEST_F(ReportDataTest, MissingPeriodValuesFallBackToTheCurrentDate) {
     // The clock stands at 2025-03-15.
-    EXPECT_EQ(notes(m_reports.getViewData({"visits", "invoiceDate", "m/y", "yes"})),
+    EXPECT_EQ(notes(m_reports.getViewData({"visits", "invoiceDate", "m/y", "yes"}).value()),
               QStringList({"march", "today"}));
     EXPECT_TRUE(m_console->contains("With args: [03, 2025]"));
     m_console->clear();
-    EXPECT_EQ(notes(m_reports.getViewData({"visits", "invoiceDate", "m/y", "yes", std::nullopt, 2,
-                                           std::nullopt, std::nullopt})),
+    EXPECT_EQ(notes(m_reports
+                        .getViewData({"visits", "invoiceDate", "m/y", "yes", std::nullopt, 2,
+                                      std::nullopt, std::nullopt})
+                        .value()),
               QStringList({"march", "today"}))
         << "a month without a year is the current month";
     EXPECT_TRUE(m_console->contains("With args: [03, 2025]"));
-    EXPECT_EQ(notes(m_reports.getViewData({"visits", "invoiceDate", "date", "YES"})),
+    EXPECT_EQ(notes(m_reports.getViewData({"visits", "invoiceDate", "date", "YES"}).value()),
               QStringList({"today"}));
     EXPECT_TRUE(m_console->contains("With args: [2025-03-15, 2025-03-15]"));
-    EXPECT_EQ(notes(m_reports.getViewData({"visits", "invoiceDate", "date", "yes",
-                                           QDate(2025, 2, 1), std::nullopt, QDate(2025, 3, 7)})),
+    EXPECT_EQ(notes(m_reports
+                        .getViewData({"visits", "invoiceDate", "date", "yes", QDate(2025, 2, 1),
+                                      std::nullopt, QDate(2025, 3, 7)})
+                        .value()),
               QStringList({"march", "feb"}));
 }
 
 TEST_F(ReportDataTest, WithoutParameterEveryRowComesBackAndDatesAreShortened) {
-    const DbRows rows = m_reports.getViewData({"visits", "invoiceDate", "m/y", "no"});
+    const DbRows rows = m_reports.getViewData({"visits", "invoiceDate", "m/y", "no"}).value();
     ASSERT_EQ(rows.size(), 4);
     EXPECT_TRUE(m_console->contains("Executing SQL: SELECT * FROM \"visits\""));
     EXPECT_TRUE(m_console->contains("With args: []"));
@@ -102,7 +112,7 @@ TEST_F(ReportDataTest, DateTimesShowTheirDateOnlyWhenWholeAndValid) {
     m_db.execute("CREATE TABLE stamps (n INTEGER, entryDate TEXT)");
     for (int i = 0; i < int(std::size(cases)); ++i)
         m_db.execute("INSERT INTO stamps VALUES (?, ?)", {i, cases[i].stored});
-    const DbRows rows = m_reports.getViewData({"stamps", "entryDate", "", "no"});
+    const DbRows rows = m_reports.getViewData({"stamps", "entryDate", "", "no"}).value();
     ASSERT_EQ(rows.size(), qsizetype(std::size(cases)));
     for (const DbRow& row : rows) {
         const auto& c = cases[row.value("n").toInt()];
@@ -113,18 +123,18 @@ TEST_F(ReportDataTest, DateTimesShowTheirDateOnlyWhenWholeAndValid) {
 TEST_F(ReportDataTest, NamesFromTheCatalogueAreQuotedIdentifiers) {
     EXPECT_EQ(quoteIdentifier("a\"b"), "\"a\"\"b\"");
     const QString hostile = "visits\"; DROP TABLE users; --";
-    EXPECT_TRUE(m_reports.getViewData({hostile, "", "", "no"}).isEmpty());
+    EXPECT_FALSE(m_reports.getViewData({hostile, "", "", "no"}));
     EXPECT_TRUE(m_console->hasLineStartingWith("Error fetching view data from " + hostile + ": "));
     EXPECT_EQ(count("SELECT * FROM users"), 1);
 
     m_console->clear();
-    EXPECT_TRUE(m_reports.getViewData({"no_such_view", "", "", "no"}).isEmpty());
+    EXPECT_FALSE(m_reports.getViewData({"no_such_view", "", "", "no"}));
     EXPECT_TRUE(m_console->hasLineStartingWith("Error fetching view data from no_such_view: "));
 
     // An unknown date column is an error, not a text compared as a date.
     for (const char* kind : {"date", "m/y"}) {
         m_console->clear();
-        EXPECT_TRUE(m_reports.getViewData({"visits", "noSuchColumn", kind, "yes"}).isEmpty());
+        EXPECT_FALSE(m_reports.getViewData({"visits", "noSuchColumn", kind, "yes"}));
         EXPECT_TRUE(m_console->hasLineStartingWith("Error fetching view data from visits: "))
             << kind;
     }
@@ -132,14 +142,14 @@ TEST_F(ReportDataTest, NamesFromTheCatalogueAreQuotedIdentifiers) {
 
 TEST_F(ReportDataTest, CatalogueAndCurrentUser) {
     ReportOperations reports(m_db);
-    const DbRows catalogue = reports.getAllReports();
+    const DbRows catalogue = reports.getAllReports().value();
     ASSERT_FALSE(catalogue.isEmpty());
     for (int i = 1; i < catalogue.size(); ++i)
         EXPECT_LE(catalogue[i - 1].value("reportTyp").toString(),
                   catalogue[i].value("reportTyp").toString());
     EXPECT_EQ(reports.getCurrentUserName(), "Admin");
     m_db.execute("DELETE FROM users");
-    EXPECT_FALSE(reports.getCurrentUser());
+    EXPECT_FALSE(reports.getCurrentUser().value());
     EXPECT_EQ(reports.getCurrentUserName(), "System");
 }
 
@@ -151,23 +161,23 @@ TEST_F(ReportDataTest, CountAndPagesOfTheSameRows) {
                  "'2025-03-03', 2.5), ('date', '2025-02-01', 7)");
     const ViewQuery march{"visits", "invoiceDate", "m/y", "yes", std::nullopt,
                           3,        std::nullopt,  2025};
-    const auto start = m_reports.getViewStart(march, 2);
+    const auto start = m_reports.getViewStart(march, 2).value();
     EXPECT_EQ(start.rowCount, 5);
     EXPECT_EQ(m_console->lines(),
               QStringList({"Executing SQL: SELECT * FROM \"visits\" WHERE \"invoiceDate\" >= "
                            "date(?2 || '-' || ?1 || '-01') AND \"invoiceDate\" < date(?2 || '-' "
                            "|| ?1 || '-01', '+1 month')",
                            "With args: [03, 2025]", "Report type: null"}));
-    const QStringList all = notes(m_reports.getViewData(march));
+    const QStringList all = notes(m_reports.getViewData(march).value());
     EXPECT_EQ(notes(start.firstPage), all.mid(0, 2));
-    const auto whole = m_reports.getViewStart(march, 5);
+    const auto whole = m_reports.getViewStart(march, 5).value();
     EXPECT_EQ(whole.rowCount, 5);
     EXPECT_EQ(notes(whole.firstPage), all);
     // Past the rows counted by stepping, the database counts.
     m_db.execute("CREATE TABLE many (n INTEGER, entryDate TEXT)");
     m_db.execute("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 2500) "
                  "INSERT INTO many SELECT n, '2025-03-01 10:00:00' FROM k");
-    const auto many = m_reports.getViewStart({"many", "entryDate", "", "no"}, 100);
+    const auto many = m_reports.getViewStart({"many", "entryDate", "", "no"}, 100).value();
     EXPECT_EQ(many.rowCount, 2500);
     ASSERT_EQ(many.firstPage.size(), 100);
     EXPECT_EQ(many.firstPage.last().value("n"), 100);
@@ -197,7 +207,7 @@ TEST_F(ReportDataTest, CountAndPagesOfTheSameRows) {
               QStringList({"march", "today"}));
 
     m_console->clear();
-    EXPECT_EQ(m_reports.getViewStart({"visits", "noSuchColumn", "date", "yes"}, 2).rowCount, 0);
+    EXPECT_FALSE(m_reports.getViewStart({"visits", "noSuchColumn", "date", "yes"}, 2));
     EXPECT_TRUE(m_console->hasLineStartingWith("Error fetching view data from visits: "));
     const Result<DbRows> unsorted = m_reports.getViewPage(march, {0, 10, "no\"such", false});
     ASSERT_FALSE(unsorted.has_value());

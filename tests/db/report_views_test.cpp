@@ -70,7 +70,8 @@ protected:
 
     // The catalogue report of that name for March 2025 (month or whole-month range).
     DbRows march(const QString& reportName, int month = 3) {
-        for (const DbRow& report : ReportOperations(m_db).getAllReports()) {
+        const DbRows catalogue = ReportOperations(m_db).getAllReports().value();
+        for (const DbRow& report : catalogue) {
             if (report.value("reportName").toString() != reportName)
                 continue;
             ViewQuery q{
@@ -80,7 +81,7 @@ protected:
             q.year = 2025;
             q.fromDate = QDate(2025, month, 1);
             q.toDate = QDate(2025, month, 1).addMonths(1).addDays(-1);
-            return ReportDataOperations(m_db).getViewData(q);
+            return ReportDataOperations(m_db).getViewData(q).value();
         }
         ADD_FAILURE() << "no report " << reportName.toStdString();
         return {};

@@ -36,8 +36,12 @@ protected:
             m_db.execute(QString::fromLatin1(row));
     }
 
-    DbRows stockRows() { return m_reports.getViewData({"view_CurrentStock", "", "", "no"}); }
-    DbRows reorderRows() { return m_reports.getViewData({"view_ReorderItems", "", "", "no"}); }
+    DbRows stockRows() {
+        return m_reports.getViewData({"view_CurrentStock", "", "", "no"}).value();
+    }
+    DbRows reorderRows() {
+        return m_reports.getViewData({"view_ReorderItems", "", "", "no"}).value();
+    }
 
     static QStringList links(const DbRows& rows) {
         QStringList result;
@@ -130,7 +134,7 @@ TEST_F(StockReportViewsTest, LongCurrentStockCountsTheRowsItShows) {
                  "SELECT productId || '-1', productId, 1 FROM products WHERE productId >= 100");
     const DbRows all = stockRows();
     ASSERT_EQ(all.size(), 5 + 1500 - 150);
-    const auto start = m_reports.getViewStart({"view_CurrentStock", "", "", "no"}, 100);
+    const auto start = m_reports.getViewStart({"view_CurrentStock", "", "", "no"}, 100).value();
     EXPECT_EQ(start.rowCount, all.size());
     EXPECT_EQ(links(start.firstPage), links(all.mid(0, 100)));
     EXPECT_EQ(

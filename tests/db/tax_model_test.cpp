@@ -105,7 +105,7 @@ TEST_F(TaxModelTest, RatesAreCheckedAndATaxInUseKeepsItsRates) {
     };
     for (const Typed& t : refused) {
         RateRefusal refusal;
-        const WriteResult written = master.save({{}, t.name, t.rate, t.cess, true}, refusal);
+        const Result<void> written = master.save({{}, t.name, t.rate, t.cess, true}, refusal);
         EXPECT_FALSE(written) << t.name;
         EXPECT_EQ(refusal.field, t.field) << t.name;
         EXPECT_EQ(refusal.message, t.message) << t.name;

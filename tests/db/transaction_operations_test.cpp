@@ -12,11 +12,13 @@ class TransactionRecordsTest : public orvanta::test::DatabaseTest {
 protected:
     void addSale(const QString& id, const QString& date = "2025-03-10 12:00:00",
                  const QVariant& customerId = QVariant()) {
-        ASSERT_GT(m_sales.insertSalesMasters({{"salesInvoiceId", id},
-                                              {"salesInvoiceDate", date},
-                                              {"salesValue", 100.0},
-                                              {"status", "pending"},
-                                              {"customerId", customerId}}),
+        ASSERT_GT(m_sales
+                      .insertSalesMasters({{"salesInvoiceId", id},
+                                           {"salesInvoiceDate", date},
+                                           {"salesValue", 100.0},
+                                           {"status", "pending"},
+                                           {"customerId", customerId}})
+                      .value(),
                   0);
     }
 
@@ -57,7 +59,7 @@ TEST_F(TransactionRecordsTest, NumbersPastNineThousandNineHundredNinetyNineCompa
 TEST_F(TransactionRecordsTest, EachKindNumbersItsOwnTable) {
     addSale("SINV-2025-0004");
     PurchaseOperations purchases(m_db);
-    purchases.insertPurchaseMasters({{"purchaseInvoiceId", "PINV-2025-0002"}});
+    purchases.insertPurchaseMasters({{"purchaseInvoiceId", "PINV-2025-0002"}}).value();
     SalesReturnOperations salesReturns(m_db);
     PurchaseReturnOperations purchaseReturns(m_db);
     EXPECT_EQ(m_numbers.generatePurchaseInvoiceId(), "PINV-2025-0003");
@@ -68,7 +70,7 @@ TEST_F(TransactionRecordsTest, EachKindNumbersItsOwnTable) {
 }
 
 TEST_F(TransactionRecordsTest, MasterDefaultsAndDuplicateNumbers) {
-    const qint64 rowId = m_sales.insertSalesMasters({{"salesValue", 10.0}});
+    const qint64 rowId = m_sales.insertSalesMasters({{"salesValue", 10.0}}).value();
     EXPECT_GT(rowId, 0);
     const DbRow row = *m_db.queryFirst("SELECT * FROM salesMasters");
     EXPECT_EQ(row.value("salesInvoiceId").toString(), "2025-03-15 10:30:00");
@@ -76,12 +78,14 @@ TEST_F(TransactionRecordsTest, MasterDefaultsAndDuplicateNumbers) {
     EXPECT_EQ(row.value("TotalPaid").toDouble(), 0.0);
 
     addSale("SINV-2025-0001");
-    EXPECT_EQ(m_sales.insertSalesMasters({{"salesInvoiceId", "SINV-2025-0001"}}), -1);
+    EXPECT_FALSE(m_sales.insertSalesMasters({{"salesInvoiceId", "SINV-2025-0001"}}));
     EXPECT_TRUE(m_console->hasLineStartingWith("Insert sales failed: "));
 
     SalesReturnOperations returns(m_db);
-    ASSERT_GT(returns.insertSalesReturnMasters({{"salesReturnInvoiceId", "SRINV-2025-0001"},
-                                                {"salesInvoiceId", "SINV-2025-0001"}}),
+    ASSERT_GT(returns
+                  .insertSalesReturnMasters({{"salesReturnInvoiceId", "SRINV-2025-0001"},
+                                             {"salesInvoiceId", "SINV-2025-0001"}})
+                  .value(),
               0);
     EXPECT_EQ(m_db.queryFirst("SELECT salesInvoiceId FROM salesReturnMasters")
                   ->value("salesInvoiceId")
@@ -156,19 +160,19 @@ TEST_F(TransactionRecordsTest, QuantityMapsTakeTheLastRowAndFailWhole) {
     m_sales.insertSalesDetails({{"salesInvoiceId", "S1"}, {"productId", 5}, {"quantity", 2}});
     m_sales.insertSalesDetails({{"salesInvoiceId", "S1"}, {"productId", 5}, {"quantity", 3}});
     m_sales.insertSalesDetails({{"salesInvoiceId", "S1"}, {"productId", 6}, {"quantity", 1.5}});
-    const QuantityMap sold = returns.getSoldQuantitiesByInvoice("S1");
+    const QuantityMap sold = returns.getSoldQuantitiesByInvoice("S1").value();
     EXPECT_EQ(sold, (QuantityMap{{5, 3.0}, {6, 1.5}}));
-    EXPECT_TRUE(returns.getSoldQuantitiesByInvoice("S404").isEmpty());
+    EXPECT_TRUE(returns.getSoldQuantitiesByInvoice("S404").value().isEmpty());
     EXPECT_TRUE(m_console->lines().isEmpty());
 
     m_sales.insertSalesDetails({{"salesInvoiceId", "S1"}, {"productId", 7}, {"quantity", "abc"}});
-    EXPECT_TRUE(returns.getSoldQuantitiesByInvoice("S1").isEmpty());
+    EXPECT_FALSE(returns.getSoldQuantitiesByInvoice("S1"));
     EXPECT_TRUE(m_console->hasLineStartingWith("Error getting sold quantities: Invalid double"));
 
     PurchaseOperations purchases(m_db);
     PurchaseReturnOperations purchaseReturns(m_db);
     purchases.insertPurchaseDetails({{"purchaseInvoiceId", "P1"}, {"quantity", 4}});
-    EXPECT_TRUE(purchaseReturns.getPurchasedQuantitiesByInvoice("P1").isEmpty());
+    EXPECT_FALSE(purchaseReturns.getPurchasedQuantitiesByInvoice("P1"));
     EXPECT_TRUE(m_console->hasLineStartingWith("Error getting purchased quantities: "));
 }
 
@@ -183,7 +187,8 @@ TEST_F(TransactionRecordsTest, LedgerAndPaymentRows) {
 
     PaymentOperations payments(m_db);
     const qint64 id =
-        payments.insertPayment("sales", "S1", "2025-03-15 10:30:00", "UPI", "received", 250.5);
+        payments.insertPayment("sales", "S1", "2025-03-15 10:30:00", "UPI", "received", 250.5)
+            .value();
     ASSERT_GT(id, 0);
     const DbRow row = *m_db.queryFirst("SELECT * FROM payment WHERE paymentId = ?", {id});
     EXPECT_EQ(row.value("comments"), QVariant(QString("")));
@@ -191,7 +196,7 @@ TEST_F(TransactionRecordsTest, LedgerAndPaymentRows) {
     EXPECT_EQ(row.value("paymentAmount").toDouble(), 250.5);
 
     m_db.execute("DROP TABLE payment");
-    EXPECT_EQ(payments.insertPayment("sales", "S1", "", "Cash", "received", 1), -1);
+    EXPECT_FALSE(payments.insertPayment("sales", "S1", "", "Cash", "received", 1));
     EXPECT_TRUE(m_console->hasLineStartingWith("Insert payment failed: "));
 }
 

@@ -27,7 +27,8 @@ protected:
     SignedInUser admin() { return {adminId(), "Admin", "admin"}; }
     QStringList granted(qint64 userId) {
         QStringList names;
-        for (const DbRow& row : UserPrivilegeOperations(m_db).getUserPrivileges(userId))
+        const DbRows privileges = UserPrivilegeOperations(m_db).getUserPrivileges(userId).value();
+        for (const DbRow& row : privileges)
             if (row.value("privilage").toString() == "Y")
                 names.append(row.value("processName").toString());
         return names;
@@ -110,7 +111,7 @@ TEST_F(UserFormTest, RulesThatStopASave) {
         UserForm form = newForm();
         c.change(form);
         QStringList messages;
-        for (const UserForm::Failure& failure : form.validate(loaded))
+        for (const UserForm::FieldRefusal& failure : form.validate(loaded))
             messages.append(failure.message);
         EXPECT_EQ(messages, c.failures) << c.what;
     }
@@ -168,18 +169,18 @@ TEST_F(UserFormTest, CreatingStoresTheTrimmedValuesTheCreatorAndEveryTick) {
     form.password = form.confirmation = "  secret1  ";
     form.userType = "Manager";
     const SignedInUser creator{42, "Latha", "Manager"};
-    const UserForm::Outcome outcome = form.save(m_db, lists, creator);
-    ASSERT_TRUE(outcome.saved);
-    EXPECT_TRUE(outcome.privilegesSaved);
-    EXPECT_EQ(outcome.message, "User created successfully");
-    const DbRow row = *m_db.queryFirst("SELECT * FROM users WHERE userId = ?", {*outcome.userId});
+    const Result<UserForm::Saved> outcome = form.save(m_db, lists, creator);
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->privilegesSaved);
+    EXPECT_EQ(outcome->message, "User created successfully");
+    const DbRow row = *m_db.queryFirst("SELECT * FROM users WHERE userId = ?", {outcome->userId});
     EXPECT_EQ(row.value("userName").toString(), "Meera");
     EXPECT_EQ(row.value("createdBy").toString(), "Latha") << "the signed-in user, not row one";
     EXPECT_EQ(row.value("status").toString(), "active");
     EXPECT_TRUE(m_db.login("Meera", "secret1"));
     EXPECT_FALSE(m_db.login("Meera", "  secret1  "));
-    EXPECT_EQ(granted(*outcome.userId), QStringList({"Sales"}));
-    EXPECT_EQ(count("SELECT 1 FROM userPrivilages WHERE userId = ?", {*outcome.userId}),
+    EXPECT_EQ(granted(outcome->userId), QStringList({"Sales"}));
+    EXPECT_EQ(count("SELECT 1 FROM userPrivilages WHERE userId = ?", {outcome->userId}),
               lists.batch().size())
         << "refused privileges are stored as N";
 }
@@ -187,35 +188,34 @@ TEST_F(UserFormTest, CreatingStoresTheTrimmedValuesTheCreatorAndEveryTick) {
 TEST_F(UserFormTest, AFailedPrivilegeSaveKeepsTheOldPrivilegesAndSaysSo) {
     PrivilegeLists lists;
     lists.setTicked(ActiveTab::forms, indexOf(lists, ActiveTab::forms, "Sales"), true);
-    const UserForm::Outcome created = newForm().save(m_db, lists, admin());
-    ASSERT_TRUE(created.privilegesSaved);
+    const Result<UserForm::Saved> created = newForm().save(m_db, lists, admin());
+    ASSERT_TRUE(created && created->privilegesSaved);
 
     m_db.execute("CREATE TRIGGER no_company BEFORE INSERT ON userPrivilages "
                  "WHEN NEW.processName = 'Company' BEGIN SELECT RAISE(ABORT, 'refused'); END");
     lists.setTicked(ActiveTab::forms, indexOf(lists, ActiveTab::forms, "Sales"), false);
     lists.setTicked(ActiveTab::forms, indexOf(lists, ActiveTab::forms, "Products"), true);
     UserForm edit = newForm();
-    edit.userId = created.userId;
+    edit.userId = created->userId;
     edit.location = "Kochi";
-    const UserForm::Outcome updated = edit.save(m_db, lists, admin());
-    EXPECT_TRUE(updated.saved);
-    EXPECT_FALSE(updated.privilegesSaved);
-    EXPECT_TRUE(updated.error);
-    EXPECT_EQ(updated.message, "User saved, but its privileges could not be saved");
-    EXPECT_EQ(granted(*created.userId), QStringList({"Sales"})) << "nothing half-replaced";
+    const Result<UserForm::Saved> updated = edit.save(m_db, lists, admin());
+    ASSERT_TRUE(updated);
+    EXPECT_FALSE(updated->privilegesSaved);
+    EXPECT_EQ(updated->message, "User saved, but its privileges could not be saved");
+    EXPECT_EQ(granted(created->userId), QStringList({"Sales"})) << "nothing half-replaced";
     EXPECT_TRUE(m_console->hasLineStartingWith("Insert user privileges batch failed: "));
 }
 
 TEST_F(UserFormTest, RefusalsComeBackAsMessagesAndStoreNothing) {
-    const UserForm::Outcome first = newForm().save(m_db, {}, admin());
-    ASSERT_TRUE(first.saved);
+    const Result<UserForm::Saved> first = newForm().save(m_db, {}, admin());
+    ASSERT_TRUE(first);
     struct Case {
         const char* what;
         std::function<void(UserForm&)> change;
         SignedInUser signedIn;
         QString message;
     };
-    const SignedInUser self{*first.userId, "Meera", "Salesman"};
+    const SignedInUser self{first->userId, "Meera", "Salesman"};
     const QList<Case> cases = {
         {"same contact, checked by the store", [](UserForm&) {}, admin(),
          "This contact number is already registered"},
@@ -234,20 +234,20 @@ TEST_F(UserFormTest, RefusalsComeBackAsMessagesAndStoreNothing) {
          admin(), "Error: Cannot change admin user type"},
         {"own account made inactive",
          [&](UserForm& f) {
-             f.userId = *first.userId;
+             f.userId = first->userId;
              f.active = false;
          },
          self, "Error: You cannot deactivate your own account"},
     };
     m_db.execute("UPDATE users SET aadhaarNumber = '123412341234' WHERE userId = ?",
-                 {*first.userId});
+                 {first->userId});
     for (const Case& c : cases) {
         UserForm form = newForm();
         c.change(form);
         m_console->clear();
-        const UserForm::Outcome outcome = form.save(m_db, {}, c.signedIn);
-        EXPECT_FALSE(outcome.saved) << c.what;
-        EXPECT_EQ(outcome.message, c.message) << c.what;
+        const Result<UserForm::Saved> outcome = form.save(m_db, {}, c.signedIn);
+        ASSERT_FALSE(outcome) << c.what;
+        EXPECT_EQ(outcome.error().what, c.message) << c.what;
         EXPECT_TRUE(m_console->hasLineStartingWith("Error in _saveUser: ")) << c.what;
     }
     EXPECT_EQ(count("SELECT 1 FROM users"), 2);

@@ -98,7 +98,7 @@ TEST_F(UserTest, AdministratorKeepsItsNameAndType) {
     admin.userName = "Admin";
     admin.contactNumber = "9111111111";
     EXPECT_TRUE(m_users.updateUser(admin));
-    EXPECT_FALSE(m_users.canDeleteUser(adminId()));
+    EXPECT_FALSE(m_users.canDeleteUser(adminId()).value());
     EXPECT_FALSE(m_users.deleteUser(adminId()));
     EXPECT_TRUE(m_console->contains("Delete user failed: Cannot delete admin user"));
     EXPECT_TRUE(m_db.getAdminUser());
@@ -139,8 +139,8 @@ TEST_F(UserTest, UsersWhoSavedInvoicesOrReturnsCannotBeDeleted) {
     const qint64 idle = addUser("Idle");
     m_db.execute("INSERT INTO salesReturnMasters (salesReturnInvoiceId, userId) VALUES (?, ?)",
                  {"SRINV-2025-0001", clerk});
-    EXPECT_FALSE(m_users.canDeleteUser(clerk));
-    EXPECT_TRUE(m_users.canDeleteUser(idle));
+    EXPECT_FALSE(m_users.canDeleteUser(clerk).value());
+    EXPECT_TRUE(m_users.canDeleteUser(idle).value());
 
     ASSERT_TRUE(m_privileges.insertUserPrivilegesBatch({{"Sales", true}}, idle));
     EXPECT_TRUE(m_users.deleteUser(idle));
@@ -160,17 +160,17 @@ TEST_F(UserTest, PrivilegeBatchReplacesAllOrNothing) {
     const qint64 id = addUser("Meera");
     ASSERT_TRUE(m_privileges.insertUserPrivilegesBatch({{"Sales", true}, {"Users", false}}, id));
     EXPECT_EQ(count("SELECT * FROM userPrivilages WHERE userId = ?", {id}), 2);
-    EXPECT_TRUE(m_privileges.hasPrivilege(id, "Sales"));
-    EXPECT_FALSE(m_privileges.hasPrivilege(id, "Users"));
+    EXPECT_TRUE(m_privileges.hasPrivilege(id, "Sales").value());
+    EXPECT_FALSE(m_privileges.hasPrivilege(id, "Users").value());
 
     EXPECT_FALSE(m_privileges.insertUserPrivilegesBatch(
         {{"Products", true}, {"Company", QVariant("maybe")}}, id));
     EXPECT_TRUE(m_console->hasLineStartingWith("Insert user privileges batch failed: "));
-    EXPECT_TRUE(m_privileges.hasPrivilege(id, "Sales")) << "previous privileges untouched";
-    EXPECT_FALSE(m_privileges.hasPrivilege(id, "Products"));
+    EXPECT_TRUE(m_privileges.hasPrivilege(id, "Sales").value()) << "previous privileges untouched";
+    EXPECT_FALSE(m_privileges.hasPrivilege(id, "Products").value());
 
     EXPECT_TRUE(m_privileges.insertUserPrivilegesBatch({}, id));
-    EXPECT_TRUE(m_privileges.getUserPrivileges(id).isEmpty());
+    EXPECT_TRUE(m_privileges.getUserPrivileges(id).value().isEmpty());
 }
 
 TEST_F(UserTest, PrivilegeReadsTrimNamesButTheCheckIsExact) {
@@ -178,13 +178,13 @@ TEST_F(UserTest, PrivilegeReadsTrimNamesButTheCheckIsExact) {
     m_db.execute("INSERT INTO userPrivilages (processName, privilage, userId) VALUES "
                  "(' Sales ', 'Y', ?), ('Company', 'y', ?), (NULL, 'Y', ?)",
                  {id, id, id});
-    const DbRows rows = m_privileges.getUserPrivileges(id);
+    const DbRows rows = m_privileges.getUserPrivileges(id).value();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].value("processName").toString(), "Sales");
     EXPECT_TRUE(rows[2].value("processName").isNull());
-    EXPECT_FALSE(m_privileges.hasPrivilege(id, "Sales"));
-    EXPECT_FALSE(m_privileges.hasPrivilege(id, "Company")) << "lower-case y grants nothing";
-    EXPECT_EQ(m_privileges.deleteUserPrivileges(id), 3);
+    EXPECT_FALSE(m_privileges.hasPrivilege(id, "Sales").value());
+    EXPECT_FALSE(m_privileges.hasPrivilege(id, "Company").value()) << "lower-case y grants nothing";
+    EXPECT_EQ(m_privileges.deleteUserPrivileges(id).value(), 3);
 }
 
 } // namespace

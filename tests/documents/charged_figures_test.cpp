@@ -171,7 +171,7 @@ TEST_F(SavedBillDocuments, SalesDocumentsShowWhatTheBillCharged) {
         bill.choosePartyId(2);
         fill(bill, c.lines);
         bill.setFlatDiscountText(c.flat);
-        ASSERT_TRUE(bill.save().done);
+        ASSERT_TRUE(bill.save().has_value());
         const DbRow master = masterOf(InvoiceKind::Sales);
         const double value = master.value("salesValue").toDouble();
         const double flat = BillModel::flatDiscountOf(c.flat);
@@ -207,12 +207,14 @@ TEST_F(SavedBillDocuments, DecimalQuantitiesOfASavedInvoiceReprintItsValue) {
     const double value = nets[0] + nets[1] + nets[2];
     const double discount = 0.333 * 99.99 * 0.1;
     SalesOperations sales(m_db);
-    ASSERT_GT(sales.insertSalesMasters({{"salesInvoiceId", "SINV-2025-0042"},
-                                        {"salesInvoiceDate", "2025-03-15 10:30:00"},
-                                        {"salesValue", value},
-                                        {"totalTaxAmount", taxes[0] + taxes[1] + taxes[2]},
-                                        {"totalDiscountAmount", discount},
-                                        {"customerId", 2}}),
+    ASSERT_GT(sales
+                  .insertSalesMasters({{"salesInvoiceId", "SINV-2025-0042"},
+                                       {"salesInvoiceDate", "2025-03-15 10:30:00"},
+                                       {"salesValue", value},
+                                       {"totalTaxAmount", taxes[0] + taxes[1] + taxes[2]},
+                                       {"totalDiscountAmount", discount},
+                                       {"customerId", 2}})
+                  .value(),
               0);
     const double quantities[] = {1.25, 0.333, 2.5};
     const double prices[] = {80.5, 99.99, 13.33};
@@ -247,7 +249,7 @@ TEST_F(SavedBillDocuments, AFlatDiscountBeyondTheBillByLessThanAPaisaIsRefused) 
     bill.choosePartyId(2);
     fill(bill, QList<Line>(3, Line{10.05, 1, 50, 5})); // 15.075
     bill.setFlatDiscountText("15.08");
-    ASSERT_TRUE(bill.save().done);
+    ASSERT_TRUE(bill.save().has_value());
     const InvoiceDocument d = billDocumentOf(bill);
     EXPECT_EQ(figure(d, "Grand Total"), "-0.01");
     EXPECT_THROW(amountInWordsText(d), DocumentError);
@@ -268,7 +270,7 @@ TEST_F(SavedBillDocuments, EveryKindPrintsTheSavedFigures) {
         }
         for (int i = 0; i < quantity; ++i)
             EXPECT_EQ(bill->bill().add(goods[0]), "");
-        EXPECT_TRUE(bill->save().done);
+        EXPECT_TRUE(bill->save().has_value());
         return bill;
     };
     const auto sale = saved(InvoiceKind::Sales, 2, 3, {});

@@ -29,9 +29,9 @@ protected:
         ProductFields p;
         p.productName = name;
         p.HSNCode = hsnCode;
-        p.taxId = TaxOperations(m_db).insertTax("GST " + QString::number(tax), tax);
-        p.discountId = DiscountOperations(m_db).insertDiscount("Offer", discount);
-        const qint64 id = m_products.insertProduct(p);
+        p.taxId = TaxOperations(m_db).insertTax("GST " + QString::number(tax), tax).value();
+        p.discountId = DiscountOperations(m_db).insertDiscount("Offer", discount).value();
+        const qint64 id = m_products.insertProduct(p).value();
         EXPECT_GT(id, 0);
         EXPECT_TRUE(
             ProductSupplierOperations(m_db).insertProductSupplier(id, 1, 90.0, 130.0, 118.0));
@@ -55,13 +55,15 @@ protected:
                    const QList<QVariantMap>& details, double value = 212.4,
                    double discount = 23.6) {
         SalesOperations sales(m_db);
-        EXPECT_GT(sales.insertSalesMasters({{"salesInvoiceId", number},
-                                            {"salesInvoiceDate", "2025-03-05 14:07:00"},
-                                            {"salesValue", value},
-                                            {"totalTaxAmount", 32.4},
-                                            {"totalDiscountAmount", discount},
-                                            {"status", "pending"},
-                                            {"customerId", customerId}}),
+        EXPECT_GT(sales
+                      .insertSalesMasters({{"salesInvoiceId", number},
+                                           {"salesInvoiceDate", "2025-03-05 14:07:00"},
+                                           {"salesValue", value},
+                                           {"totalTaxAmount", 32.4},
+                                           {"totalDiscountAmount", discount},
+                                           {"status", "pending"},
+                                           {"customerId", customerId}})
+                      .value(),
                   0);
         for (QVariantMap detail : details) {
             detail.insert("salesInvoiceId", number);
@@ -197,8 +199,8 @@ TEST_F(DocumentsFromStore, AReprintShowsTheSavedLinesAndTheOriginalsGrandTotal) 
                                    {{"productId", 999}, {"quantity", "1"}, {"sellingPrice", 0.0}}},
                                   200.0, 36.0);
     m_db.execute("UPDATE products SET taxId = ?, discountId = ? WHERE productId = ?",
-                 {TaxOperations(m_db).insertTax("GST 12", 12),
-                  DiscountOperations(m_db).insertDiscount("Offer", 25), tea});
+                 {TaxOperations(m_db).insertTax("GST 12", 12).value(),
+                  DiscountOperations(m_db).insertDiscount("Offer", 25).value(), tea});
 
     const InvoiceDocument d = buildSalesReprint(m_db, master);
     EXPECT_EQ(d.kind, DocumentKind::SalesReprint);
@@ -239,11 +241,13 @@ TEST_F(DocumentsFromStore, APurchaseReprintNamesTheSupplierAndReadsPurchasePrice
                                                          {"GSTNumber", "27AAACS1234K1Z2"}}));
     const qint64 tea = addProduct("Masala Tea", "0902", 5, 0);
     PurchaseOperations purchases(m_db);
-    ASSERT_GT(purchases.insertPurchaseMasters({{"purchaseInvoiceId", "PINV-2025-0001"},
-                                               {"purchaseInvoiceDate", "2025-03-01T09:15:00"},
-                                               {"purchaseValue", 180.0},
-                                               {"totalTaxAmount", 9.0},
-                                               {"supplierId", 1}}),
+    ASSERT_GT(purchases
+                  .insertPurchaseMasters({{"purchaseInvoiceId", "PINV-2025-0001"},
+                                          {"purchaseInvoiceDate", "2025-03-01T09:15:00"},
+                                          {"purchaseValue", 180.0},
+                                          {"totalTaxAmount", 9.0},
+                                          {"supplierId", 1}})
+                  .value(),
               0);
     ASSERT_TRUE(purchases.insertPurchaseDetails({{"purchaseInvoiceId", "PINV-2025-0001"},
                                                  {"productId", tea},

@@ -339,9 +339,11 @@ TEST_F(DocumentActions, FileNamesStayInsideTheirFolder) {
 
 TEST_F(DocumentActions, ScreensSaveAndPrintTheirOwnSources) {
     SalesOperations sales(m_db);
-    ASSERT_GT(sales.insertSalesMasters({{"salesInvoiceId", "SINV-2025-0003"},
-                                        {"salesInvoiceDate", "2025-03-05 14:07:00"},
-                                        {"totalTaxAmount", 18.0}}),
+    ASSERT_GT(sales
+                  .insertSalesMasters({{"salesInvoiceId", "SINV-2025-0003"},
+                                       {"salesInvoiceDate", "2025-03-05 14:07:00"},
+                                       {"totalTaxAmount", 18.0}})
+                  .value(),
               0);
     ASSERT_TRUE(sales.insertSalesDetails({{"salesInvoiceId", "SINV-2025-0003"},
                                           {"productId", 1},

@@ -59,7 +59,7 @@ protected:
         b.choosePartyId(party);
         for (int i = 0; i < quantity; ++i)
             b.bill().add(tea());
-        EXPECT_TRUE(b.save().done);
+        EXPECT_TRUE(b.save().has_value());
         return b.savedInvoiceId();
     }
 
@@ -92,7 +92,7 @@ TEST_F(ReturnNotes, CreditNoteShowsTheSoldPricesAndTheStoredValue) {
     ret.chooseOriginInvoice(sale);
     ASSERT_EQ(ret.bill().add(tea()), "");
     ASSERT_EQ(ret.bill().add(tea()), "");
-    ASSERT_TRUE(ret.save().done);
+    ASSERT_TRUE(ret.save().has_value());
     const QString t = noteOf(ret, "Asha Rao");
     EXPECT_SHOWS(t, "Velmora Stores  CREDIT NOTE");
     EXPECT_SHOWS(t, "Invoice No:  SRINV-2025-0001");
@@ -115,7 +115,7 @@ TEST_F(ReturnNotes, DebitNoteShowsThePurchasePricesAndTheStoredValue) {
     ret.chooseOriginInvoice(purchase);
     ASSERT_EQ(ret.bill().add(tea()), "");
     ASSERT_EQ(ret.bill().add(tea()), "");
-    ASSERT_TRUE(ret.save().done);
+    ASSERT_TRUE(ret.save().has_value());
     const QString t = noteOf(ret, "Nilgiri Traders");
     EXPECT_SHOWS(t, "Velmora Stores  DEBIT NOTE");
     EXPECT_SHOWS(t, "Invoice No:  PRINV-2025-0001");

@@ -38,7 +38,7 @@ protected:
         tea.nonStock = 1;
         tea.barCodeNumber = "8901234500055";
         tea.taxId = gst18;
-        m_tea = ProductOperations(m_db).insertProduct(tea);
+        m_tea = ProductOperations(m_db).insertProduct(tea).value();
         ASSERT_TRUE(
             ProductSupplierOperations(m_db).insertProductSupplier(m_tea, 1, 90.0, 130.0, 118.0));
         // The first read of an empty customer table makes the walk-in "Cash" customer.
@@ -67,7 +67,7 @@ protected:
         if (!row)
             return {};
         EXPECT_EQ(counter.bill().add(*row), QString());
-        EXPECT_TRUE(counter.save().done);
+        EXPECT_TRUE(counter.save().has_value());
         BillDocumentSource source;
         for (const InvoiceLine& line : counter.bill().lines())
             source.lines.append({line.productId, line.productName, line.quantity, line.price,

@@ -42,9 +42,8 @@ TEST_F(SettingsFormTest, SavedValuesAreReadBackTrimmedAndTheFileStaysPrivate) {
     EXPECT_EQ(SettingsForm::load().receiptFooter, "Thank you, visit again") << "the default";
 
     const SettingsForm form{" anand@okaxis ", " Anand Stores ", " Come again soon ", {}};
-    const SettingsForm::Outcome outcome = form.save();
-    EXPECT_TRUE(outcome.saved) << outcome.message.toStdString();
-    EXPECT_EQ(outcome.message, "Settings saved");
+    const Result<void> outcome = form.save();
+    EXPECT_TRUE(outcome) << outcome.error().what.toStdString();
     EXPECT_EQ(Settings::upiPayeeAddress(), "anand@okaxis");
     EXPECT_EQ(Settings::upiPayeeName(), "Anand Stores");
     EXPECT_EQ(Settings::receiptFooter(), "Come again soon");
@@ -54,12 +53,12 @@ TEST_F(SettingsFormTest, SavedValuesAreReadBackTrimmedAndTheFileStaysPrivate) {
               QFile::Permissions());
 
     // Clearing the payee is allowed: the UPI choice then says how to set one.
-    EXPECT_TRUE((SettingsForm{"", "", "Thanks", {}}.save().saved));
+    EXPECT_TRUE((SettingsForm{"", "", "Thanks", {}}.save()));
     EXPECT_EQ(Settings::upiPayeeAddress(), "");
 }
 
 TEST_F(SettingsFormTest, ARefusedSaveNamesTheFieldAndWritesNothing) {
-    ASSERT_TRUE((SettingsForm{"anand@upi", "Anand Stores", "Thanks", {}}.save().saved));
+    ASSERT_TRUE((SettingsForm{"anand@upi", "Anand Stores", "Thanks", {}}.save()));
     const QByteArray before = fileBytes();
 
     const struct {
@@ -71,11 +70,13 @@ TEST_F(SettingsFormTest, ARefusedSaveNamesTheFieldAndWritesNothing) {
         {{"chai@okhdfc", "  ", "Bye", {}}, SettingsForm::Field::upiPayeeName},
     };
     for (const auto& c : cases) {
-        const SettingsForm::Outcome outcome = c.form.save();
-        EXPECT_FALSE(outcome.saved);
-        ASSERT_EQ(outcome.failures.size(), 1) << c.form.upiPayeeAddress.toStdString();
-        EXPECT_EQ(outcome.failures.first().field, c.field);
-        EXPECT_FALSE(outcome.failures.first().message.isEmpty());
+        const Result<void> outcome = c.form.save();
+        ASSERT_FALSE(outcome);
+        EXPECT_EQ(outcome.error().what, "Settings not saved: correct the marked fields");
+        const QList<SettingsForm::FieldRefusal> refusals = c.form.validate();
+        ASSERT_EQ(refusals.size(), 1) << c.form.upiPayeeAddress.toStdString();
+        EXPECT_EQ(refusals.first().field, c.field);
+        EXPECT_FALSE(refusals.first().message.isEmpty());
         EXPECT_EQ(fileBytes(), before) << c.form.upiPayeeAddress.toStdString();
     }
     EXPECT_EQ(Settings::upiPayeeAddress(), "anand@upi");
@@ -83,9 +84,9 @@ TEST_F(SettingsFormTest, ARefusedSaveNamesTheFieldAndWritesNothing) {
 
 TEST_F(SettingsFormTest, AFileThatCannotBeWrittenIsReportedNotCalledSaved) {
     ASSERT_TRUE(QDir().mkpath(Settings::filePath())); // a folder in the file's place
-    const SettingsForm::Outcome outcome = SettingsForm{"anand@upi", "Anand", "Thanks", {}}.save();
-    EXPECT_FALSE(outcome.saved);
-    EXPECT_EQ(outcome.message, "Settings could not be written to " + Settings::filePath());
+    const Result<void> outcome = SettingsForm{"anand@upi", "Anand", "Thanks", {}}.save();
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(outcome.error().what, "Settings could not be written to " + Settings::filePath());
 }
 
 } // namespace
@@ -142,17 +143,17 @@ TEST_F(SettingsFormTest, TheReceiptPrinterIsCheckedAndKeptWithItsOptions) {
     EXPECT_FALSE(form.receiptPrinter.autoPrint);
 
     form.receiptPrinter.printer = "192.168.1.50:9100";
-    const SettingsForm::Outcome refused = form.save();
-    EXPECT_FALSE(refused.saved);
-    ASSERT_EQ(refused.failures.size(), 1);
-    EXPECT_EQ(refused.failures.first().field, SettingsForm::Field::receiptPrinter);
+    EXPECT_FALSE(form.save());
+    const QList<SettingsForm::FieldRefusal> refused = form.validate();
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused.first().field, SettingsForm::Field::receiptPrinter);
     for (const char* example : {"tcp://192.168.1.50:9100", "file:///dev/usb/lp0",
                                 "serial:///dev/ttyUSB0?baud=9600", "cups://"})
-        EXPECT_TRUE(refused.failures.first().message.contains(example)) << example;
+        EXPECT_TRUE(refused.first().message.contains(example)) << example;
     EXPECT_FALSE(QFile::exists(Settings::filePath())) << "nothing written";
 
     form.receiptPrinter = {" tcp://192.168.1.50:9100 ", 58, true, true, true};
-    ASSERT_TRUE(form.save().saved);
+    ASSERT_TRUE(form.save());
     const Settings::ReceiptPrinterValues stored = Settings::receiptPrinterValues();
     EXPECT_EQ(stored.printer, "tcp://192.168.1.50:9100");
     EXPECT_EQ(stored.widthMm, 58);

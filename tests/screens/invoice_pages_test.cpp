@@ -642,7 +642,7 @@ TEST_F(InvoiceDetailTest, TheReprintHasTheOriginalsGrandTotalAndPrints) {
     bill.bill().add(tea);
     bill.bill().add(tea);
     bill.setFlatDiscountText("12.40");
-    ASSERT_TRUE(bill.save().done);
+    ASSERT_TRUE(bill.save().has_value());
     BillDocumentSource source;
     for (const InvoiceLine& line : bill.bill().lines())
         source.lines.append({line.productId, line.productName, line.quantity, line.price,

@@ -74,7 +74,8 @@ protected:
     }
     QStringList granted(qint64 userId) {
         QStringList names;
-        for (const DbRow& row : UserPrivilegeOperations(m_db).getUserPrivileges(userId))
+        const DbRows privileges = UserPrivilegeOperations(m_db).getUserPrivileges(userId).value();
+        for (const DbRow& row : privileges)
             if (row.value("privilage").toString() == "Y")
                 names.append(row.value("processName").toString());
         return names;

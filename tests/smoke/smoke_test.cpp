@@ -364,6 +364,66 @@ TEST_F(SmokeTest, RingsUpASaleOfAProductEnteredThroughTheProductScreen) {
     EXPECT_TRUE(waitForValue("SELECT status FROM salesMasters", "paid"));
 }
 
+// The database becomes unreadable under an open product screen: searching,
+// opening the drop-downs and scrolling the list each say what could not be read,
+// and the program keeps running with its window up.
+TEST_F(SmokeTest, AnUnreadableDatabaseUnderTheProductScreenIsReportedNotFatal) {
+    ASSERT_NO_FATAL_FAILURE(makeShop());
+    execute({"INSERT INTO category (categoryName) VALUES ('Grains')",
+             "INSERT INTO brand (brandName, categoryId) VALUES ('Tata', 1)",
+             "INSERT INTO supplier (supplierName, activeOrNot) VALUES ('Kerala Traders', "
+             "'Active')",
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+             "INSERT INTO products (productName, categoryId, brandId) SELECT 'Rice ' || i, 1, 1 "
+             "FROM n",
+             "INSERT INTO productSupplier (productSupplierId, productId, supplierId) SELECT "
+             "productId || '-1', productId, 1 FROM products"});
+
+    ASSERT_NO_FATAL_FAILURE(enableAccessibility());
+    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
+    click(724, 150); // the "Products" quick-access icon
+    // The list runs below the screen's edge: its first line is where the wheel turns it.
+    const auto firstLine = waitForObject("table cell", "^Rice 1$");
+    ASSERT_TRUE(firstLine) << accessibleListing().toStdString();
+
+    // The files are emptied under the open connection, its shared index too,
+    // so the next read finds no database where there was one.
+    for (const QString& suffix : {QString(), QStringLiteral("-wal")})
+        ASSERT_TRUE(QFile::resize(database() + suffix, 0));
+    {
+        QFile index(database() + "-shm");
+        ASSERT_TRUE(index.open(QIODevice::ReadWrite));
+        index.write(QByteArray(index.size(), '\0'));
+    }
+    QString seen; // the console so far, kept for the final check
+    const auto saysCouldNotBeRead = [&](const QString& doing) {
+        const bool said = waitForLine([&](const QString& line) { return line.startsWith(doing); });
+        seen += m_output;
+        m_output.clear();
+        return said;
+    };
+
+    clickObject("combo box", "Category");
+    EXPECT_TRUE(saysCouldNotBeRead("The categories could not be read")) << seen.toStdString();
+    keys({"Escape"});
+
+    // The list as it was shown, scrolled past its first page.
+    xdotool({"mousemove", QString::number(firstLine->centre.x()),
+             QString::number(firstLine->centre.y())});
+    for (int i = 0; i < 60; ++i)
+        xdotool({"click", "5"});
+    EXPECT_TRUE(saysCouldNotBeRead("The product list could not be read")) << seen.toStdString();
+
+    clickObject("text", "Search Products");
+    type("Rice 2");
+    EXPECT_TRUE(saysCouldNotBeRead("The product list could not be read")) << seen.toStdString();
+
+    EXPECT_EQ(m_app.state(), QProcess::Running);
+    EXPECT_FALSE(windowId().isEmpty()) << "the main window is gone";
+    seen += m_output + QString::fromUtf8(m_app.readAllStandardOutput());
+    EXPECT_FALSE(seen.contains("Something went wrong")) << "a failure reached the event loop";
+}
+
 // A cash sale at the counter with the receipt printer set to print by itself:
 // one receipt reaches the printer, 80 mm wide, with one kick of the drawer.
 TEST_F(SmokeTest, ACashSaleWithAutoPrintPrintsOneReceiptAndOpensTheDrawerOnce) {
