@@ -119,20 +119,19 @@ Result<DbRows> PartialPaymentOperations::getPurchasePaymentHistory(const QString
 }
 
 Result<DbRows> PartialPaymentOperations::getReceivablePaymentReport() {
-    return reported(QStringLiteral("Error getting payment history: "),
-                    QStringLiteral("The payments could not be read"), [&] {
-                        return m_db.query(
-                            QStringLiteral("SELECT * FROM view_ReceivablePaymentReport") +
-                            QStringLiteral(" ORDER BY paymentDate DESC"));
-                    });
+    return paymentReport(QStringLiteral("view_ReceivablePaymentReport"));
 }
 
 Result<DbRows> PartialPaymentOperations::getPayablePaymentReport() {
+    return paymentReport(QStringLiteral("view_PayablePaymentReport"));
+}
+
+Result<DbRows> PartialPaymentOperations::paymentReport(const QString& view) {
     return reported(QStringLiteral("Error getting payment history: "),
                     QStringLiteral("The payments could not be read"), [&] {
-                        return m_db.query(
-                            QStringLiteral("SELECT * FROM view_PayablePaymentReport") +
-                            QStringLiteral(" ORDER BY paymentDate DESC"));
+                        return m_db.query(QStringLiteral("SELECT * FROM %1 ORDER BY paymentDate "
+                                                         "DESC")
+                                              .arg(view));
                     });
 }
 

@@ -31,6 +31,9 @@ public:
     Result<void> updatePurchaseInvoicePayment(const QString& invoiceNumber, double amount);
 
 private:
+    // Every payment of the view, newest first; the view name is the program's own.
+    Result<DbRows> paymentReport(const QString& view);
+
     DBHelper& m_db;
 };
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace orvanta {
+
+// A label that contains "*" shows the text before it, one space and a bold
+// asterisk, red while the control is in error; other labels show unchanged.
+struct FieldLabel {
+    QString text; // the words, without the asterisk
+    bool required = false;
+    static FieldLabel parse(const QString& label);
+    QString html(bool error) const;
+    // The caption a labelled control shows above its input.
+    static QLabel* makeCaption(QWidget* parent);
+    // The height of every labelled input.
+    static constexpr int kControlHeight = 40;
+};
+
+} // namespace orvanta

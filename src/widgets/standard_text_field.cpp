@@ -1,0 +1,119 @@
+#include "widgets/standard_text_field.h"
+
+#include "widgets/styles.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+
+namespace orvanta {
+
+StandardTextField::StandardTextField(const QString& label, QWidget* parent, int maxLines)
+    : QWidget(parent), m_label(FieldLabel::parse(label)), m_caption(FieldLabel::makeCaption(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    layout->addWidget(m_caption);
+    if (maxLines > 1) {
+        m_multi = new QPlainTextEdit(this);
+        m_multi->setTabChangesFocus(true);
+        m_multi->setFixedHeight(22 * maxLines + 14);
+        m_multi->setAccessibleName(m_label.text);
+        layout->addWidget(m_multi);
+        connect(m_multi, &QPlainTextEdit::textChanged, this,
+                [this] { emit textChanged(m_multi->toPlainText()); });
+    } else {
+        m_line = new QLineEdit(this);
+        m_line->setMinimumHeight(34);
+        m_line->installEventFilter(this);
+        m_line->setAccessibleName(m_label.text);
+        layout->addWidget(m_line);
+        connect(m_line, &QLineEdit::textChanged, this, &StandardTextField::textChanged);
+    }
+    m_errorText = new QLabel(this);
+    m_errorText->setObjectName(QStringLiteral("errorText"));
+    m_errorText->setWordWrap(true);
+    m_errorText->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 11px;").arg(Styles::error().name()));
+    m_errorText->hide();
+    layout->addWidget(m_errorText);
+    setFocusProxy(input());
+    setErrorFlag(false);
+}
+
+bool StandardTextField::eventFilter(QObject* watched, QEvent* event) {
+    // Entering a field by keyboard leaves the caret at the end, ready to add to it.
+    if (watched == m_line && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, m_line, [line = m_line] {
+            line->deselect();
+            line->end(false);
+        });
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget* StandardTextField::input() const {
+    return m_line ? static_cast<QWidget*>(m_line) : static_cast<QWidget*>(m_multi);
+}
+
+QString StandardTextField::text() const {
+    return m_line ? m_line->text() : m_multi->toPlainText();
+}
+
+void StandardTextField::setText(const QString& text) {
+    if (m_line)
+        m_line->setText(text);
+    else
+        m_multi->setPlainText(text);
+}
+
+void StandardTextField::setReadOnly(bool readOnly) {
+    if (m_line)
+        m_line->setReadOnly(readOnly);
+    else
+        m_multi->setReadOnly(readOnly);
+}
+
+void StandardTextField::setHidden(bool hiddenText) {
+    if (m_line)
+        m_line->setEchoMode(hiddenText ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void StandardTextField::setDigitsOnly(int maxLength) {
+    if (!m_line)
+        return;
+    const QString pattern =
+        maxLength > 0 ? QStringLiteral("\\d{0,%1}").arg(maxLength) : QStringLiteral("\\d*");
+    m_line->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), m_line));
+}
+
+void StandardTextField::setNumeric() {
+    if (!m_line)
+        return;
+    m_line->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), m_line));
+}
+
+void StandardTextField::setErrorFlag(bool error) {
+    m_error = error;
+    m_caption->setText(m_label.html(error));
+    if (!error && !m_errorText->text().isEmpty())
+        setErrorText(QString());
+}
+
+void StandardTextField::setErrorText(const QString& message) {
+    m_errorText->setText(message);
+    m_errorText->setVisible(!message.isEmpty());
+    m_errorText->setAccessibleName(message);
+    // Read out with the field when it takes the focus again.
+    input()->setAccessibleDescription(message);
+    setErrorFlag(!message.isEmpty());
+}
+
+QString StandardTextField::errorText() const {
+    return m_errorText->text();
+}
+
+} // namespace orvanta
