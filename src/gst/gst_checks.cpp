@@ -47,7 +47,10 @@ void GstChecks::add(const GstDocument& d) {
                 {d.number, QStringLiteral("%1 has no HSN code").arg(product),
                  QStringLiteral("Enter the HSN code of %1 on the Products screen.").arg(product)});
         }
-        if (!hasUqc(line.unit) && !named.contains(QStringLiteral("uqc:") + product)) {
+        auto known = m_unitHasUqc.constFind(line.unit);
+        if (known == m_unitHasUqc.cend())
+            known = m_unitHasUqc.insert(line.unit, hasUqc(line.unit));
+        if (!*known && !named.contains(QStringLiteral("uqc:") + product)) {
             named.insert(QStringLiteral("uqc:") + product);
             m_problems.append(
                 {d.number,

@@ -3,6 +3,7 @@
 #include "gst/csv_table.h"
 #include "gst/gst_ledger.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace orvanta {
@@ -34,6 +35,7 @@ public:
 private:
     bool m_hsnOnB2cLines;
     QList<GstProblem> m_problems;
+    QHash<QString, bool> m_unitHasUqc;
 };
 
 } // namespace orvanta

@@ -52,6 +52,11 @@ bool isReturn(InvoiceKind kind) {
     return kind == InvoiceKind::SalesReturn || kind == InvoiceKind::PurchaseReturn;
 }
 
+// No ORDER BY: sorting a year's million lines cost a quarter of the read.
+// SQLite runs the right side of a LEFT JOIN as the inner loop, so each
+// master's lines come together, in line order through the detail table's
+// (invoice, line) index; the masters come in the order of their date index.
+// The sections sort their rows by number themselves.
 QString sqlFor(InvoiceKind kind) {
     const InvoiceKindInfo& info = invoiceKindInfo(kind);
     const bool sale = isSale(kind);
@@ -78,7 +83,7 @@ QString sqlFor(InvoiceKind kind) {
                "LEFT JOIN %10 d ON d.%1 = m.%1 "
                "LEFT JOIN products p ON p.productId = d.productId "
                "LEFT JOIN tax t ON t.taxId = d.taxId "
-               "WHERE m.%2 >= ? AND m.%2 < ? ORDER BY m.%1, d.serialNumber")
+               "WHERE m.%2 >= ? AND m.%2 < ?")
         .arg(info.idColumn, info.dateColumn, info.valueColumn, party, info.priceColumn, origin,
              info.masterTable, info.partyColumn, originJoin)
         .arg(info.detailTable);

@@ -47,8 +47,8 @@ struct GstDocument {
     QList<GstLine> lines;
 };
 
-// Reads a period's invoices and notes one at a time, in number order, so a
-// year of a large shop is never held at once. Every error propagates.
+// Reads a period's invoices and notes one at a time, each whole, so a year
+// of a large shop is never held at once. Every error propagates.
 class GstLedger {
 public:
     using Visit = std::function<void(const GstDocument&)>;

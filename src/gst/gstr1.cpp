@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace orvanta {
 
 namespace {
@@ -195,12 +197,25 @@ void Gstr1::addCreditNote(const GstDocument& d, GstSection section) {
 
 void Gstr1::addHsn(const GstDocument& d, bool registered, double sign) {
     for (const GstLine& line : d.lines) {
-        HsnRow& row = m_hsn[registered][{line.hsnCode, uqcOf(line.unit), line.gstRate}];
+        auto uqc = m_uqcOfUnit.constFind(line.unit);
+        if (uqc == m_uqcOfUnit.cend())
+            uqc = m_uqcOfUnit.insert(line.unit, uqcOf(line.unit));
+        HsnRow& row = m_hsn[registered][{line.hsnCode, *uqc, line.gstRate}];
         if (row.description.isEmpty())
             row.description = line.productName;
         row.quantity += sign * line.quantity;
         row.figures.add(line.tax, sign);
     }
+}
+
+// Rows in the order of their document's number (at `column`), a document's
+// rates staying in rising order.
+static QList<QStringList> byNumber(QList<QStringList> rows, int column) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [column](const QStringList& a, const QStringList& b) {
+                         return a.at(column) < b.at(column);
+                     });
+    return rows;
 }
 
 QList<CsvTable> Gstr1::tables() const {
@@ -213,14 +228,14 @@ QList<CsvTable> Gstr1::tables() const {
           QStringLiteral("Reverse Charge"), QStringLiteral("Applicable % of Tax Rate"),
           QStringLiteral("Invoice Type"), QStringLiteral("E-Commerce GSTIN"),
           QStringLiteral("Rate"), QStringLiteral("Taxable Value"), QStringLiteral("Cess Amount")},
-         m_b2b});
+         byNumber(m_b2b, 2)});
     tables.append({QStringLiteral("b2cl"),
                    {QStringLiteral("Invoice Number"), QStringLiteral("Invoice date"),
                     QStringLiteral("Invoice Value"), QStringLiteral("Place Of Supply"),
                     QStringLiteral("Applicable % of Tax Rate"), QStringLiteral("Rate"),
                     QStringLiteral("Taxable Value"), QStringLiteral("Cess Amount"),
                     QStringLiteral("E-Commerce GSTIN")},
-                   m_b2cl});
+                   byNumber(m_b2cl, 0)});
     CsvTable b2cs{QStringLiteral("b2cs"),
                   {QStringLiteral("Type"), QStringLiteral("Place Of Supply"),
                    QStringLiteral("Applicable % of Tax Rate"), QStringLiteral("Rate"),
@@ -240,14 +255,14 @@ QList<CsvTable> Gstr1::tables() const {
           QStringLiteral("Note Supply Type"), QStringLiteral("Note Value"),
           QStringLiteral("Applicable % of Tax Rate"), QStringLiteral("Rate"),
           QStringLiteral("Taxable Value"), QStringLiteral("Cess Amount")},
-         m_cdnr});
+         byNumber(m_cdnr, 2)});
     tables.append(
         {QStringLiteral("cdnur"),
          {QStringLiteral("UR Type"), QStringLiteral("Note Number"), QStringLiteral("Note Date"),
           QStringLiteral("Note Type"), QStringLiteral("Place Of Supply"),
           QStringLiteral("Note Value"), QStringLiteral("Applicable % of Tax Rate"),
           QStringLiteral("Rate"), QStringLiteral("Taxable Value"), QStringLiteral("Cess Amount")},
-         m_cdnur});
+         byNumber(m_cdnur, 1)});
     CsvTable exemp{QStringLiteral("exemp"),
                    {QStringLiteral("Description"), QStringLiteral("Nil Rated Supplies"),
                     QStringLiteral("Exempted(other than nil rated/non GST supply)"),

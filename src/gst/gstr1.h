@@ -4,6 +4,7 @@
 #include "gst/gst_figures.h"
 #include "gst/gst_ledger.h"
 
+#include <QHash>
 #include <QMap>
 
 #include <map>
@@ -70,6 +71,7 @@ private:
     double m_exempt[2][2] = {{0, 0}, {0, 0}};
     std::map<HsnKey, HsnRow> m_hsn[2]; // [registered]
     Issued m_sales, m_creditNotes, m_debitNotes;
+    QHash<QString, QString> m_uqcOfUnit; // a year holds a million lines and a few units
     SectionTotal m_totals[6];
 };
 
