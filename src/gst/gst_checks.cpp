@@ -15,6 +15,23 @@ QString productText(const GstLine& line) {
 
 } // namespace
 
+void GstChecks::checkShop(const ShopRegistration& shop) {
+    const QString company = QStringLiteral("Company");
+    if (shop.type != Registration::Regular)
+        m_problems.append({company,
+                           QStringLiteral("The shop is registered as %1: GSTR-1 and GSTR-3B "
+                                          "are filed by regular taxpayers")
+                               .arg(registrationText(shop.type)),
+                           QStringLiteral("File the return of the shop's own scheme, or set "
+                                          "the registration on the Company screen.")});
+    if (shop.stateCode.isEmpty())
+        m_problems.append({company,
+                           QStringLiteral("The shop's state is not known, so no sale can be told "
+                                          "within the state or across states"),
+                           QStringLiteral("Pick the shop's state, or enter its GSTIN, on the "
+                                          "Company screen.")});
+}
+
 void GstChecks::add(const GstDocument& d) {
     if (d.kind != InvoiceKind::Sales && d.kind != InvoiceKind::SalesReturn)
         return;

@@ -24,6 +24,9 @@ class GstChecks {
 public:
     explicit GstChecks(bool hsnOnB2cLines) : m_hsnOnB2cLines(hsnOnB2cLines) {}
 
+    // The shop itself: GSTR-1 is a regular taxpayer's, and every place of
+    // supply is told apart from the shop's state.
+    void checkShop(const ShopRegistration& shop);
     void add(const GstDocument& document);
     const QList<GstProblem>& problems() const { return m_problems; }
     // "problems": Document, Problem, How to fix.

@@ -21,6 +21,7 @@ Result<GstReturns> GstReturns::prepare(DBHelper& db, const GstPeriod& period,
     Result<std::optional<GstReturns>> read = capture(doing, [&]() -> std::optional<GstReturns> {
         const GstLedger ledger(db, period);
         GstReturns returns(period, ledger.previousYearTurnover() > GstChecks::kHsnTurnover);
+        returns.m_checks.checkShop(ledger.shop());
         const int total = std::max(1, ledger.documentCount());
         int done = 0;
         int shown = -1;

@@ -414,6 +414,17 @@ TEST_F(GstReturnsTest, ACreditNoteWhoseInvoiceIsNotInTheDataIsListedAndFiledByIt
     EXPECT_EQ(tableNamed(r.gstr1Tables(), "cdnr").rows.size(), 2);
 }
 
+TEST_F(GstReturnsTest, AShopWithoutAStateOrNotRegularIsListedFirst) {
+    m_db.execute("UPDATE company SET stateCode = NULL, companyGST = '', "
+                 "registrationType = 'Composition'");
+    const GstReturns r = october();
+    ASSERT_GE(r.problems().size(), 2);
+    EXPECT_EQ(r.problems().at(0).document, "Company");
+    EXPECT_TRUE(r.problems().at(0).problem.startsWith("The shop is registered as Composition"));
+    EXPECT_TRUE(r.problems().at(1).problem.startsWith("The shop's state is not known"));
+    EXPECT_TRUE(r.problems().at(1).fix.contains("Company screen"));
+}
+
 TEST(CsvTable, QuotesWhatCsvRequiresAndKeepsEveryScript) {
     const struct {
         const char* text;
