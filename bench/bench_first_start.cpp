@@ -11,7 +11,6 @@
 // Each run removes the day's backup it wrote, so every run is a first start.
 // The window is drawn offscreen unless QT_QPA_PLATFORM says otherwise.
 
-#include "app/background_task.h"
 #include "app/backup_actions.h"
 #include "app/orvanta_app.h"
 #include "app/startup_notices.h"
@@ -21,6 +20,7 @@
 #include "db/db_helper.h"
 #include "db/statement.h"
 #include "platform/clock.h"
+#include "widgets/background_task.h"
 #include "widgets/message_dialog.h"
 
 #include <benchmark/benchmark.h>

@@ -1,11 +1,11 @@
 #include "app/backup_actions.h"
 
-#include "app/background_task.h"
 #include "db/backup_operations.h"
 #include "db/database_file.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
 #include "platform/settings.h"
+#include "widgets/background_task.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_dialog.h"
 

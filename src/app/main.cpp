@@ -6,17 +6,50 @@
 #include "db/database_file.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
+#include "gst/gst_command_line.h"
 #include "platform/console.h"
+#include "platform/folders.h"
 #include "widgets/file_dialog.h"
 #include "widgets/pdf_save_dialog.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTextStream>
 
 using namespace orvanta;
 
+namespace {
+
+// An export asked for on the command line runs without a window, on the
+// shop's database as it is; a missing database is not made from the template.
+int exportReturns(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QString file = Folders::databaseFile();
+    if (!QFileInfo::exists(file)) {
+        err << "There is no shop database at " << QDir::toNativeSeparators(file) << "\n";
+        return GstCommandLine::kFailed;
+    }
+    DBHelper& db = DBHelper::instance();
+    try {
+        db.initialize();
+    } catch (const std::exception& e) {
+        err << "Orvanta could not open its database: " << errorText(e) << "\n";
+        return GstCommandLine::kFailed;
+    }
+    return GstCommandLine::run(db, QCoreApplication::arguments(), out, err);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (GstCommandLine::asked({QString::fromLocal8Bit(argv[i])}))
+            return exportReturns(argc, argv);
     OrvantaApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
 

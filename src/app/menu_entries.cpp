@@ -23,6 +23,7 @@ const QList<MenuEntry>& menuEntries() {
         {"Receivables", "Receivables", "Receivables", "Receivables", "Money Owed"},
         {"Payable", "Payable", "Payable", "Payable", "Money Owed"},
         {"REPORTS", "REPORTS", "REPORTS", "REPORTS", "Reports"},
+        {"GST Returns", "gstReturns", "GST Returns", "GST Returns", "Reports"},
     };
     return entries;
 }

@@ -4,6 +4,7 @@
 #include "screens/category.h"
 #include "screens/company.h"
 #include "screens/customer.h"
+#include "screens/gst_returns_page.h"
 #include "screens/invoice_detail_page.h"
 #include "screens/invoice_list_page.h"
 #include "screens/pending_payments_page.h"
@@ -128,6 +129,10 @@ QWidget* settingsScreen(const ScreenContext& context) {
         page, [page] { page->save(); }, context.close);
 }
 
+QWidget* gstReturnsScreen(const ScreenContext& context) {
+    return new ShortcutWrapper(new GstReturnsPage(context.db, context.close), {}, context.close);
+}
+
 QWidget* reportsScreen(const ScreenContext& context) {
     auto* page = new ReportsPage(context.db, context.user, context.close);
     return new ShortcutWrapper(page, {}, context.close);
@@ -158,6 +163,7 @@ const QMap<QString, Factory>& factories() {
         {QStringLiteral("products"), productScreen},
         {QStringLiteral("sales"), salesScreen},
         {QStringLiteral("REPORTS"), reportsScreen},
+        {QStringLiteral("gstReturns"), gstReturnsScreen},
         {QStringLiteral("users"), usersScreen},
         {QStringLiteral("settings"), settingsScreen},
         {QStringLiteral("purchase"), purchaseScreen},

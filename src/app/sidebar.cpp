@@ -103,8 +103,9 @@ Sidebar::Sidebar(const QString& userName, const QList<MenuEntry>& entries, QWidg
     scroll->setWidget(list);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 2, 0, 2);
-    layout->setSpacing(2);
+    // Tight, so every entry fits a 690-pixel-high window without scrolling.
+    layout->setContentsMargins(0, 1, 0, 1);
+    layout->setSpacing(1);
     layout->addWidget(m_toggle);
     layout->addWidget(m_userLabel);
     layout->addWidget(scroll, 1);

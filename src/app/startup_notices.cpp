@@ -1,6 +1,5 @@
 #include "app/startup_notices.h"
 
-#include "app/background_task.h"
 #include "app/orvanta_app.h"
 #include "db/daily_upkeep.h"
 #include "db/database_file.h"
@@ -8,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/pdf_output.h"
 #include "platform/settings.h"
+#include "widgets/background_task.h"
 #include "widgets/message_dialog.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,7 @@
 #include "billing/line_tax.h"
 
+#include "billing/money.h"
+
 namespace orvanta {
 
 LineTax lineTax(double net, double gstRate, double cessRate, bool inclusive, bool interState) {
@@ -17,6 +19,20 @@ LineTax lineTax(double net, double gstRate, double cessRate, bool inclusive, boo
         t.sgst = gst / 2;
     }
     return t;
+}
+
+PrintedTax printedTax(double net, double gst, double cess, bool inclusive, bool interState) {
+    PrintedTax p;
+    p.net = roundMoney(net);
+    if (interState) {
+        p.igst = roundMoney(gst);
+    } else {
+        p.cgst = roundMoney(gst / 2);
+        p.sgst = p.cgst;
+    }
+    p.cess = roundMoney(cess);
+    p.taxable = inclusive ? roundMoney(p.net - p.total()) : p.net;
+    return p;
 }
 
 } // namespace orvanta

@@ -5,9 +5,10 @@
 namespace orvanta {
 
 PrivilegeLists::PrivilegeLists() {
-    for (const char* name : {"Users", "Company", "Category", "Products", "Taxes", "Discounts",
-                             "Customer", "Supplier", "Sales", "Sales Pending", "Purchase",
-                             "Purchase Pending", "PurchaseReturn", "SalesReturn", "REPORTS"})
+    for (const char* name :
+         {"Users", "Company", "Category", "Products", "Taxes", "Discounts", "Customer", "Supplier",
+          "Sales", "Sales Pending", "Purchase", "Purchase Pending", "PurchaseReturn", "SalesReturn",
+          "GST Returns", "REPORTS"})
         m_forms.append({QString::fromLatin1(name), false, {}});
 }
 

@@ -36,4 +36,12 @@ QString uqcOf(const QString& unit) {
     return QStringLiteral("OTH");
 }
 
+bool hasUqc(const QString& unit) {
+    const QString typed = unit.trimmed();
+    for (const UnitCode& code : unitSpellings())
+        if (code.unit.compare(typed, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 } // namespace orvanta

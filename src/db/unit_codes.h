@@ -22,5 +22,8 @@ const QList<UnitCode>& unitSpellings();
 // The UQC of a stored unit, its case ignored; a unit stored before the list
 // ("pcs", "kgs") maps to its code and anything unknown to "OTH".
 QString uqcOf(const QString& unit);
+// Whether a stored unit is one of the spellings, so its UQC is its own and
+// not "OTH" for want of one.
+bool hasUqc(const QString& unit);
 
 } // namespace orvanta

@@ -36,19 +36,11 @@ void settle(LineFigures& f, double gross, double net, double gst, double cess, b
     f.gross = roundMoney(gross);
     f.net = roundMoney(net);
     f.discount = f.gross - f.net;
-    // Each printed tax is rounded on its own (each half within a state); the
-    // taxable value of a tax-inclusive line is the net less them as printed.
-    double printed = 0;
-    if (f.interState) {
-        f.igstAmount = roundMoney(gst);
-        printed = f.igstAmount;
-    } else {
-        f.halfTaxAmount = roundMoney(gst / 2);
-        printed = 2 * f.halfTaxAmount;
-    }
-    f.cessAmount = roundMoney(cess);
-    printed += f.cessAmount;
-    f.taxableValue = included ? roundMoney(f.net - printed) : f.net;
+    const PrintedTax printed = printedTax(net, gst, cess, included, f.interState);
+    f.igstAmount = printed.igst;
+    f.halfTaxAmount = printed.cgst;
+    f.cessAmount = printed.cess;
+    f.taxableValue = printed.taxable;
     f.total = f.net;
 }
 

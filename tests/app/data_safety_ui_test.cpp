@@ -1,4 +1,3 @@
-#include "app/background_task.h"
 #include "app/backup_actions.h"
 #include "app/homepage.h"
 #include "app/login_page.h"
@@ -14,6 +13,7 @@
 #include "platform/pdf_output.h"
 #include "platform/settings.h"
 #include "support/test_database.h"
+#include "widgets/background_task.h"
 #include "widgets/message_dialog.h"
 
 #include <QApplication>

@@ -119,7 +119,7 @@ TEST_F(UserFormTest, RulesThatStopASave) {
 
 TEST_F(UserFormTest, PrivilegeTicksFollowTheReportsAndStoredRows) {
     PrivilegeLists lists;
-    EXPECT_EQ(lists.entries(ActiveTab::forms).size(), 15);
+    EXPECT_EQ(lists.entries(ActiveTab::forms).size(), 16);
     lists.loadReports({DbRow({"reportId", "reportName", "reportCaption"}, {1, "GST", "x"}),
                        DbRow({"reportId", "reportName", "reportCaption"}, {2, {}, "Caption"}),
                        DbRow({"reportId", "reportName", "reportCaption"}, {3, {}, {}})});

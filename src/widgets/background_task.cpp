@@ -1,4 +1,4 @@
-#include "app/background_task.h"
+#include "widgets/background_task.h"
 
 #include "platform/console.h"
 
