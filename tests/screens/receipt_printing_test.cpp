@@ -131,7 +131,9 @@ TEST_F(ReceiptCounterTest, APrinterThatNeverReadsLeavesTheCounterReadyAndIsRepor
     QTest::mouseClick(dialog->findChild<QPushButton*>("confirmPaymentButton"), Qt::LeftButton);
     scan("8901");
     const qint64 elapsed = ready.elapsed();
-    EXPECT_LT(elapsed, 100) << "the next scan waits for no printer";
+    // Waiting on the printer would take its 5 s write time-out; the bound is far
+    // under that and far over a loaded or sanitised run's own pace.
+    EXPECT_LT(elapsed, 1500) << "the next scan waits for no printer";
     EXPECT_EQ(m_page->controller().bill().lines().size(), 1);
     EXPECT_EQ(count("SELECT * FROM salesMasters WHERE status = 'paid'"), 1);
 
