@@ -29,6 +29,7 @@ const Migrations::Step kSteps[] = {
     {5, QStringLiteral("Indexing the counter and the invoice lists"), addScreenIndexes},
     {6, QStringLiteral("Marking restored backups"), addRestoreGeneration},
     {7, QStringLiteral("Adding the GST model: IGST, cess, states and unit codes"), addTaxModel},
+    {8, QStringLiteral("Indexing the customer and supplier pickers"), addPartyPickerIndexes},
 };
 
 } // namespace
