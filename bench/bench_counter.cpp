@@ -4,12 +4,16 @@
 // Every benchmark reports the process's peak resident memory so far (peakMB).
 
 #include "bench_shop.h"
+#include "billing/party_search.h"
 #include "billing/saleable_products.h"
 #include "db/db_helper.h"
+#include "db/master_data_operations.h"
 #include "platform/clock.h"
+#include "screens/category.h"
 #include "screens/sales_page_simple.h"
 #include "widgets/bill_line_table.h"
 #include "widgets/bill_totals_panel.h"
+#include "widgets/commonwidgets.h"
 #include "widgets/payment_dialog.h"
 #include "widgets/product_scan_field.h"
 
@@ -157,6 +161,59 @@ void BM_Counter_ProductList(benchmark::State& state, const QString& text) {
     state.counters["rows"] = double(page->saleable().listed(text, std::nullopt, 200).size());
 }
 
+// The baseline of a screen's opening in the same run: the Category screen.
+void BM_Category_Open(benchmark::State& state) {
+    for (auto _ : state) {
+        auto page = std::make_unique<CategoryPage>(*g_db, [] {});
+        page->resize(1400, 800);
+        page->show();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+}
+
+// What the customer drop-down alone cost the counter's opening before the party
+// was searched: every customer read, a combo box filled with them and drawn.
+void BM_Counter_PartyDropDownBefore(benchmark::State& state) {
+    for (auto _ : state) {
+        QWidget host;
+        auto* dropdown = new StandardDropdown(QStringLiteral("Customer"), &host);
+        QList<StandardDropdown::Item> items;
+        for (const DbRow& row : CustomerOperations(*g_db).getAllCustomer())
+            items.append({row.value(QStringLiteral("customerName")).toString(),
+                          row.value(QStringLiteral("customerId"))});
+        dropdown->setItems(items);
+        host.resize(400, 80);
+        host.show();
+        QCoreApplication::processEvents();
+    }
+}
+
+// A page of the customer field's list, as typing asks for it.
+void BM_Counter_PartySearch(benchmark::State& state, const QString& text) {
+    const PartySearch customers(*g_db, PartySearch::Side::Customers);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(customers.find(text, 50));
+    state.counters["rows"] = double(customers.find(text, 50).size());
+}
+
+// More customers for the runs registered after it (none are removed: use a copy).
+void BM_AddCustomers(benchmark::State& state, int total) {
+    for (auto _ : state) {
+        const int have = int(g_db->queryFirst(QStringLiteral("SELECT COUNT(*) AS n FROM customer"))
+                                 ->value(QStringLiteral("n"))
+                                 .toInt());
+        g_db->execute(QStringLiteral("BEGIN"));
+        for (int i = have; i < total; ++i)
+            g_db->execute(QStringLiteral("INSERT INTO customer (customerName) VALUES (?)"),
+                          {QStringLiteral("Bench Customer %1").arg(i, 5, 10, QLatin1Char('0'))});
+        g_db->execute(QStringLiteral("COMMIT"));
+    }
+    state.counters["customers"] = total;
+}
+
 void msUnit(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
@@ -190,7 +247,22 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    msUnit(benchmark::RegisterBenchmark("Counter/Open", BM_Counter_Open));
+    // Opening with the shop's 1,001 customers and again with 10,001, beside the
+    // Category screen and what the customer drop-down alone cost before.
+    for (int customers : {1001, 10001}) {
+        const std::string at = "/Customers:" + std::to_string(customers);
+        if (customers > 1001)
+            benchmark::RegisterBenchmark(("AddCustomers" + at).c_str(), BM_AddCustomers, customers)
+                ->Iterations(1);
+        msUnit(benchmark::RegisterBenchmark(("Category/Open" + at).c_str(), BM_Category_Open));
+        msUnit(benchmark::RegisterBenchmark(("Counter/Open" + at).c_str(), BM_Counter_Open));
+        msUnit(benchmark::RegisterBenchmark(("Counter/PartyDropDownBefore" + at).c_str(),
+                                            BM_Counter_PartyDropDownBefore));
+        for (const char* text : {"", "cust", "zzzq"})
+            msUnit(benchmark::RegisterBenchmark(
+                (std::string("Counter/PartySearch") + at + "/" + text).c_str(),
+                BM_Counter_PartySearch, QString::fromLatin1(text)));
+    }
     msUnit(benchmark::RegisterBenchmark("Counter/FirstScan", BM_Counter_FirstScan));
     for (bool paint : {true, false})
         msUnit(benchmark::RegisterBenchmark(paint ? "Counter/ScanInto50LineBill"

@@ -176,12 +176,23 @@ void creditOrigin(DBHelper& db, const InvoiceDraft& draft, const QString& number
 QString writeInvoice(DBHelper& db, const InvoiceDraft& draft) {
     checkReturnLimits(db, draft);
     const QString number = invoice_rows::nextNumber(db, draft.kind);
-    if (!InvoiceOperations(db, draft.kind).insertMasters(masterRecord(draft, number)))
-        throw SaveRefusal(kMasterFailure[static_cast<int>(draft.kind)]);
+    // The lines go first and the invoice last, in the one transaction: the sales
+    // figures are summed once, by the invoice's trigger, instead of line by line.
     for (const SavingLine& line : draft.lines) {
         invoice_rows::insertDetail(db, draft.kind, detailRecord(draft.kind, number, line));
         invoice_rows::insertLedger(db, ledgerRecord(draft, number, line));
         moveStock(db, draft, line);
+    }
+    try {
+        invoice_rows::insertMaster(db, draft.kind, masterRecord(draft, number));
+    } catch (const std::exception& e) {
+        // The disk or another window's lock is told in the shop's words whichever
+        // row meets it first; the invoice's own refusal keeps its message.
+        if (!storeFailureInWords(e).isEmpty())
+            throw;
+        console(QStringLiteral("Insert %1 failed: ").arg(invoiceKindInfo(draft.kind).name) +
+                errorText(e));
+        throw SaveRefusal(kMasterFailure[static_cast<int>(draft.kind)]);
     }
     creditOrigin(db, draft, number);
     return number;

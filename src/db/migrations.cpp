@@ -29,6 +29,12 @@ const Migrations::Step kSteps[] = {
     {5, QStringLiteral("Indexing the counter and the invoice lists"), addScreenIndexes},
     {6, QStringLiteral("Marking restored backups"), addRestoreGeneration},
     {7, QStringLiteral("Adding the GST model: IGST, cess, states and unit codes"), addTaxModel},
+    // The party pickers' name indexes, and sales lines summed one at a time.
+    {8, QStringLiteral("Speeding up the customer search and the saving of bills"),
+     [](DBHelper& db) {
+         addPartyPickerIndexes(db);
+         addLinesDirectly(db);
+     }},
 };
 
 } // namespace

@@ -269,7 +269,63 @@ QStringList created(const Figures& figures, bool split) {
     return sql;
 }
 
+// The figures of one line, by the columns of kSums, in terms of the row `line`
+// (as linesOf sums them).
+QStringList lineFigures(const QString& line, bool split) {
+    const QString value =
+        QStringLiteral("%1.quantity * %1.sellingPrice - COALESCE(%1.discountAmount, 0)").arg(line);
+    const QString zero = QStringLiteral("0");
+    return {QStringLiteral("1"),
+            QStringLiteral("COALESCE(%1.quantity, 0)").arg(line),
+            QStringLiteral("COALESCE(%1, 0)").arg(value),
+            QStringLiteral("COALESCE(%1 - COALESCE(%2.taxAmount, 0), 0)").arg(value, line),
+            QStringLiteral("COALESCE(%1.taxAmount, 0)").arg(line),
+            split ? QStringLiteral("COALESCE(%1.igstAmount, 0)").arg(line) : zero,
+            split ? QStringLiteral("COALESCE(%1.cessAmount, 0)").arg(line) : zero};
+}
+
+// Adds the line just written (NEW) to its key's row, made first when missing.
+// The trigger runs only while the line's invoice exists (its WHEN clause): a
+// save writes its lines first and its invoice last, whose own trigger then
+// sums them once. Here nothing is grouped and the row is changed through its
+// rowid, so SQLite builds no temporary table beyond the insert's one.
+QString addedLine(const Figures& figures, bool split) {
+    QStringList keyValues;
+    QStringList sameKey;
+    for (const QString& key : figures.keys()) {
+        keyValues << (key == QLatin1String("monthDate")
+                          ? QStringLiteral("date(sm.salesInvoiceDate, 'start of month')")
+                          : QStringLiteral("NEW.") + key);
+        sameKey << QStringLiteral("f.%1 IS %2").arg(key, keyValues.last());
+    }
+    const QString row = QStringLiteral("FROM salesMasters sm, %1 f WHERE sm.salesInvoiceId = "
+                                       "NEW.salesInvoiceId AND %2")
+                            .arg(figures.table, sameKey.join(QStringLiteral(" AND ")));
+    const QStringList values = lineFigures(QStringLiteral("NEW"), split);
+    QStringList sets;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        sets << QStringLiteral("%1 = %1 + %2").arg(QLatin1String(kSums[i]), values[i]);
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM salesMasters sm WHERE "
+                          "sm.salesInvoiceId = NEW.salesInvoiceId AND NOT EXISTS (SELECT 1 %4); "
+                          "UPDATE %1 SET %5 WHERE rowid = (SELECT f.rowid %4);")
+        .arg(figures.table, figures.keys().join(QStringLiteral(", ")),
+             keyValues.join(QStringLiteral(", ")), row, sets.join(QStringLiteral(", ")));
+}
+
 } // namespace
+
+void addLinesDirectly(DBHelper& db) {
+    const bool split = db.exists(QStringLiteral(
+        "SELECT 1 FROM pragma_table_info('salesDetails') WHERE name = 'igstAmount'"));
+    for (const Figures* figures : {&kByMonth, &kByInvoiceTax}) {
+        const QString name = QStringLiteral("tr_salesDetails_%1_insert").arg(figures->triggerTag);
+        db.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
+        db.execute(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON salesDetails WHEN EXISTS "
+                                  "(SELECT 1 FROM salesMasters WHERE salesInvoiceId = "
+                                  "NEW.salesInvoiceId) BEGIN %2 END")
+                       .arg(name, addedLine(*figures, split)));
+    }
+}
 
 void ensureSalesFigures(DBHelper& db) {
     QStringList sql;

@@ -16,4 +16,11 @@ class DBHelper;
 // otherwise nothing happens.
 void ensureSalesFigures(DBHelper& db);
 
+// Replaces the triggers that add a written sales line to the figures by ones
+// that do nothing while the line's invoice is not yet written, and otherwise
+// add the line to its key's row directly, without the grouping that made
+// SQLite build temporary tables for every line saved. A save writes its lines
+// before its invoice, so the invoice's trigger sums them once.
+void addLinesDirectly(DBHelper& db);
+
 } // namespace orvanta

@@ -66,4 +66,12 @@ void addScreenIndexes(DBHelper& db) {
                             QLatin1String(list.id), QLatin1String(list.date)));
 }
 
+void addPartyPickerIndexes(DBHelper& db) {
+    // Each holds what a picker reads and tests, so a page never visits the table.
+    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_customer_picker ON "
+                              "customer(customerName COLLATE NOCASE, customerId)"));
+    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_supplier_picker ON "
+                              "supplier(supplierName COLLATE NOCASE, supplierId, activeOrNot)"));
+}
+
 } // namespace orvanta

@@ -15,6 +15,10 @@ void addProductSearch(DBHelper& db);
 // the invoice lists walk. Throws DbError.
 void addScreenIndexes(DBHelper& db);
 
+// The name-order indexes the entry screens' customer and supplier pickers walk
+// (`PartySearch`). Throws DbError.
+void addPartyPickerIndexes(DBHelper& db);
+
 // The invoice list's group of an invoice status in SQL; `prefix` is the table's
 // alias with its dot. The list index holds the same expression (no prefix), so
 // the list's queries must use this one.

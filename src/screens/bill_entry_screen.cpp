@@ -1,7 +1,6 @@
 #include "screens/bill_entry_screen.h"
 
 #include "billing/payment_method.h"
-#include "db/master_data_operations.h"
 
 #include "billing/money.h"
 #include "billing/product_catalogue.h"
@@ -11,12 +10,13 @@
 #include "widgets/bill_totals_panel.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/message_bar.h"
+#include "widgets/party_picker_field.h"
 #include "widgets/payment_dialog.h"
 #include "widgets/product_scan_field.h"
 #include "widgets/quantity_dialog.h"
+#include "widgets/styles.h"
 #include "widgets/unsaved_typing.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -96,9 +96,7 @@ QWidget* BillEntryScreen::buildHead() {
             render();
         },
         head, QStringLiteral("yyyy-MM-dd"));
-    m_party = new StandardDropdown(m_texts.partyLabel, head);
-    m_party->setObjectName(QStringLiteral("partyField"));
-    m_party->setAddManageAction([this] { navigateToPartyPage(); });
+    QWidget* party = buildParty(head); // before the comments: Tab follows creation
     m_comments = new StandardTextField(QStringLiteral("Comments"), head);
     m_comments->setObjectName(QStringLiteral("commentsField"));
 
@@ -131,7 +129,7 @@ QWidget* BillEntryScreen::buildHead() {
     grid->setVerticalSpacing(8);
     grid->addLayout(invoiceBox, 0, 0);
     grid->addWidget(m_date, 0, 1);
-    grid->addWidget(m_party, 0, 2);
+    grid->addWidget(party, 0, 2);
     QWidget* extra = headExtra(head);
     grid->addWidget(m_comments, 1, 0, 1, extra ? 2 : 3);
     if (extra)
@@ -141,11 +139,58 @@ QWidget* BillEntryScreen::buildHead() {
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(2, 3);
 
-    connect(m_party, &StandardDropdown::valueChosen, this, &BillEntryScreen::chooseParty);
-    connect(m_party, &StandardDropdown::tapped, this, &BillEntryScreen::refreshParties);
     connect(m_comments, &StandardTextField::textChanged, this,
             [this](const QString& text) { m_controller.setComments(text); });
     return head;
+}
+
+QWidget* BillEntryScreen::buildParty(QWidget* head) {
+    auto* box = new QWidget(head);
+    auto* caption = new QLabel(m_texts.partyLabel, box);
+    caption->setStyleSheet(Styles::fieldCaption());
+    const bool customers = partySearch().side() == PartySearch::Side::Customers;
+    m_party = new PartyPickerField(
+        this, m_texts.partyLabel,
+        customers ? QStringLiteral("customers") : QStringLiteral("suppliers"), box);
+    m_party->setObjectName(QStringLiteral("partyField"));
+    m_party->setPlaceholderText(QStringLiteral("Select ") + m_texts.partyLabel);
+    m_party->setMinimumHeight(40);
+    m_party->setFind([this](const QString& text, int limit, int offset) {
+        Result<QList<Party>> found = capture(
+            QStringLiteral("The %1 list could not be read").arg(m_texts.partyLabel.toLower()),
+            [&] { return partySearch().find(text, limit, offset); });
+        if (!found) {
+            m_messages->showFailure(found.error());
+            return QList<Party>();
+        }
+        return *found;
+    });
+    m_addParty = new QToolButton(box);
+    m_addParty->setText(QStringLiteral("+"));
+    m_addParty->setToolTip(QStringLiteral("Add / Manage"));
+    m_addParty->setAccessibleName(QStringLiteral("Add / Manage"));
+    m_addParty->setFixedSize(34, 34);
+    m_addParty->setFocusPolicy(Qt::NoFocus);
+
+    auto* row = new QHBoxLayout();
+    row->setSpacing(4);
+    row->addWidget(m_party, 1);
+    row->addWidget(m_addParty);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    layout->addWidget(caption);
+    layout->addLayout(row);
+    connect(m_party, &PartyPickerField::partyChosen, this, &BillEntryScreen::chooseParty);
+    connect(m_addParty, &QToolButton::clicked, this, [this] { navigateToPartyPage(); });
+    return box;
+}
+
+PartySearch BillEntryScreen::partySearch() const {
+    const InvoiceKind kind = m_controller.kind();
+    return PartySearch(m_db, kind == InvoiceKind::Sales || kind == InvoiceKind::SalesReturn
+                                 ? PartySearch::Side::Customers
+                                 : PartySearch::Side::ActiveSuppliers);
 }
 
 QWidget* BillEntryScreen::buildItems() {
@@ -225,29 +270,48 @@ QWidget* BillEntryScreen::buildItems() {
 // ---- party ----
 
 void BillEntryScreen::refreshParties() {
-    // The list keeps what it offered when the parties cannot be read.
-    const QString doing =
-        QStringLiteral("The %1 list could not be read").arg(m_texts.partyLabel.toLower());
-    runShowingFailure(m_messages, doing, [this] {
-        m_party->setItems(readParties());
-        m_party->setSelectedValue(m_controller.partyId());
-    });
-}
-
-void BillEntryScreen::chooseParty(const QVariant& partyId) {
-    if (!m_controller.choosePartyId(partyId)) {
-        m_party->setSelectedValue(m_controller.partyId());
+    // The field keeps the name it showed when the party cannot be read.
+    if (!m_controller.hasParty())
+        return;
+    const Result<std::optional<Party>> now =
+        capture(QStringLiteral("The %1 list could not be read").arg(m_texts.partyLabel.toLower()),
+                [this] { return partySearch().byId(m_controller.partyId()); });
+    if (!now) {
+        m_messages->showFailure(now.error());
         return;
     }
-    m_party->setSelectedValue(partyId);
+    if (*now) {
+        m_chosenParty = **now;
+        m_party->setParty(m_chosenParty);
+    }
+}
+
+void BillEntryScreen::chooseParty(const Party& party) {
+    if (!m_controller.choosePartyId(party.id)) {
+        m_party->setParty(m_chosenParty);
+        return;
+    }
+    m_chosenParty = party.id.isNull() ? Party() : party;
+    m_party->setParty(m_chosenParty);
     partyChanged();
     render();
     if (m_controller.hasParty())
         focusScanSoon();
 }
 
+Party BillEntryScreen::walkInCustomerOrFirst() {
+    const Result<std::optional<Party>> found =
+        capture(QStringLiteral("The customer list could not be read"),
+                [this] { return PartySearch::walkInCustomerOrFirst(m_db); });
+    if (!found) {
+        m_messages->showFailure(found.error());
+        return {};
+    }
+    return found->value_or(Party());
+}
+
 QString BillEntryScreen::partyName() const {
-    return m_controller.hasParty() ? m_party->comboBox()->currentText() : QString();
+    return m_controller.hasParty() ? m_chosenParty.name : QString();
 }
 
 // ---- lines ----
@@ -367,33 +431,6 @@ void BillEntryScreen::newBill() {
     focusScanSoon();
 }
 
-QList<StandardDropdown::Item> BillEntryScreen::activeSupplierItems(DBHelper& db) {
-    QList<StandardDropdown::Item> items = {{QStringLiteral("Select Supplier"), QVariant()}};
-    for (const DbRow& row : SupplierOperations(db).getAllSuppliers()) {
-        const QVariant active = row.value(QStringLiteral("activeOrNot"));
-        if (active.isNull() || active.toString() == QLatin1String("Active"))
-            items.append({row.value(QStringLiteral("supplierName")).toString(),
-                          row.value(QStringLiteral("supplierId"))});
-    }
-    return items;
-}
-
-QList<StandardDropdown::Item> BillEntryScreen::customerItems(const DbRows& customers) {
-    QList<StandardDropdown::Item> items;
-    for (const DbRow& row : customers)
-        items.append({row.value(QStringLiteral("customerName")).toString(),
-                      row.value(QStringLiteral("customerId"))});
-    return items;
-}
-
-QVariant BillEntryScreen::walkInCustomerOrFirst(const DbRows& customers) {
-    for (const DbRow& row : customers)
-        if (row.value(QStringLiteral("customerName")).toString() ==
-            CustomerOperations::kCashCustomerName)
-            return row.value(QStringLiteral("customerId"));
-    return customers.isEmpty() ? QVariant() : customers.first().value(QStringLiteral("customerId"));
-}
-
 void BillEntryScreen::openPartyPage(
     const QString& title, const std::function<QWidget*(std::function<void()> close)>& makePage) {
     QDialog* dialog = openScreenDialog(
@@ -480,15 +517,12 @@ void BillEntryScreen::render() {
     m_placeholder->setText(
         (hasParty ? QStringLiteral("Select product...") : m_texts.selectPartyFirst) +
         QStringLiteral("      -"));
-    m_party->setEnabled(m_controller.partySelectable());
-    QComboBox* parties = m_party->comboBox();
-    if (m_party->selectedValue() != m_controller.partyId())
-        m_party->setSelectedValue(m_controller.partyId());
-    // Without a party, a leading "no party" entry ("Select Supplier") shows.
-    if (!m_controller.hasParty() && parties->currentIndex() != 0 && parties->count() > 0 &&
-        parties->itemData(0).isNull()) {
-        const QSignalBlocker blocker(parties);
-        parties->setCurrentIndex(0);
+    m_party->setSelectable(m_controller.partySelectable());
+    // A paid purchase starts the next one without a supplier.
+    if (m_chosenParty.id != m_controller.partyId()) {
+        m_chosenParty = Party();
+        m_party->setParty(m_chosenParty);
+        refreshParties();
     }
     m_iconButtons[1]->setEnabled(saved);
     m_iconButtons[2]->setEnabled(saved);

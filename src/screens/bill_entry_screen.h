@@ -1,6 +1,7 @@
 #pragma once
 
 #include "billing/bill_controller.h"
+#include "billing/party_search.h"
 #include "widgets/commonwidgets.h"
 
 #include <QWidget>
@@ -18,6 +19,7 @@ class BillLineTable;
 class BillTotalsPanel;
 class DBHelper;
 class MessageBar;
+class PartyPickerField;
 struct Failure;
 class ProductCatalogue;
 class ProductScanField;
@@ -35,7 +37,8 @@ public:
     ProductScanField* scanField() const { return m_scan; }
     BillLineTable* lineTable() const { return m_table; }
     BillTotalsPanel* totalsPanel() const { return m_panel; }
-    StandardDropdown* partyField() const { return m_party; }
+    PartyPickerField* partyField() const { return m_party; }
+    QToolButton* addPartyButton() const { return m_addParty; }
     // Closes the window at once; Escape and the Close icon ask first while
     // the bill holds unsaved work.
     void close();
@@ -59,15 +62,9 @@ protected:
     // the hooks below.
     void build();
 
-    // The parties of the drop-down, read afresh.
-    virtual QList<StandardDropdown::Item> readParties() = 0;
-    // "Select Supplier" followed by the suppliers still active: purchases and
-    // purchase returns offer the same choice.
-    static QList<StandardDropdown::Item> activeSupplierItems(DBHelper& db);
-    // Every customer, as sales and sales returns offer them.
-    static QList<StandardDropdown::Item> customerItems(const DbRows& customers);
-    // The walk-in customer (the stored "Cash" row), else the first one, else none.
-    static QVariant walkInCustomerOrFirst(const DbRows& customers);
+    // The walk-in customer (the stored "Cash" row), else the first one, else
+    // none (a failure to read is shown).
+    Party walkInCustomerOrFirst();
     virtual const ProductCatalogue* catalogue() const = 0;
     // The product list: the kind's columns and what a chosen row does first.
     virtual void showProductList() = 0;
@@ -95,12 +92,13 @@ protected:
 
     DBHelper& db() { return m_db; }
     BillController& bill() { return m_controller; }
+    // Shows the chosen party as it is stored now (renamed on its own screen).
     void refreshParties();
     // The party's master screen in a dialog (the "+" beside the drop-down); the
     // parties are read again when it closes. `makePage` gets the close action.
     void openPartyPage(const QString& title,
                        const std::function<QWidget*(std::function<void()> close)>& makePage);
-    void chooseParty(const QVariant& partyId);
+    void chooseParty(const Party& party);
     void addProduct(const DbRow& row);
     void editQuantity(int row);
     void save();
@@ -118,6 +116,8 @@ protected:
 
 private:
     QWidget* buildHead();
+    QWidget* buildParty(QWidget* head);
+    PartySearch partySearch() const;
     QWidget* buildItems();
     void scan(const QString& code);
     void increase(int row);
@@ -133,7 +133,9 @@ private:
 
     QLineEdit* m_invoiceNumber = nullptr;
     DatePickerField* m_date = nullptr;
-    StandardDropdown* m_party = nullptr;
+    PartyPickerField* m_party = nullptr;
+    QToolButton* m_addParty = nullptr;
+    Party m_chosenParty; // what the field shows when no other is being picked
     StandardTextField* m_comments = nullptr;
     QLabel* m_billAmount = nullptr;
     BillLineTable* m_table = nullptr;

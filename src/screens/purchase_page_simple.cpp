@@ -20,12 +20,7 @@ PurchasePageSimple::PurchasePageSimple(DBHelper& db, const QString& userName, qi
                       {}, parent) {
     setObjectName(QStringLiteral("purchasePage"));
     build();
-    refreshParties();
     render();
-}
-
-QList<StandardDropdown::Item> PurchasePageSimple::readParties() {
-    return activeSupplierItems(db());
 }
 
 void PurchasePageSimple::partyChanged() {

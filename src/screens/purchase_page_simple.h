@@ -19,7 +19,6 @@ public:
     const ProductRows& supplierProducts() const { return m_supplierProducts; }
 
 protected:
-    QList<StandardDropdown::Item> readParties() override;
     const ProductCatalogue* catalogue() const override { return &m_supplierProducts; }
     void showProductList() override;
     void navigateToPartyPage() override;

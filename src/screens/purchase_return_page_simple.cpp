@@ -1,7 +1,6 @@
 #include "screens/purchase_return_page_simple.h"
 
 #include "db/db_helper.h"
-#include "db/master_data_operations.h"
 
 namespace orvanta {
 
@@ -15,17 +14,12 @@ PurchaseReturnPageSimple::PurchaseReturnPageSimple(DBHelper& db, const QString& 
                         QStringLiteral("Purchase Invoice"), parent) {
     setObjectName(QStringLiteral("purchaseReturnPage"));
     build();
-    refreshParties();
     render();
-}
-
-QList<StandardDropdown::Item> PurchaseReturnPageSimple::readParties() {
-    return activeSupplierItems(db());
 }
 
 void PurchaseReturnPageSimple::billCleared(const QList<QVariant>& returned) {
     Q_UNUSED(returned);
-    chooseParty(QVariant());
+    chooseParty(Party());
 }
 
 } // namespace orvanta

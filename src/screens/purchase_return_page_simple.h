@@ -14,7 +14,6 @@ public:
                              std::function<void()> close = {}, QWidget* parent = nullptr);
 
 protected:
-    QList<StandardDropdown::Item> readParties() override;
     void billCleared(const QList<QVariant>& returned) override;
 };
 

@@ -76,14 +76,8 @@ void SalesPageSimple::loadInitialData() {
 }
 
 void SalesPageSimple::selectDefaultCustomer() {
-    refreshParties();
-    chooseParty(walkInCustomerOrFirst(m_customers));
+    chooseParty(walkInCustomerOrFirst());
     render();
-}
-
-QList<StandardDropdown::Item> SalesPageSimple::readParties() {
-    m_customers = CustomerOperations(db()).getAllCustomer();
-    return customerItems(m_customers);
 }
 
 std::optional<double> SalesPageSimple::availableStock(const QVariant& productId) {

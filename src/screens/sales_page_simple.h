@@ -27,7 +27,6 @@ public:
     QPushButton* printReceiptButton() const { return m_printReceipt; }
 
 protected:
-    QList<StandardDropdown::Item> readParties() override;
     const ProductCatalogue* catalogue() const override { return &m_saleable; }
     void showProductList() override;
     void navigateToPartyPage() override;
@@ -40,7 +39,6 @@ private:
     std::optional<double> availableStock(const QVariant& productId);
     void printLastReceipt();
 
-    DbRows m_customers;
     SaleableProducts m_saleable{db()};
     QString m_userName;
     ReceiptActions* m_receipts;

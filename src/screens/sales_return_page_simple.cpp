@@ -2,7 +2,6 @@
 
 #include "db/db_error.h"
 #include "db/db_helper.h"
-#include "db/master_data_operations.h"
 #include "documents/receipt_output.h"
 #include "widgets/bill_totals_panel.h"
 #include "widgets/receipt_actions.h"
@@ -55,14 +54,8 @@ void SalesReturnPageSimple::printReceipt() {
 }
 
 void SalesReturnPageSimple::selectDefaultCustomer() {
-    refreshParties();
-    chooseParty(walkInCustomerOrFirst(m_customers));
+    chooseParty(walkInCustomerOrFirst());
     render();
-}
-
-QList<StandardDropdown::Item> SalesReturnPageSimple::readParties() {
-    m_customers = CustomerOperations(db()).getAllCustomer();
-    return customerItems(m_customers);
 }
 
 void SalesReturnPageSimple::billCleared(const QList<QVariant>& returned) {

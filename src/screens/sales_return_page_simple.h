@@ -19,7 +19,6 @@ public:
                           std::function<void()> close = {}, QWidget* parent = nullptr);
 
 protected:
-    QList<StandardDropdown::Item> readParties() override;
     void billCleared(const QList<QVariant>& returned) override;
     void rendered() override;
 
@@ -27,7 +26,6 @@ private:
     void selectDefaultCustomer();
     void printReceipt();
 
-    DbRows m_customers;
     QString m_userName;
     ReceiptActions* m_receipts = nullptr;
     QPushButton* m_printReceipt = nullptr;

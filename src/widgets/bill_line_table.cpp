@@ -23,12 +23,17 @@ BillLineModel::BillLineModel(const BillModel& bill, QObject* parent)
 
 void BillLineModel::refresh() {
     const int rows = int(m_bill.lines().size());
-    if (rows != m_rows) {
+    if (m_rows > 0 && rows >= m_rows)
+        emit dataChanged(index(0, 0), index(m_rows - 1, ColumnCount - 1));
+    if (rows > m_rows) {
+        // A scan appends: the view lays out the new row only, not the whole bill.
+        beginInsertRows({}, m_rows, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    } else if (rows < m_rows) {
         beginResetModel();
         m_rows = rows;
         endResetModel();
-    } else if (rows > 0) {
-        emit dataChanged(index(0, 0), index(rows - 1, ColumnCount - 1));
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -97,7 +98,6 @@ TEST_F(AccessibleNamesTest, DropDownsAreNamedByTheirLabelsNotTheirValues) {
     const Case cases[] = {
         {"supplier", "paymentTermsField", "Payment Terms"},
         {"supplier", "paymentModeField", "Payment Mode"},
-        {"sales", "partyField", "Customer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dropdown);
@@ -113,6 +113,15 @@ TEST_F(AccessibleNamesTest, DropDownsAreNamedByTheirLabelsNotTheirValues) {
             QAccessible::queryAccessibleInterface(dropdown->comboBox())->text(QAccessible::Value),
             dropdown->comboBox()->currentText());
     }
+    // The counter picks its customer in a search field, named by its label too.
+    ScreenContext context{m_db, SignedInUser{1, "Admin", "admin"}, [] {}, [] {}};
+    std::unique_ptr<QWidget> counter(createScreen("sales", context));
+    counter->show();
+    QApplication::processEvents();
+    auto* party = counter->findChild<QLineEdit*>("partyField");
+    ASSERT_TRUE(party);
+    EXPECT_EQ(accessibleName(party), "Customer");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(party)->text(QAccessible::Value), "Cash");
 }
 
 TEST_F(AccessibleNamesTest, FiguresAreNamedWithTheirCaptionAndValue) {

@@ -9,6 +9,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/invoice_picker_field.h"
 #include "widgets/page_window_frame.h"
+#include "widgets/party_picker_field.h"
 #include "widgets/payment_dialog.h"
 #include "widgets/product_scan_field.h"
 #include "widgets/quantity_dialog.h"
@@ -130,8 +131,8 @@ protected:
 };
 
 TEST_F(PageWindowKeyboardTest, EscapeOnAnOpenDropDownClosesOnlyTheDropDown) {
-    const char* const keys[] = {"users",   "products",    "brand",       "supplier",
-                                "sales",   "purchase",    "salesReturn", "purchaseReturn",
+    // The bill screens pick their party in a field of their own (below).
+    const char* const keys[] = {"users",   "products",    "brand",  "supplier",
                                 "Payable", "Receivables", "REPORTS"};
     for (const char* key : keys) {
         SCOPED_TRACE(key);
@@ -173,6 +174,18 @@ TEST_F(PageWindowKeyboardTest, EscapeOnACompleterOrTheCalendarClosesOnlyThat) {
     EXPECT_FALSE(invoice->invoiceList()->isVisible());
     EXPECT_EQ(invoice->text(), "SINV") << "what was typed stays";
 
+    // The customer field's list: entering it lists the customers; Escape closes
+    // only the list, and leaving shows the chosen customer again.
+    PartyPickerField* party = page->partyField();
+    party->setFocus();
+    ASSERT_TRUE(party->partyList()->isVisible());
+    QTest::keyClicks(party, "zz");
+    QTest::keyClick(party, Qt::Key_Escape);
+    ASSERT_TRUE(m_home->frameFor("salesReturn"));
+    EXPECT_FALSE(party->partyList()->isVisible());
+    invoice->setFocus();
+    EXPECT_EQ(party->text(), "Cash");
+
     // The date field opens its calendar from the keyboard; Escape closes the calendar.
     auto* date = m_home->frameFor("salesReturn")->findChild<DatePickerField*>();
     ASSERT_TRUE(date);
@@ -197,7 +210,7 @@ TEST_F(PageWindowKeyboardTest, TabGoesRoundTheBillWindowInReadingOrderAndNeverLe
     ASSERT_TRUE(frame);
     auto* page = screenIn<BillEntryScreen>("sales");
     QWidget* const date = frame->findChild<DatePickerField*>()->findChild<QLineEdit*>();
-    QWidget* const party = page->partyField()->comboBox();
+    QWidget* const party = page->partyField();
     QWidget* const comments = frame->findChild<QWidget*>("commentsField")->findChild<QLineEdit*>();
     QWidget* const scan = page->scanField();
 

@@ -11,6 +11,7 @@
 #include "support/test_database.h"
 #include "widgets/commonwidgets.h"
 #include "widgets/message_bar.h"
+#include "widgets/party_picker_field.h"
 #include "widgets/row_table.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -114,10 +116,18 @@ std::vector<ReadCase> cases() {
              QApplication::processEvents();
          },
          "The product list could not be read"},
-        {"CounterCustomersDropDown",
+        {"CounterCustomersSearched",
          [](DBHelper& db) { db.execute("INSERT INTO customer (customerName) VALUES ('Cash')"); },
          [](DBHelper& db) { return new SalesPageSimple(db, "Meera", 1); }, false, nothingMore,
-         [](QWidget* s) { openDropdown(s, "partyField"); }, "The customer list could not be read"},
+         [](QWidget* s) {
+             QApplication::setActiveWindow(s);
+             auto* party = s->findChild<PartyPickerField*>("partyField");
+             party->setFocus();
+             QTest::keyClicks(party, "An");
+             auto* delay = party->findChild<QTimer*>("partySearchDebounce");
+             QTRY_VERIFY_WITH_TIMEOUT(!delay->isActive(), 2000);
+         },
+         "The customer list could not be read"},
         {"ReportNextPage",
          [](DBHelper& db) {
              db.execute("CREATE TABLE numbers (n INTEGER)");

@@ -2,16 +2,17 @@
 #include "documents/pdf_text.h"
 #include "platform/save_file_dialog.h"
 #include "screens/purchase_page_simple.h"
+#include "support/picker_driver.h"
 #include "support/test_database.h"
 #include "widgets/bill_line_table.h"
 #include "widgets/bill_totals_panel.h"
+#include "widgets/party_picker_field.h"
 #include "widgets/payment_dialog.h"
 #include "widgets/product_list_dialog.h"
 #include "widgets/product_scan_field.h"
 #include "widgets/row_table.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,9 @@
 #include <gtest/gtest.h>
 
 using namespace orvanta;
+using orvanta::test::clickEntry;
+using orvanta::test::listed;
+using orvanta::test::typeSearch;
 
 namespace {
 
@@ -56,12 +60,12 @@ protected:
         DatabaseTest::TearDown();
     }
     const BillModel& bill() const { return m_page->controller().bill(); }
-    QComboBox* suppliers() const { return m_page->partyField()->comboBox(); }
+    PartyPickerField* suppliers() const { return m_page->partyField(); }
+    // Picked as a user does: into the field, part of the name typed, the entry clicked.
     void chooseSupplier(const QString& name) {
-        const int index = suppliers()->findText(name);
-        ASSERT_GE(index, 0) << name.toStdString();
-        suppliers()->setCurrentIndex(index);
-        suppliers()->activated(index);
+        suppliers()->setFocus();
+        typeSearch(suppliers(), name.left(4));
+        clickEntry(suppliers(), name);
     }
     void scan(const QString& code) {
         m_page->scanField()->setFocus();
@@ -80,10 +84,11 @@ protected:
 
 TEST_F(PurchasePageTest, OnlyActiveSuppliersAndOnlyTheChosenSuppliersProducts) {
     ASSERT_TRUE(m_page);
-    QStringList offered;
-    for (int i = 0; i < suppliers()->count(); ++i)
-        offered.append(suppliers()->itemText(i));
-    EXPECT_EQ(offered, QStringList({"Select Supplier", "Kerala Traders", "Nilgiri Estates"}));
+    EXPECT_TRUE(suppliers()->text().isEmpty());
+    EXPECT_EQ(suppliers()->placeholderText(), "Select Supplier");
+    suppliers()->setFocus();
+    EXPECT_EQ(listed(suppliers()), QStringList({"Kerala Traders", "Nilgiri Estates"}))
+        << "entering the field lists the active suppliers";
     EXPECT_FALSE(m_page->scanField()->isEnabled());
     EXPECT_EQ(m_page->scanField()->placeholderText(), "Select supplier first");
     EXPECT_TRUE(m_page->controller().invoiceNumber().isEmpty());
@@ -182,7 +187,7 @@ TEST_F(PurchasePageTest, TaxOnTopSavesRaisedStockOnTheOwnLinkAndPaysTheTotal) {
               "paid");
     // Back to fresh: no supplier, nothing to scan.
     EXPECT_TRUE(bill().isEmpty());
-    EXPECT_EQ(suppliers()->currentText(), "Select Supplier");
+    EXPECT_TRUE(suppliers()->text().isEmpty());
     EXPECT_FALSE(m_page->scanField()->isEnabled());
 
     // A second purchase of the product adds to the same record.

@@ -4,15 +4,16 @@
 #include "screens/sales_return_page_simple.h"
 #include "support/esc_pos_decoder.h"
 #include "support/fake_receipt_printer.h"
+#include "support/picker_driver.h"
 #include "support/test_database.h"
 #include "widgets/bill_line_table.h"
 #include "widgets/bill_totals_panel.h"
 #include "widgets/invoice_picker_field.h"
+#include "widgets/party_picker_field.h"
 #include "widgets/product_scan_field.h"
 #include "widgets/quantity_dialog.h"
 
 #include <QAccessible>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +24,9 @@
 #include <gtest/gtest.h>
 
 using namespace orvanta;
+using orvanta::test::clickEntry;
+using orvanta::test::listed;
+using orvanta::test::typeSearch;
 
 namespace {
 
@@ -59,30 +63,6 @@ protected:
         ASSERT_TRUE(button->isEnabled()) << button->text().toStdString();
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    // What the invoice field's list shows, as a screen reader reads it.
-    static QStringList listed(InvoicePickerField* field) {
-        QStringList names;
-        QListWidget* list = field->invoiceList();
-        if (!list->isVisible())
-            return names;
-        for (int i = 0; i < list->count(); ++i)
-            names.append(list->item(i)->data(Qt::AccessibleTextRole).toString());
-        return names;
-    }
-    static void typeSearch(InvoicePickerField* field, const QString& text) {
-        field->selectAll();
-        QTest::keyClicks(field, text);
-        auto* debounce = field->findChild<QTimer*>("invoiceSearchDebounce");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !debounce->isActive(); }, 1000))
-            << "no search for " << text.toStdString();
-    }
-    static void clickEntry(InvoicePickerField* field, const QString& text) {
-        QListWidget* list = field->invoiceList();
-        const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchStartsWith);
-        ASSERT_EQ(items.size(), 1) << text.toStdString();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(items[0]).center());
-    }
     double stockOf(const QString& link) {
         return m_db
             .queryFirst("SELECT currentStock FROM inventory WHERE productSupplierId = ?", {link})
@@ -107,7 +87,7 @@ TEST_F(ReturnPagesTest, SellThreeReturnTwoThenTwoMoreIsRefused) {
     SalesReturnPageSimple page(m_db, "Meera", 1);
     page.resize(1400, 800);
     page.show();
-    EXPECT_EQ(page.partyField()->comboBox()->currentText(), "cash");
+    EXPECT_EQ(page.partyField()->text(), "cash");
     EXPECT_EQ(page.findChild<QLineEdit*>("invoiceNumberField")->text(), "SRINV-2025-0001");
     typeInvoice(page, "SINV-2025-0001");
     ASSERT_EQ(page.controller().originInvoiceId(), "SINV-2025-0001");
@@ -116,7 +96,7 @@ TEST_F(ReturnPagesTest, SellThreeReturnTwoThenTwoMoreIsRefused) {
     scan(page, "8901");
     scan(page, "8901");
     EXPECT_FALSE(page.invoiceField()->isEnabled()) << "the invoice is fixed while lines exist";
-    EXPECT_FALSE(page.partyField()->comboBox()->isEnabled());
+    EXPECT_FALSE(page.partyField()->isEnabled());
     click(page.totalsPanel()->saveButton());
     EXPECT_EQ(page.lastMessage(), "SalesReturn saved successfully (SRINV-2025-0001)");
     EXPECT_EQ(stockOf("1-1"), 9);
@@ -257,15 +237,15 @@ TEST_F(ReturnPagesTest, PurchaseReturnAgainstTheSuppliersInvoice) {
     PurchaseReturnPageSimple page(m_db, "Meera", 1);
     page.show();
     EXPECT_FALSE(page.scanField()->isEnabled());
-    QComboBox* suppliers = page.partyField()->comboBox();
-    suppliers->setCurrentIndex(1);
-    emit suppliers->activated(1); // as a pick from the list does
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    page.partyField()->setFocus();
+    typeSearch(page.partyField(), "nilg");
+    clickEntry(page.partyField(), "Nilgiri Traders");
     ASSERT_EQ(page.controller().partyId().toInt(), 1);
     EXPECT_FALSE(page.scanField()->isEnabled());
     EXPECT_EQ(page.scanField()->placeholderText(), "Select purchase invoice first");
 
-    page.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
     page.invoiceField()->setFocus();
     EXPECT_EQ(listed(page.invoiceField()), QStringList{"PINV-2025-0004, no date, ₹300.00"});
     EXPECT_EQ(QAccessible::queryAccessibleInterface(page.invoiceField()->invoiceList())

@@ -1,7 +1,9 @@
 #include "screens/sales_page_simple.h"
+#include "support/picker_driver.h"
 #include "support/test_database.h"
 #include "widgets/bill_line_table.h"
 #include "widgets/bill_totals_panel.h"
+#include "widgets/party_picker_field.h"
 #include "widgets/payment_dialog.h"
 #include "widgets/product_list_dialog.h"
 #include "widgets/product_scan_field.h"
@@ -10,7 +12,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +23,9 @@
 #include <gtest/gtest.h>
 
 using namespace orvanta;
+using orvanta::test::clickEntry;
+using orvanta::test::listed;
+using orvanta::test::typeSearch;
 
 namespace {
 
@@ -90,6 +94,68 @@ TEST_F(SalesPageTest, OpensWithTheWalkInCustomerEvenWhenOthersComeFirst) {
     EXPECT_EQ(counter.controller().partyId().toLongLong(), 2);
 }
 
+// The customer is searched in the database as it is typed, a page at a time;
+// the arrows and Enter, Enter on the only match, or a click take one.
+TEST_F(SalesPageTest, CustomersAreSearchedAsTypedAPageAtATime) {
+    m_db.execute("BEGIN");
+    for (int i = 1; i <= 120; ++i)
+        m_db.execute("INSERT INTO customer (customerName) VALUES (?)",
+                     {QStringLiteral("Customer %1").arg(i, 3, 10, QLatin1Char('0'))});
+    m_db.execute("INSERT INTO customer (customerName) VALUES ('Anand Stores'), ('Ananya')");
+    m_db.execute("COMMIT");
+    SalesPageSimple counter(m_db, "Meera", 1);
+    counter.resize(1400, 800);
+    counter.show();
+    QApplication::setActiveWindow(&counter);
+    PartyPickerField* party = counter.partyField();
+    EXPECT_EQ(party->text(), "Cash");
+    // Where the counter puts the focus once it is shown, a moment later.
+    QTRY_COMPARE(QApplication::focusWidget(), counter.scanField());
+
+    QTest::mouseClick(party, Qt::LeftButton);
+    QStringList shown = listed(party);
+    ASSERT_EQ(shown.size(), 51);
+    EXPECT_EQ(shown.mid(0, 4), QStringList({"Anand Stores", "Ananya", "Cash", "Customer 001"}));
+    EXPECT_EQ(shown.last(), "Show more customers");
+    EXPECT_EQ(party->selectedText(), "Cash") << "typing replaces the chosen name";
+    clickEntry(party, "Show more customers");
+    shown = listed(party);
+    EXPECT_EQ(shown.size(), 101);
+    EXPECT_EQ(shown[99], "Customer 097");
+
+    typeSearch(party, "ZZ");
+    EXPECT_EQ(listed(party), QStringList({"No customers found"}));
+    typeSearch(party, "ANAN");
+    EXPECT_EQ(listed(party), QStringList({"Anand Stores", "Ananya"}));
+    QTest::keyClick(party, Qt::Key_Return);
+    EXPECT_EQ(counter.controller().partyId().toString(), "1") << "Enter alone: two match";
+    QTest::keyClick(party, Qt::Key_Down);
+    QTest::keyClick(party, Qt::Key_Down);
+    QTest::keyClick(party, Qt::Key_Return);
+    EXPECT_EQ(party->text(), "Ananya");
+    const QVariant ananya = m_db.queryFirst("SELECT customerId FROM customer WHERE customerName = "
+                                            "'Ananya'")
+                                ->value("customerId");
+    EXPECT_EQ(counter.controller().partyId(), ananya);
+
+    QTRY_COMPARE(QApplication::focusWidget(), counter.scanField()); // ready to scan
+
+    // Typed and left: the chosen customer shows again.
+    party->setFocus();
+    typeSearch(party, "Customer 11");
+    EXPECT_EQ(listed(party).size(), 10);
+    counter.scanField()->setFocus();
+    EXPECT_EQ(party->text(), "Ananya");
+    EXPECT_FALSE(party->partyList()->isVisible());
+
+    party->setFocus();
+    party->selectAll();
+    QTest::keyClicks(party, "customer 042");
+    QTest::keyClick(party, Qt::Key_Return);
+    EXPECT_EQ(party->text(), "Customer 042") << "Enter on the only match, before the list";
+    EXPECT_EQ(counter.controller().partyId().toInt(), 43);
+}
+
 TEST_F(SalesPageTest, TwoScansMakeQuantityTwoAndTheThirdIsRefused) {
     scan("8901");
     EXPECT_TRUE(m_page->scanField()->text().isEmpty());
@@ -98,7 +164,7 @@ TEST_F(SalesPageTest, TwoScansMakeQuantityTwoAndTheThirdIsRefused) {
     ASSERT_EQ(bill().lines().size(), 1);
     EXPECT_EQ(bill().lines()[0].quantity, 2);
     EXPECT_EQ(m_page->lastMessage(), "Insufficient stock for Tea. Available: 2");
-    EXPECT_FALSE(m_page->partyField()->comboBox()->isEnabled()) << "customer locked by a line";
+    EXPECT_FALSE(m_page->partyField()->isEnabled()) << "customer locked by a line";
     scan("8902");
     EXPECT_EQ(bill().lines().size(), 1) << "a product without stock is not sold";
     EXPECT_EQ(m_page->scanField()->text(), "8902") << "an unknown code stays for correction";
@@ -111,7 +177,7 @@ TEST_F(SalesPageTest, TwoScansMakeQuantityTwoAndTheThirdIsRefused) {
     table->setCurrentIndex(table->model()->index(0, BillLineModel::QtyColumn));
     QTest::keyClick(table, Qt::Key_Minus);
     EXPECT_TRUE(bill().lines().isEmpty());
-    EXPECT_TRUE(m_page->partyField()->comboBox()->isEnabled());
+    EXPECT_TRUE(m_page->partyField()->isEnabled());
 }
 
 TEST_F(SalesPageTest, ScannerBurstsWithEnterAddOneLineEach) {

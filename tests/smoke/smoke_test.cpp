@@ -626,16 +626,17 @@ TEST_F(SmokeTest, SellsAcrossStatesWithIgstAndAtTheCounterWithCgstAndSgst) {
 
     ASSERT_NO_FATAL_FAILURE(startAndSignIn());
     QStringList written;
-    // Sells one tea to the customer chosen in the drop-down (Down steps from the
-    // walk-in customer), saves it and its PDF; answers the PDF's text.
-    const auto sellAndSavePdf = [&](int downs) -> QString {
+    // Sells one tea to the customer found by typing part of the name into the
+    // customer field (none: the walk-in customer), saves it and its PDF; answers
+    // the PDF's text.
+    const auto sellAndSavePdf = [&](const QString& customer) -> QString {
         openFromMenu("Sales");
-        if (downs > 0) {
-            clickObject("combo box", "Customer");
+        if (!customer.isEmpty()) {
+            clickObject("text", "Customer");
             QThread::msleep(300);
-            for (int i = 0; i < downs; ++i)
-                keys({"Down"});
-            keys({"Return"});
+            type(customer);
+            QThread::msleep(600); // the search runs once typing stops
+            keys({"Return"});     // the only match
             QThread::msleep(300);
         }
         clickObject("text", "Scan/Search");
@@ -665,7 +666,7 @@ TEST_F(SmokeTest, SellsAcrossStatesWithIgstAndAtTheCounterWithCgstAndSgst) {
         return run("pdftotext", {"-layout", pdf, "-"}, m_env);
     };
 
-    const QString across = sellAndSavePdf(1);
+    const QString across = sellAndSavePdf("pune");
     EXPECT_TRUE(waitForValue("SELECT placeOfSupply || ' ' || ROUND(SUM(d.igstAmount), 2) FROM "
                              "salesMasters m JOIN salesDetails d USING (salesInvoiceId)",
                              "27 18.0"));
@@ -677,7 +678,7 @@ TEST_F(SmokeTest, SellsAcrossStatesWithIgstAndAtTheCounterWithCgstAndSgst) {
     EXPECT_FALSE(across.contains("SGST")) << across.toStdString();
     EXPECT_TRUE(across.contains("Place of Supply: 27-Maharashtra")) << across.toStdString();
 
-    const QString counter = sellAndSavePdf(0);
+    const QString counter = sellAndSavePdf(QString());
     EXPECT_TRUE(
         QRegularExpression("100\\.00\\s+9%\\s+9\\.00\\s+9%\\s+9\\.00").match(counter).hasMatch())
         << counter.toStdString();
@@ -686,7 +687,7 @@ TEST_F(SmokeTest, SellsAcrossStatesWithIgstAndAtTheCounterWithCgstAndSgst) {
     EXPECT_TRUE(counter.contains("Place of Supply: 32-Kerala")) << counter.toStdString();
 }
 
-// Purchase entry end to end: choose the supplier in the real drop-down, scan a
+// Purchase entry end to end: choose the supplier in the real supplier field, scan a
 // product twice, save with F2, pay in full; the stock rises on the product's
 // own supplier link.
 TEST_F(SmokeTest, EntersAPurchaseThatRaisesTheStockOfItsOwnLink) {
@@ -711,9 +712,9 @@ TEST_F(SmokeTest, EntersAPurchaseThatRaisesTheStockOfItsOwnLink) {
     ASSERT_NO_FATAL_FAILURE(startAndSignIn());
     click(1054, 150); // the "Purchase" quick-access icon
     QThread::msleep(500);
-    click(600, 187); // the "Supplier" drop-down
+    click(600, 187); // the "Supplier" field, which lists the suppliers when entered
     QThread::msleep(300);
-    keys({"Down", "Down", "Return"}); // "Select Supplier", "Kerala Traders", "Nilgiri Estates"
+    keys({"Down", "Down", "Return"}); // "Kerala Traders", "Nilgiri Estates"
     QThread::msleep(300);
     for (int i = 0; i < 2; ++i) {
         type("8901234500055");
@@ -947,7 +948,7 @@ TEST_F(SmokeTest, EveryFieldOfTheBillScreensIsReachedWithTabInsideItsWindow) {
         QStringList names;
         for (const auto& [role, name] : stops) {
             names << name;
-            // Inside the window a drop-down may share a menu entry's name
+            // Inside the window a field may share a menu entry's name
             // ("Customer"); the menu's entries are check boxes and buttons.
             EXPECT_FALSE((role == "check box" || role == "push button") && outside.contains(name))
                 << "Tab left the window for the " << role.toStdString() << " "
@@ -962,7 +963,7 @@ TEST_F(SmokeTest, EveryFieldOfTheBillScreensIsReachedWithTabInsideItsWindow) {
     };
     struct Screen {
         const char* entry;
-        const char* chooseSupplier; // a supplier picked with Down first, or null
+        const char* chooseSupplier; // a supplier picked with Down and Enter first, or null
         QStringList reached;        // on the empty bill
         bool scanALine;             // then Save is reached with a line on the bill
     };
@@ -977,7 +978,8 @@ TEST_F(SmokeTest, EveryFieldOfTheBillScreensIsReachedWithTabInsideItsWindow) {
         ASSERT_NO_FATAL_FAILURE(openFromMenu(screen.entry));
         if (screen.chooseSupplier) {
             ASSERT_TRUE(tabTo(screen.chooseSupplier)) << passed.join(" | ").toStdString();
-            keys({"Down"});
+            keys({"Down", "Return"});
+            QThread::msleep(300);
         }
         ringReaches(screen.reached);
         if (screen.scanALine) {
