@@ -150,12 +150,12 @@ void BM_Program(benchmark::State& state, QDateTime when) {
     Clock::setFixed(when);
     g_draft.invoiceDate = DBHelper::formatDateTime(when);
     for (auto _ : state) {
-        const SaveOutcome outcome = saveInvoice(*g_db, g_draft);
-        if (!outcome.saved()) {
-            state.SkipWithError(outcome.error.toUtf8().constData());
+        const Result<QString> outcome = saveInvoice(*g_db, g_draft);
+        if (!outcome) {
+            state.SkipWithError(outcome.error().what.toUtf8().constData());
             break;
         }
-        g_saved.append(outcome.invoiceId);
+        g_saved.append(*outcome);
     }
     state.counters["lines"] = double(g_draft.lines.size());
 }
