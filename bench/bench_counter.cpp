@@ -18,7 +18,6 @@
 #include "widgets/product_scan_field.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QAction>
 #include <QApplication>
@@ -39,12 +38,6 @@ namespace {
 
 DBHelper* g_db = nullptr;
 std::vector<QString> g_codes; // barcodes of saleable products with stock
-
-void reportPeak(benchmark::State& state) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peakMB"] = double(usage.ru_maxrss) / 1024.0;
-}
 
 std::unique_ptr<SalesPageSimple> openCounter() {
     auto page = std::make_unique<SalesPageSimple>(*g_db, QStringLiteral("bench"), 1);
@@ -69,7 +62,7 @@ void BM_Counter_Open(benchmark::State& state) {
         page.reset();
         state.ResumeTiming();
     }
-    reportPeak(state);
+    reportPeakMemory(state);
 }
 
 // The first scan on a counter just opened: the barcode found, stock checked,
@@ -87,7 +80,7 @@ void BM_Counter_FirstScan(benchmark::State& state) {
         page.reset();
         state.ResumeTiming();
     }
-    reportPeak(state);
+    reportPeakMemory(state);
 }
 
 // A scan adding the 50th line to a bill, with or without painting the window
@@ -113,7 +106,7 @@ void BM_Counter_ScanInto50LineBill(benchmark::State& state, bool paint) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    reportPeak(state);
+    reportPeakMemory(state);
 }
 
 // From "Confirm Payment" on a saved three-line bill to the counter cleared and
@@ -141,7 +134,7 @@ void BM_Counter_NextCustomerAfterPaidBill(benchmark::State& state) {
         delete dialog;
         state.ResumeTiming();
     }
-    reportPeak(state);
+    reportPeakMemory(state);
 }
 
 // What the scan field asks the counter's catalogue for when typing stops (it

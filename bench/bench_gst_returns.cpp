@@ -12,8 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <string>
 
 using namespace orvanta;
@@ -21,12 +19,6 @@ using namespace orvanta;
 namespace {
 
 DBHelper* g_db = nullptr;
-
-void peakMemory(benchmark::State& state) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peakMB"] = double(usage.ru_maxrss) / 1024.0;
-}
 
 void exportPeriod(const GstPeriod& period, const QString& folder, benchmark::State& state) {
     Result<GstReturns> returns = GstReturns::prepare(*g_db, period);
@@ -46,7 +38,7 @@ void BM_YearByQuarters(benchmark::State& state) {
     for (auto _ : state)
         for (int quarter = 1; quarter <= 4; ++quarter)
             exportPeriod(GstPeriod::quarter(2025, quarter), folder.path(), state);
-    peakMemory(state);
+    reportPeakMemory(state);
 }
 
 void BM_YearByMonths(benchmark::State& state) {
@@ -54,7 +46,7 @@ void BM_YearByMonths(benchmark::State& state) {
     for (auto _ : state)
         for (int month = 1; month <= 12; ++month)
             exportPeriod(GstPeriod::month(2025, month), folder.path(), state);
-    peakMemory(state);
+    reportPeakMemory(state);
 }
 
 void BM_BusiestMonthReadOnly(benchmark::State& state) {
@@ -62,7 +54,7 @@ void BM_BusiestMonthReadOnly(benchmark::State& state) {
         Result<GstReturns> returns = GstReturns::prepare(*g_db, GstPeriod::month(2025, 12));
         benchmark::DoNotOptimize(returns.has_value());
     }
-    peakMemory(state);
+    reportPeakMemory(state);
 }
 
 } // namespace

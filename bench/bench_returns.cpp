@@ -12,7 +12,6 @@
 #include "widgets/product_scan_field.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,12 +28,6 @@ using namespace orvanta;
 namespace {
 
 DBHelper* g_db = nullptr;
-
-void reportPeak(benchmark::State& state) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peakMB"] = double(usage.ru_maxrss) / 1024.0;
-}
 
 std::unique_ptr<SalesReturnPageSimple> openScreen() {
     auto page = std::make_unique<SalesReturnPageSimple>(*g_db, QStringLiteral("bench"), 1);
@@ -67,7 +60,7 @@ void BM_Returns_Open(benchmark::State& state) {
         page.reset();
         state.ResumeTiming();
     }
-    reportPeak(state);
+    reportPeakMemory(state);
 }
 
 // What opening read before the invoice field searched: every product details
@@ -84,7 +77,7 @@ void BM_Returns_Open_Before(benchmark::State& state) {
             {1});
         benchmark::DoNotOptimize(products.size() + numbers.size());
     }
-    reportPeak(state);
+    reportPeakMemory(state);
 }
 
 // Clicking the empty invoice field: the customer's 50 newest invoices listed.
@@ -101,7 +94,7 @@ void BM_Returns_EnterInvoiceField(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    reportPeak(state);
+    reportPeakMemory(state);
 }
 
 // Typing into the field and the list narrowed (the debounce set to 0).
@@ -123,7 +116,7 @@ void BM_Returns_Search(benchmark::State& state, const QString& text) {
             state.SkipWithError("nothing listed");
     }
     state.counters["listed"] = shown;
-    reportPeak(state);
+    reportPeakMemory(state);
 }
 
 // The next page of the walk-in customer's invoices, "Show more invoices" clicked.
@@ -143,7 +136,7 @@ void BM_Returns_ShowMore(benchmark::State& state) {
         QCoreApplication::processEvents();
     }
     state.counters["listed"] = list->count();
-    reportPeak(state);
+    reportPeakMemory(state);
 }
 
 void msUnit(benchmark::internal::Benchmark* b) {

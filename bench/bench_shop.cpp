@@ -3,6 +3,10 @@
 #include "platform/console.h"
 #include "platform/folders.h"
 
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -30,6 +34,12 @@ std::optional<QString> useBenchShop() {
         Folders::setDocumentsOverride(*folder);
     }
     return folder;
+}
+
+void reportPeakMemory(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peakMB"] = double(usage.ru_maxrss) / 1024.0;
 }
 
 } // namespace orvanta

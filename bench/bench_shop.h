@@ -4,6 +4,10 @@
 
 #include <optional>
 
+namespace benchmark {
+class State;
+}
+
 namespace orvanta {
 
 // The folder of the large shop the benchmarks read (ORVANTA_BENCH_DB_DIR, by
@@ -13,5 +17,8 @@ std::optional<QString> benchShopFolder();
 // Finds the large shop as above and makes it the program's documents folder,
 // with the console lines silenced so they do not bury the figures.
 std::optional<QString> useBenchShop();
+
+// The process's peak resident memory so far, as the counter "peakMB".
+void reportPeakMemory(benchmark::State& state);
 
 } // namespace orvanta

@@ -28,14 +28,12 @@ QString registrationText(Registration registration) {
     return QStringLiteral("Regular");
 }
 
-namespace {
 QString knownState(const QVariant& stored, const QVariant& gstin) {
     const QString code = stored.toString().trimmed();
     if (!gstStateName(code).isEmpty())
         return code;
     return gstinStateCode(gstin.toString());
 }
-} // namespace
 
 ShopRegistration ShopRegistration::read(DBHelper& db) {
     ShopRegistration shop;

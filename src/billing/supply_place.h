@@ -18,6 +18,10 @@ enum class Registration { Regular, Composition, Unregistered };
 Registration registrationOf(const QString& text);
 QString registrationText(Registration registration);
 
+// A party's or the shop's state: the stored code when it names a state, else
+// its GSTIN's first two digits, else none.
+QString knownState(const QVariant& stored, const QVariant& gstin);
+
 // The shop as the company record describes it. A record from before (no
 // registration type) is Regular, as it was billed; its state is the one
 // stored, else its GSTIN's first two digits, else unknown.

@@ -1,6 +1,6 @@
 #include "gst/gst_ledger.h"
 
-#include "billing/gstin.h"
+#include "billing/supply_place.h"
 #include "db/db_helper.h"
 #include "db/master_data_operations.h"
 #include "db/statement.h"
@@ -109,11 +109,6 @@ QDate dateOf(const QVariant& stored) {
     return QDate::fromString(stored.toString().left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
-// A party's state: the one picked, else its GSTIN's.
-QString stateOf(const QString& picked, const QString& gstin) {
-    return picked.isEmpty() ? gstinStateCode(gstin) : picked;
-}
-
 QString placeOf(const QString& stored, const QString& partyState, const QString& shopState) {
     if (!stored.isEmpty())
         return stored;
@@ -211,7 +206,7 @@ bool GstLedger::read(InvoiceKind kind, const Visit& visit, const Step& step) con
             document.partyName = text(s, PartyName);
             document.partyGstin =
                 sale ? gstinOf(s, PartyGstin, PartyName) : text(s, PartyGstin).toUpper();
-            const QString partyState = stateOf(text(s, PartyState), document.partyGstin);
+            const QString partyState = knownState(text(s, PartyState), document.partyGstin);
             document.placeOfSupply =
                 sale ? placeOf(text(s, Place), partyState, m_shop.stateCode) : m_shop.stateCode;
             placeCrosses = crosses(sale ? document.placeOfSupply : partyState, m_shop.stateCode);
@@ -222,9 +217,9 @@ bool GstLedger::read(InvoiceKind kind, const Visit& visit, const Step& step) con
                 document.originValue = s.column(OriginValue).toDouble();
                 document.originGstin =
                     sale ? gstinOf(s, OriginGstin, OriginParty) : text(s, OriginGstin).toUpper();
-                const QString originPlace =
-                    placeOf(text(s, OriginPlace),
-                            stateOf(text(s, OriginState), document.originGstin), m_shop.stateCode);
+                const QString originPlace = placeOf(
+                    text(s, OriginPlace), knownState(text(s, OriginState), document.originGstin),
+                    m_shop.stateCode);
                 document.originInterState = crosses(originPlace, m_shop.stateCode);
             }
         }
