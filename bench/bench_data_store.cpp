@@ -549,7 +549,7 @@ void BM_SalesPendingInvoices(benchmark::State& state, std::optional<qint64> cust
     PartialPaymentOperations partials(db());
     qsizetype rows = 0;
     for (auto _ : state) {
-        DbRows pending = partials.getSalesPendingInvoices(customerId).value();
+        DbRows pending = partials.getSalesPendingInvoices({.partyId = customerId}).value();
         rows = pending.size();
         benchmark::DoNotOptimize(pending);
     }

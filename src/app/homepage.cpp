@@ -188,7 +188,8 @@ void HomePage::presentPage(PageContent content) {
                     relayout();
                 });
         m_frames.insert(key, frame);
-        frame->show();
+        // Shown by the layout below at its own size: shown first, the screen
+        // would be laid out twice.
     }
     relayout();
     if (PageWindowFrame* frame = m_frames.value(key))

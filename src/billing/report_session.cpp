@@ -206,11 +206,13 @@ QList<int> ReportSession::reportYears() const {
     };
     for (const auto& [table, column] : ranges) {
         try {
-            // Served by the date index of each table; only well-formed years count.
-            const auto row =
-                m_db.queryFirst(QStringLiteral("SELECT MIN(%2) AS first, MAX(%2) AS last FROM %1 "
-                                               "WHERE %2 >= '1900' AND %2 < ':'")
-                                    .arg(table, column));
+            // Only well-formed years count. Each end is its own query so that it reads
+            // one entry of the date index: together they walk all of it.
+            const auto row = m_db.queryFirst(
+                QStringLiteral("SELECT (SELECT MIN(%2) FROM %1 WHERE %2 >= '1900' AND %2 < ':') "
+                               "AS first, (SELECT MAX(%2) FROM %1 WHERE %2 >= '1900' AND %2 < "
+                               "':') AS last")
+                    .arg(table, column));
             if (!row)
                 continue;
             for (const QString& end : {QStringLiteral("first"), QStringLiteral("last")}) {

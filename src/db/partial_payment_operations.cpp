@@ -10,44 +10,73 @@ namespace {
 struct PendingQuery {
     QString select;
     QString partyFilter;
-    QString tail;
+    QString invoiceFilter;
+    QString dateColumn;
+    QString rowidColumn;
 };
 
 // What is owed is the value less the invoice's paidAmount (the sum of its
 // payment rows, see paid_amounts.h). Within half a paisa counts as settled, so
 // an invoice of 9.4905 paid 9.49 leaves the list. The filter is the partial
-// index's own condition, so only the owing invoices are read.
+// index's own condition, so only the owing invoices are read, in its order: by
+// date, ties by rowid, which `rowKey` carries so a page resumes after its last row.
 const PendingQuery kSalesPending = {
     QStringLiteral(
-        "SELECT sm.salesInvoiceId as invoiceNumber, sm.salesInvoiceDate as date, c.customerName, "
+        "SELECT sm.rowid as rowKey, sm.salesInvoiceId as invoiceNumber, sm.salesInvoiceDate as "
+        "date, c.customerName, "
         "sm.salesValue as invoiceTotal, sm.salesValue - sm.paidAmount as pending, sm.salesValue "
         "- sm.paidAmount as balance, CASE WHEN sm.salesValue - sm.paidAmount < 0.005 THEN 'Paid' "
         "WHEN sm.paidAmount > 0 THEN 'Partial' ELSE 'Pending' END as status FROM SalesMasters sm "
         "LEFT JOIN Customer c ON sm.customerId = c.customerId WHERE salesValue - paidAmount >= "
         "0.005"),
-    QStringLiteral(" AND sm.customerId = ?"), QStringLiteral(" ORDER BY sm.salesInvoiceDate DESC")};
+    QStringLiteral(" AND sm.customerId = ?"), QStringLiteral(" AND sm.salesInvoiceId = ?"),
+    QStringLiteral("sm.salesInvoiceDate"), QStringLiteral("sm.rowid")};
 
 const PendingQuery kPurchasePending = {
     QStringLiteral(
-        "SELECT pm.purchaseInvoiceId as invoiceNumber, pm.purchaseInvoiceDate as date, "
+        "SELECT pm.rowid as rowKey, pm.purchaseInvoiceId as invoiceNumber, pm.purchaseInvoiceDate "
+        "as date, "
         "s.supplierName, pm.purchaseValue as invoiceTotal, pm.purchaseValue - pm.paidAmount as "
         "pending, pm.purchaseValue - pm.paidAmount as balance, CASE WHEN pm.purchaseValue - "
         "pm.paidAmount < 0.005 THEN 'Paid' WHEN pm.paidAmount > 0 THEN 'Partial' ELSE 'Pending' "
         "END as status FROM PurchaseMasters pm LEFT JOIN Supplier s ON pm.supplierId = "
         "s.supplierId WHERE purchaseValue - paidAmount >= 0.005"),
-    QStringLiteral(" AND pm.supplierId = ?"),
-    QStringLiteral(" ORDER BY pm.purchaseInvoiceDate DESC")};
+    QStringLiteral(" AND pm.supplierId = ?"), QStringLiteral(" AND pm.purchaseInvoiceId = ?"),
+    QStringLiteral("pm.purchaseInvoiceDate"), QStringLiteral("pm.rowid")};
 
 Result<DbRows> pendingInvoices(DBHelper& db, const PendingQuery& query,
-                               std::optional<qint64> partyId, const QString& failureLine) {
+                               const PendingSelection& selection, const QString& failureLine) {
     return reported(failureLine, QStringLiteral("The pending invoices could not be read"), [&] {
         QString sql = query.select;
         QVariantList values;
-        if (partyId) {
+        if (selection.partyId) {
             sql += query.partyFilter;
-            values.append(*partyId);
+            values.append(*selection.partyId);
         }
-        return db.query(sql + query.tail, values);
+        if (selection.invoiceNumber) {
+            sql += query.invoiceFilter;
+            values.append(*selection.invoiceNumber);
+        }
+        const QString& date = query.dateColumn;
+        const QString& rowid = query.rowidColumn;
+        if (selection.after) {
+            // Undated invoices come last, so a page that ended on one goes on among them.
+            const QVariant afterDate = selection.after->value(QStringLiteral("date"));
+            const QVariant afterKey = selection.after->value(QStringLiteral("rowKey"));
+            if (afterDate.isNull()) {
+                sql += QStringLiteral(" AND %1 IS NULL AND %2 < ?").arg(date, rowid);
+                values.append(afterKey);
+            } else {
+                sql += QStringLiteral(" AND ((%1, %2) < (?, ?) OR %1 IS NULL)").arg(date, rowid);
+                values << afterDate << afterKey;
+            }
+        }
+        sql += QStringLiteral(" ORDER BY %1 DESC, %2 DESC").arg(date, rowid);
+        if (selection.limit > 0) {
+            sql += QStringLiteral(" LIMIT ?");
+            values.append(selection.limit);
+        }
+        return db.query(sql, values);
     });
 }
 
@@ -87,14 +116,15 @@ Result<void> recordPayment(DBHelper& db, const QString& table, const QString& id
 
 } // namespace
 
-Result<DbRows> PartialPaymentOperations::getSalesPendingInvoices(std::optional<qint64> customerId) {
-    return pendingInvoices(m_db, kSalesPending, customerId,
+Result<DbRows>
+PartialPaymentOperations::getSalesPendingInvoices(const PendingSelection& selection) {
+    return pendingInvoices(m_db, kSalesPending, selection,
                            QStringLiteral("Error getting sales pending invoices: "));
 }
 
 Result<DbRows>
-PartialPaymentOperations::getPurchasePendingInvoices(std::optional<qint64> supplierId) {
-    return pendingInvoices(m_db, kPurchasePending, supplierId,
+PartialPaymentOperations::getPurchasePendingInvoices(const PendingSelection& selection) {
+    return pendingInvoices(m_db, kPurchasePending, selection,
                            QStringLiteral("Error getting pending invoices: "));
 }
 

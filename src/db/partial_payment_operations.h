@@ -9,6 +9,14 @@ namespace orvanta {
 
 class DBHelper;
 
+// Which invoices with something pending to read, newest first.
+struct PendingSelection {
+    std::optional<qint64> partyId = {};        // one customer's or supplier's, or everyone's
+    std::optional<QString> invoiceNumber = {}; // that invoice alone, while it is owing
+    std::optional<DbRow> after = {};           // those after this row of an earlier page
+    int limit = 0;                             // 0: every one
+};
+
 // Money still owed on invoices. What is pending always follows from the payment
 // rows of the invoice's side, never from TotalPaid.
 class PartialPaymentOperations {
@@ -16,8 +24,8 @@ public:
     explicit PartialPaymentOperations(DBHelper& db) : m_db(db) {}
 
     // Invoices with something pending, newest first.
-    Result<DbRows> getSalesPendingInvoices(std::optional<qint64> customerId = std::nullopt);
-    Result<DbRows> getPurchasePendingInvoices(std::optional<qint64> supplierId = std::nullopt);
+    Result<DbRows> getSalesPendingInvoices(const PendingSelection& selection = {});
+    Result<DbRows> getPurchasePendingInvoices(const PendingSelection& selection = {});
     Result<DbRows> getSalesPaymentHistory(const QString& invoiceNumber);
     Result<DbRows> getPurchasePaymentHistory(const QString& invoiceNumber);
     Result<DbRows> getReceivablePaymentReport();

@@ -196,25 +196,41 @@ void PendingPaymentsPage::loadParties() {
 }
 
 void PendingPaymentsPage::loadPaymentList() {
-    PartialPaymentOperations partial(m_db);
     const QVariant party = m_filter->currentData();
     const std::optional<qint64> partyId =
         party.isValid() ? std::optional<qint64>(party.toLongLong()) : std::nullopt;
-    const Result<DbRows> read = m_side == PaymentSide::Sales
-                                    ? partial.getSalesPendingInvoices(partyId)
-                                    : partial.getPurchasePendingInvoices(partyId);
-    if (!read)
-        m_messages->showFailure(read.error());
-    const DbRows rows = read.value_or(DbRows());
-    m_list->rowModel()->setRows(rows);
+    const auto pending = [this, partyId](PendingSelection selection) {
+        selection.partyId = partyId;
+        PartialPaymentOperations partial(m_db);
+        Result<DbRows> read = m_side == PaymentSide::Sales
+                                  ? partial.getSalesPendingInvoices(selection)
+                                  : partial.getPurchasePendingInvoices(selection);
+        if (!read)
+            m_messages->showFailure(read.error());
+        return std::move(read).value_or(DbRows());
+    };
+    // A shop owed on thousands of invoices shows the newest first and reads on as scrolled.
+    m_list->rowModel()->setSource([pending](const std::optional<DbRow>& after) {
+        RowTableModel::Page page{pending({.after = after, .limit = kPageSize}), std::nullopt};
+        if (page.rows.size() == kPageSize)
+            page.resumeAfter = page.rows.last();
+        return page;
+    });
     const QString selected = m_selected.value(QStringLiteral("invoiceNumber")).toString();
+    const DbRows& rows = m_list->rowModel()->rows();
     int found = -1;
     for (int i = 0; i < rows.size(); ++i)
         if (!selected.isEmpty() &&
             rows[i].value(QStringLiteral("invoiceNumber")).toString() == selected)
             found = i;
-    // A paid-off invoice, or one the filter leaves out, is no longer selected.
-    m_selected = found < 0 ? DbRow() : rows[found];
+    if (found >= 0) {
+        m_selected = rows[found];
+    } else if (!selected.isEmpty()) {
+        // Further down than the first page: still selected while it is owing.
+        const DbRows still = pending({.invoiceNumber = selected});
+        // A paid-off invoice, or one the filter leaves out, is no longer selected.
+        m_selected = still.isEmpty() ? DbRow() : still.first();
+    }
     m_list->rowModel()->setHighlightedRow(found);
     showSelection();
 }

@@ -39,6 +39,8 @@ public:
     void goBackOrClose();
 
 private:
+    static constexpr int kPageSize = 200;
+
     void loadParties();
     void loadPaymentList();
     void loadPaymentHistory(const QString& invoiceNumber);

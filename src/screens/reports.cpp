@@ -300,8 +300,8 @@ void ReportsPage::loadReportData() {
     m_dataLoading = true;
     m_dataView->setCurrentIndex(0);
     const int generation = ++m_loadGeneration;
-    // A moment for the progress indicator to show; a later load replaces this one.
-    QTimer::singleShot(50, this, [this, generation] {
+    // Read once the indicator has had its turn to paint; a later load replaces this one.
+    QTimer::singleShot(0, this, [this, generation] {
         if (generation != m_loadGeneration)
             return;
         const QString message = m_session.loadData();

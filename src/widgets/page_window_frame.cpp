@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,12 +34,14 @@ PageWindowFrame::PageWindowFrame(const QString& key, const QString& title, QWidg
     setObjectName(QStringLiteral("pageWindow_") + key);
     setAccessibleName(title);
     setFrameShape(QFrame::NoFrame);
-    setAutoFillBackground(true);
 
     m_titleBar->setObjectName(QStringLiteral("titleBar"));
     m_titleBar->setFixedHeight(30);
     m_titleBar->setCursor(Qt::SizeAllCursor);
     m_title->setObjectName(QStringLiteral("windowTitle"));
+    QFont titleFont = m_title->font();
+    titleFont.setWeight(QFont::DemiBold);
+    m_title->setFont(titleFont);
     auto* bar = new QHBoxLayout(m_titleBar);
     bar->setContentsMargins(10, 0, 4, 0);
     bar->setSpacing(2);
@@ -46,7 +50,7 @@ PageWindowFrame::PageWindowFrame(const QString& key, const QString& title, QWidg
     bar->addWidget(m_close);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(0);
     layout->addWidget(m_titleBar);
     layout->addWidget(page, 1);
@@ -68,15 +72,14 @@ void PageWindowFrame::setActive(bool active, bool canMinimise) {
     QFont font = m_title->font();
     font.setItalic(!active);
     m_title->setFont(font);
+    QPalette titleColours = m_title->palette();
+    titleColours.setColor(QPalette::WindowText,
+                          active ? QColor(0x1f, 0x2d, 0x3a) : QColor(0x60, 0x7d, 0x8b));
+    m_title->setPalette(titleColours);
     setAttribute(Qt::WA_TransparentForMouseEvents, !active);
-    setStyleSheet(QStringLiteral("#pageWindow_%1 { background: white; border: %2px solid %3; "
-                                 "border-radius: 6px; } #titleBar { background: %4; "
-                                 "border-top-left-radius: 6px; border-top-right-radius: 6px; } "
-                                 "#windowTitle { color: %5; font-weight: 600; }")
-                      .arg(m_key, active ? QStringLiteral("2") : QStringLiteral("1"),
-                           active ? QStringLiteral("#1f4e79") : QStringLiteral("#b0bec5"),
-                           active ? QStringLiteral("#e3edf7") : QStringLiteral("#f2f4f6"),
-                           active ? QStringLiteral("#1f2d3a") : QStringLiteral("#607d8b")));
+    // Painted here rather than styled: a style sheet set on the frame restyles
+    // every control of the screen inside it each time a window is brought forward.
+    update();
     // No shadow on the active window: an effect re-renders the whole screen on
     // every change, too slow for a billing screen under a scanner.
     if (active) {
@@ -137,6 +140,24 @@ bool PageWindowFrame::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QFrame::eventFilter(watched, event);
+}
+
+void PageWindowFrame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal border = m_active ? 2.0 : 1.0;
+    const QRectF outline =
+        QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+    QPainterPath shape;
+    shape.addRoundedRect(outline, 6, 6);
+    painter.fillPath(shape, Qt::white);
+    painter.save();
+    painter.setClipPath(shape);
+    painter.fillRect(QRectF(0, 0, width(), m_titleBar->geometry().bottom() + 1),
+                     m_active ? QColor(0xe3, 0xed, 0xf7) : QColor(0xf2, 0xf4, 0xf6));
+    painter.restore();
+    painter.setPen(QPen(m_active ? QColor(0x1f, 0x4e, 0x79) : QColor(0xb0, 0xbe, 0xc5), border));
+    painter.drawPath(shape);
 }
 
 } // namespace orvanta

@@ -57,7 +57,7 @@ TEST_F(PartialPaymentTest, PendingFollowsThePaymentsOfTheSalesFlagOnly) {
 
     const DbRow* partial = pendingRow(rows, "S-PART");
     ASSERT_TRUE(partial);
-    EXPECT_EQ(partial->columns(), QStringList({"invoiceNumber", "date", "customerName",
+    EXPECT_EQ(partial->columns(), QStringList({"rowKey", "invoiceNumber", "date", "customerName",
                                                "invoiceTotal", "pending", "balance", "status"}));
     EXPECT_DOUBLE_EQ(partial->value("pending").toDouble(), 500);
     EXPECT_DOUBLE_EQ(partial->value("balance").toDouble(), 500);
@@ -68,9 +68,47 @@ TEST_F(PartialPaymentTest, PendingFollowsThePaymentsOfTheSalesFlagOnly) {
     EXPECT_EQ(none->value("status").toString(), "Pending");
     EXPECT_TRUE(pendingRow(rows, "S-ANON")->value("customerName").isNull());
 
-    const DbRows ravi = m_partial.getSalesPendingInvoices(1).value();
+    const DbRows ravi = m_partial.getSalesPendingInvoices({.partyId = 1}).value();
     ASSERT_EQ(ravi.size(), 1);
     EXPECT_EQ(ravi[0].value("invoiceNumber").toString(), "S-PART");
+    EXPECT_EQ(m_partial.getSalesPendingInvoices({.invoiceNumber = "S-NONE"}).value().size(), 1);
+    EXPECT_TRUE(m_partial.getSalesPendingInvoices({.invoiceNumber = "S-PAID"}).value().isEmpty());
+}
+
+// Pages of two walk every owing invoice once, in the order of a single read: ties
+// on the date and undated invoices (last) included.
+TEST_F(PartialPaymentTest, PagesResumeAfterTheirLastRow) {
+    addSale("A", 10, 1, "2025-03-01 10:00:00");
+    addSale("B", 10, 1, "2025-03-02 10:00:00");
+    addSale("C", 10, 2, "2025-03-02 10:00:00");
+    addSale("D", 10, 2, "2025-03-02 10:00:00");
+    addSale("E", 10, 1, "2025-03-03 10:00:00");
+    m_db.execute("INSERT INTO salesMasters (salesInvoiceId, salesValue, customerId) VALUES "
+                 "('U1', 10, 1), ('U2', 10, 2), ('U3', 10, 1)");
+    const auto orderOf = [](const DbRows& rows) {
+        QStringList order;
+        for (const DbRow& row : rows)
+            order.append(row.value("invoiceNumber").toString());
+        return order;
+    };
+    for (const std::optional<qint64> party : {std::optional<qint64>(), std::optional<qint64>(1)}) {
+        const QStringList whole = orderOf(m_partial.getSalesPendingInvoices({party}).value());
+        QStringList paged;
+        std::optional<DbRow> after;
+        for (int page = 0; page < 10; ++page) {
+            const DbRows rows =
+                m_partial.getSalesPendingInvoices({.partyId = party, .after = after, .limit = 2})
+                    .value();
+            paged += orderOf(rows);
+            if (rows.size() < 2)
+                break;
+            after = rows.last();
+        }
+        EXPECT_EQ(paged, whole);
+        EXPECT_EQ(whole.size(), party ? 5 : 8);
+        EXPECT_EQ(whole.first(), "E");
+        EXPECT_TRUE(whole.last().startsWith("U"));
+    }
 }
 
 TEST_F(PartialPaymentTest, PurchaseSideCountsPurchasePaymentsOnly) {
@@ -79,11 +117,11 @@ TEST_F(PartialPaymentTest, PurchaseSideCountsPurchasePaymentsOnly) {
                  "purchaseValue, supplierId) VALUES ('P1', '2025-03-01 10:00:00', 500, 3)");
     pay("P1", 200, "purchase");
     pay("P1", 300, "sales");
-    const DbRows rows = m_partial.getPurchasePendingInvoices(3).value();
+    const DbRows rows = m_partial.getPurchasePendingInvoices({.partyId = 3}).value();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_DOUBLE_EQ(rows[0].value("pending").toDouble(), 300);
     EXPECT_EQ(rows[0].value("supplierName").toString(), "Kerala Traders");
-    EXPECT_TRUE(m_partial.getPurchasePendingInvoices(4).value().isEmpty());
+    EXPECT_TRUE(m_partial.getPurchasePendingInvoices({.partyId = 4}).value().isEmpty());
     EXPECT_EQ(m_partial.getPurchasePaymentHistory("P1").value().size(), 1);
 }
 

@@ -105,4 +105,32 @@ TEST_F(PendingPaymentsPageTest, FilterOffersThePartiesAndClearsAnotherPartysSele
     EXPECT_TRUE(find<QLabel>("Invoice No")->text().isEmpty());
 }
 
+// A shop owed on hundreds of invoices: the list reads a page, scrolling reads the
+// rest, and an invoice chosen far down stays chosen after a part payment.
+TEST_F(PendingPaymentsPageTest, ALongListReadsOnAsScrolledAndKeepsAChosenInvoice) {
+    for (int n = 0; n < 450; ++n)
+        m_db.execute("INSERT INTO salesMasters (salesInvoiceId, salesInvoiceDate, salesValue, "
+                     "customerId, status) VALUES (?, '2025-01-01 10:00:00', 100, 1, 'pending')",
+                     {QString("OLD-%1").arg(n, 3, 10, QChar('0'))});
+    find<QComboBox>("Filter by Customer")->setCurrentText("Ravi");
+    find<QComboBox>("Filter by Customer")->setCurrentIndex(0);
+    EXPECT_LT(m_list->model()->rowCount(), 452) << "read a page at a time";
+    while (m_list->model()->canFetchMore({})) {
+        m_list->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(m_list->model()->rowCount(), 452);
+    QSet<QString> shown;
+    for (int row = 0; row < 452; ++row)
+        shown.insert(m_list->cellText(row, 0));
+    EXPECT_EQ(shown.size(), 452) << "each invoice once";
+
+    clickRow(451);
+    const QString chosen = m_list->cellText(451, 0);
+    pay("40");
+    EXPECT_EQ(message(), "Payment successful");
+    EXPECT_EQ(find<QLabel>("Invoice No: " + chosen)->text(), chosen);
+    EXPECT_EQ(find<QLabel>("Balance: ₹60.00")->text(), "₹60.00");
+}
+
 } // namespace
