@@ -1,6 +1,6 @@
 // Renders the workspace offscreen to PNG files for looking at layouts by eye:
-// the header with a very long company name, and the company window at its
-// default size.
+// the header with a very long company name, the company window at its
+// default size and the sales counter opened over it.
 //
 //   render_screens <output-folder> [width height]
 
@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
     home.openEntry(QStringLiteral("company"));
     QApplication::processEvents();
     home.grab().save(out.filePath(QStringLiteral("company.png")));
+    // A second window over the first: the active frame and the one behind it.
+    home.openEntry(QStringLiteral("sales"));
+    QApplication::processEvents();
+    home.grab().save(out.filePath(QStringLiteral("sales.png")));
     std::printf("%s\n", qPrintable(out.absolutePath()));
     return 0;
 }

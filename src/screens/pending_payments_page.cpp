@@ -47,6 +47,9 @@ PendingPaymentsPage::PendingPaymentsPage(DBHelper& db, PaymentSide side,
     filterRow->addWidget(new QLabel(filterLabel, listBox));
     m_filter = new QComboBox(listBox);
     m_filter->setAccessibleName(filterLabel);
+    // Sized by a name's length, not by measuring every party in the shop.
+    m_filter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_filter->setMinimumContentsLength(24);
     filterRow->addWidget(m_filter, 1);
     auto* reports = new QPushButton(QStringLiteral("Reports"), listBox);
     reports->setAccessibleName(QStringLiteral("Reports"));

@@ -128,15 +128,20 @@ bool BillLineModel::setData(const QModelIndex& index, const QVariant& value, int
 
 void BillLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
-    if (index.column() != BillLineModel::QtyColumn && index.column() != BillLineModel::DelColumn) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
+    // Every cell is drawn here: through the style, a bill of fifty lines took
+    // longer to repaint after a scan than the scan itself.
     painter->save();
     const bool selected = option.state & QStyle::State_Selected;
     painter->fillRect(option.rect, selected ? option.palette.color(QPalette::Highlight)
                                             : index.data(Qt::BackgroundRole).value<QColor>());
-    if (index.column() == BillLineModel::DelColumn) {
+    if (index.column() != BillLineModel::QtyColumn && index.column() != BillLineModel::DelColumn) {
+        const QRect text = option.rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(
+            text, index.data(Qt::TextAlignmentRole).toInt(),
+            option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+    } else if (index.column() == BillLineModel::DelColumn) {
         painter->setPen(kRed);
         painter->drawText(option.rect, Qt::AlignCenter, QStringLiteral("✕"));
     } else {
@@ -234,8 +239,9 @@ BillLineTable::BillLineTable(const BillModel& bill, QWidget* parent)
     for (int c = 0; c < BillLineModel::ColumnCount; ++c)
         if (widths[c] > 0)
             setColumnWidth(c, widths[c]);
-    setStyleSheet(QStringLiteral("QHeaderView::section { background: #eef2f6; "
-                                 "font-weight: 600; border: none; padding: 6px; }"));
+    // On the header alone: a style sheet on the table would draw every cell through it.
+    header->setStyleSheet(QStringLiteral("QHeaderView::section { background: #eef2f6; "
+                                         "font-weight: 600; border: none; padding: 6px; }"));
 
     connect(m_delegate, &BillLineDelegate::decreaseClicked, this,
             &BillLineTable::decreaseRequested);
