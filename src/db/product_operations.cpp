@@ -184,14 +184,13 @@ Result<void> InventoryOperations::updateInventoryByProductSupplierId(
     const QVariant& productSupplierId, const QVariant& currentStock, const QVariant& editedBy,
     const QVariant& editedDate) {
     return reported(QStringLiteral("Update inventory by productSupplierId failed: "), [&] {
+        // Only the columns that change: naming an indexed column here, even set to
+        // itself, rewrites its index entry on every line of every save.
         m_db.execute(
-            QStringLiteral("UPDATE inventory SET productId = COALESCE(?, productId), minimumStock "
-                           "= COALESCE(?, minimumStock), maximumStock = COALESCE(?, "
-                           "maximumStock), reorderLevel = COALESCE(?, reorderLevel), currentStock "
-                           "= COALESCE(?, currentStock), status = COALESCE(?, status), editedBy = "
-                           "COALESCE(?, editedBy), editedDate = ? WHERE productSupplierId = ?"),
-            {QVariant(), QVariant(), QVariant(), QVariant(), currentStock, QVariant(), editedBy,
-             editedDate, productSupplierId});
+            QStringLiteral("UPDATE inventory SET currentStock = COALESCE(?, currentStock), "
+                           "editedBy = COALESCE(?, editedBy), editedDate = ? WHERE "
+                           "productSupplierId = ?"),
+            {currentStock, editedBy, editedDate, productSupplierId});
     });
 }
 
