@@ -3,6 +3,7 @@
 #include "billing/supply_place.h"
 #include "db/master_data_operations.h"
 #include "platform/console.h"
+#include "widgets/card.h"
 #include "widgets/commonwidgets.h"
 #include "widgets/gstin_state_fields.h"
 #include "widgets/message_bar.h"
@@ -26,10 +27,8 @@ CompanyPage::CompanyPage(DBHelper& db, std::function<void()> saved,
       m_close(std::move(close)) {
     setObjectName(QStringLiteral("companyPage"));
 
-    auto* form = new QFrame();
-    form->setObjectName(QStringLiteral("companyForm"));
+    auto* form = new Card(QStringLiteral("companyForm"));
     form->setMaximumWidth(880);
-    form->setStyleSheet(Styles::card(form->objectName()));
 
     m_name = new StandardTextField(QStringLiteral("Company Name*"), form);
     m_name->setObjectName(QStringLiteral("companyName"));
@@ -133,10 +132,8 @@ CompanyPage::CompanyPage(DBHelper& db, std::function<void()> saved,
 
 QWidget* CompanyPage::buildSummaryCard(const QString& title,
                                        const QList<std::pair<QString, QLabel**>>& lines) {
-    auto* card = new QFrame();
-    card->setObjectName(QStringLiteral("summaryCard"));
+    auto* card = new Card(QStringLiteral("summaryCard"));
     card->setFixedWidth(280);
-    card->setStyleSheet(Styles::card(card->objectName()));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(16, 12, 16, 12);
     auto* heading = new QLabel(title, card);

@@ -1,6 +1,7 @@
 #include "screens/master_screen_parts.h"
 
 #include "db/db_row.h"
+#include "widgets/card.h"
 #include "widgets/row_table.h"
 #include "widgets/styles.h"
 #include "widgets/unsaved_typing.h"
@@ -13,10 +14,7 @@
 namespace orvanta {
 
 QFrame* makeCard(QWidget* parent) {
-    auto* card = new QFrame(parent);
-    card->setObjectName(QStringLiteral("card"));
-    card->setStyleSheet(Styles::card(card->objectName()));
-    return card;
+    return new Card(QStringLiteral("card"), parent);
 }
 
 QLineEdit* makeSearchField(const QString& label, bool clearButton, QWidget* parent) {

@@ -4,6 +4,7 @@
 #include "platform/printer_address.h"
 #include "platform/settings.h"
 #include "platform/settings_form.h"
+#include "widgets/card.h"
 #include "widgets/commonwidgets.h"
 #include "widgets/message_bar.h"
 #include "widgets/receipt_actions.h"
@@ -25,10 +26,8 @@ SettingsPage::SettingsPage(std::function<void()> close, QWidget* parent)
     : QWidget(parent), m_close(std::move(close)) {
     setObjectName(QStringLiteral("settingsPage"));
 
-    auto* form = new QFrame();
-    form->setObjectName(QStringLiteral("settingsForm"));
+    auto* form = new Card(QStringLiteral("settingsForm"));
     form->setMaximumWidth(880);
-    form->setStyleSheet(Styles::card(form->objectName()));
 
     auto* upiHeading = new QLabel(QStringLiteral("UPI payments"), form);
     upiHeading->setStyleSheet(Styles::heading());

@@ -131,7 +131,8 @@ RowTableView::RowTableView(RowTableModel* model, const QString& emptyText, QWidg
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    setStyleSheet(Styles::listHeader());
+    // On the header alone: a style sheet on the table would draw every cell through it.
+    horizontalHeader()->setStyleSheet(Styles::listHeader());
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (m_model->isDeleteColumn(index.column()))
             emit deleteClicked(index.row());

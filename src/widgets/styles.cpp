@@ -29,11 +29,6 @@ QString fieldCaption() {
     return QStringLiteral("color: #3d4752; font-size: 10pt;");
 }
 
-QString card(const QString& objectName) {
-    return QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 8px; }")
-        .arg(objectName, border().name());
-}
-
 QString primaryButton() {
     return QStringLiteral("QPushButton { background: %1; color: white; border-radius: 4px; "
                           "padding: 0 14px; } QPushButton:disabled { background: #b0bec5; }")

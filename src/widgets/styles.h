@@ -13,8 +13,6 @@ QColor edited();    // the background of the row being edited
 QColor mutedText(); // empty-list texts, placeholders
 QColor border();    // card and field borders
 
-// A white card with a thin border and rounded corners, for the object name given.
-QString card(const QString& objectName);
 // The filled button of a form's main action.
 QString primaryButton();
 // The red button that confirms a delete.
