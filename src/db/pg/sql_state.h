@@ -18,9 +18,11 @@ public:
     static bool isRetryable(const QString& state) {
         return state == kSerializationFailure || state == kDeadlock;
     }
-    // The connection to the server is gone (class 08).
+    // The connection to the server is gone: lost (class 08), or ended by the
+    // server shutting down or its administrator (57P01–57P03).
     static bool isConnectionLoss(const QString& state) {
-        return state.startsWith(QLatin1String("08"));
+        return state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") ||
+               state == QLatin1String("57P02") || state == QLatin1String("57P03");
     }
 };
 

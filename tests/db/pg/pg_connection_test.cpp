@@ -47,6 +47,7 @@ TEST_F(PgConnectionTest, EachBoundValueComesBackAsSqliteWouldGiveIt) {
         QVariant(0.1 + 0.2),
         QVariant(1.0 / 3.0),
         QVariant(-1e-300),
+        QVariant(-std::numeric_limits<double>::infinity()),
         QVariant(QString::fromUtf8("₹ 1,250 — नमस्ते ✓ 'quoted' ?")),
         QVariant(QString()),
         QVariant(everyByte),
@@ -168,6 +169,27 @@ TEST_F(PgConnectionTest, AStatementPastItsTimeOutIsCancelled) {
                                [&] { return db->query(QStringLiteral("SELECT pg_sleep(10)")); });
     ASSERT_FALSE(slept);
     EXPECT_EQ(slept.error().sqlState, SqlState::kQueryCanceled);
+}
+
+TEST_F(PgConnectionTest, AConnectionTheServerEndedIsReportedAsLost) {
+    const std::unique_ptr<PgConnection> till = connect();
+    const std::unique_ptr<PgConnection> administrator = connect();
+    ASSERT_TRUE(till && administrator);
+    const QVariant pid =
+        till->query(QStringLiteral("SELECT pg_backend_pid() AS p")).first().value("p");
+    administrator->query(QStringLiteral("SELECT pg_terminate_backend(?::int)"), {pid});
+    QString state;
+    try {
+        PgTransaction transaction(*till);
+        till->execute(QStringLiteral("SELECT 1"));
+        transaction.commit();
+    } catch (const DbError& e) {
+        state = e.sqlState();
+    }
+    EXPECT_TRUE(SqlState::isConnectionLoss(state)) << state.toStdString();
+    EXPECT_FALSE(SqlState::isRetryable(state));
+    // A later statement fails the same way rather than hanging or crashing.
+    EXPECT_THROW(till->query(QStringLiteral("SELECT 1")), DbError);
 }
 
 TEST_F(PgConnectionTest, ATransactionLeftWithoutCommitLeavesNothing) {
