@@ -23,6 +23,9 @@ case "$dir" in
 /*) ;;
 *) dir="$(pwd)/$dir" ;;
 esac
+dir=${dir%/}
+# The postgres user may not enter the caller's folder.
+cd /
 
 if [ "${ORVANTA_NO_POSTGRES:-}" = "1" ]; then
     echo "ORVANTA_NO_POSTGRES=1: no test server"
@@ -64,6 +67,11 @@ as_owner() {
 }
 
 stop_server() {
+    # Only a folder this script made (or an empty one) is ever removed.
+    if [ -d "$dir" ] && [ ! -f "$dir/initdb.log" ] && [ -n "$(ls -A "$dir")" ]; then
+        echo "$dir is not a test server's folder; it is left as it is" >&2
+        exit 1
+    fi
     if [ -f "$dir/data/postmaster.pid" ]; then
         as_owner "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null 2>&1 ||
             as_owner "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
