@@ -14,6 +14,7 @@ packages=(
     dbus-daemon at-spi2-core python3-pyatspi
     libsodium-dev
     qt6-serialport-dev libcups2-dev
+    postgresql postgresql-contrib libpq-dev
 )
 
 missing=()

@@ -14,14 +14,20 @@ public:
     // errors, Database any SQLite failure the shop cannot act on.
     enum class Cause { Refusal, Database, Busy, DiskFull, ReadOnly, DiskError, Damaged };
 
-    explicit DbError(const QString& message, Cause cause = Cause::Refusal)
-        : std::runtime_error(message.toStdString()), m_message(message), m_cause(cause) {}
+    explicit DbError(const QString& message, Cause cause = Cause::Refusal,
+                     const QString& sqlState = QString())
+        : std::runtime_error(message.toStdString()), m_message(message), m_cause(cause),
+          m_sqlState(sqlState) {}
     const QString& message() const { return m_message; }
     Cause cause() const { return m_cause; }
+    // A database server's five-character error code ("40001"); empty for SQLite
+    // and the program's own errors.
+    const QString& sqlState() const { return m_sqlState; }
 
 private:
     QString m_message;
     Cause m_cause;
+    QString m_sqlState;
 };
 
 // The text of any exception, for console lines and messages.

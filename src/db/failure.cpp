@@ -34,17 +34,23 @@ KindAndWords classify(const std::exception& e) {
     return {Failure::Kind::Refused, {}};
 }
 
+QString sqlStateOf(const std::exception& e) {
+    const auto* dbError = dynamic_cast<const DbError*>(&e);
+    return dbError ? dbError->sqlState() : QString();
+}
+
 } // namespace
 
 Failure Failure::from(const std::exception& e, const QString& doing) {
     const QString cause = errorText(e);
     const KindAndWords found = classify(e);
     return {found.kind,
-            doing + QStringLiteral(": ") + (found.words.isEmpty() ? cause : found.words), cause};
+            doing + QStringLiteral(": ") + (found.words.isEmpty() ? cause : found.words), cause,
+            sqlStateOf(e)};
 }
 
 Failure Failure::ofSave(const std::exception& e) {
-    return {classify(e).kind, failureInWords(e), errorText(e)};
+    return {classify(e).kind, failureInWords(e), errorText(e), sqlStateOf(e)};
 }
 
 } // namespace orvanta

@@ -14,16 +14,21 @@ namespace orvanta {
 // into a Failure at its boundary (`capture`).
 struct Failure {
     enum class Kind {
-        Busy,     // another window holds the database past the wait
-        Unusable, // the database is damaged or not the program's
-        Refused,  // a rule of the shop's, or the program's own error
-        NotFound, // what was asked for is not there
-        Io,       // the disk could not be read or written
+        Busy,        // another window holds the database past the wait
+        Unusable,    // the database is damaged or not the program's
+        Refused,     // a rule of the shop's, or the program's own error
+        NotFound,    // what was asked for is not there
+        Io,          // the disk could not be read or written
+        Unreachable, // the database server cannot be reached
+        Denied,      // the database server turned the user or password down
     };
 
     Kind kind = Kind::Refused;
     QString what;
     QString cause;
+    // The database server's error code, so a caller can retry a serialization
+    // failure; empty for SQLite's failures.
+    QString sqlState = {};
 
     // `doing` says what was being done ("The categories could not be read");
     // the shop's words for the store's trouble follow it.
