@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -202,14 +203,17 @@ void PendingPaymentsPage::loadPaymentList() {
     const QVariant party = m_filter->currentData();
     const std::optional<qint64> partyId =
         party.isValid() ? std::optional<qint64>(party.toLongLong()) : std::nullopt;
-    const auto pending = [this, partyId](PendingSelection selection) {
+    // The list may ask for a page while the screen is being taken down, so the
+    // reader holds the database and the message bar, not the screen.
+    const auto pending = [&db = m_db, side = m_side, messages = QPointer<MessageBar>(m_messages),
+                          partyId](PendingSelection selection) {
         selection.partyId = partyId;
-        PartialPaymentOperations partial(m_db);
-        Result<DbRows> read = m_side == PaymentSide::Sales
+        PartialPaymentOperations partial(db);
+        Result<DbRows> read = side == PaymentSide::Sales
                                   ? partial.getSalesPendingInvoices(selection)
                                   : partial.getPurchasePendingInvoices(selection);
-        if (!read)
-            m_messages->showFailure(read.error());
+        if (!read && messages)
+            messages->showFailure(read.error());
         return std::move(read).value_or(DbRows());
     };
     // A shop owed on thousands of invoices shows the newest first and reads on as scrolled.
