@@ -3,6 +3,7 @@
 #include "db/db_error.h"
 #include "db/pg/pg_result.h"
 #include "db/pg/pg_statement.h"
+#include "db/pg/pg_types.h"
 #include "db/pg/sql_state.h"
 
 #include <libpq-fe.h>
@@ -13,10 +14,7 @@ namespace orvanta {
 
 namespace {
 
-constexpr Oid kUnknownType = 0;
-constexpr Oid kBytea = 17;
-constexpr Oid kInt8 = 20;
-constexpr Oid kFloat8 = 701;
+using namespace PgTypes;
 
 DbError::Cause causeOf(const QString& state) {
     if (SqlState::isRetryable(state) || state == QLatin1String("55P03") ||
@@ -164,7 +162,7 @@ PgResult PgConnection::run(const QString& sql, const QVariantList& values) {
     std::vector<const char*> pointers(count, nullptr);
     std::vector<int> lengths(count, 0);
     std::vector<int> formats(count, 0);
-    std::vector<Oid> types(count, kUnknownType);
+    std::vector<Oid> types(count, kUnknown);
     for (int i = 0; i < count; ++i) {
         const QVariant& value = values.at(i);
         if (value.isNull())

@@ -1,5 +1,7 @@
 #include "db/pg/pg_result.h"
 
+#include "db/pg/pg_types.h"
+
 #include <libpq-fe.h>
 
 #include <cmath>
@@ -9,16 +11,7 @@ namespace orvanta {
 
 namespace {
 
-// Type numbers from the server's catalogue (pg_type), stable across versions.
-constexpr Oid kBool = 16;
-constexpr Oid kBytea = 17;
-constexpr Oid kInt8 = 20;
-constexpr Oid kInt2 = 21;
-constexpr Oid kInt4 = 23;
-constexpr Oid kOid = 26;
-constexpr Oid kFloat4 = 700;
-constexpr Oid kFloat8 = 701;
-constexpr Oid kNumeric = 1700;
+using namespace PgTypes;
 
 double toDouble(const char* text) {
     const QLatin1StringView value(text);
