@@ -1,6 +1,9 @@
 #pragma once
 
+#include "db/pg/pg_connection.h"
 #include "db/pg/pg_connection_options.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +40,38 @@ protected:
     }
     static QString rolePassword() { return QStringLiteral(ORVANTA_PG_TEST_PASSWORD); }
 
+    // A new, empty database of this test's own (as a shop's first connection
+    // finds it), dropped when the test ends.
+    PgConnectionOptions freshDatabase() {
+        static int made = 0;
+        const QString name = QStringLiteral("shop_%1_%2")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(++made);
+        auto admin = PgConnection::open(options());
+        if (!admin) {
+            ADD_FAILURE() << admin.error().cause.toStdString();
+            return options();
+        }
+        (*admin)->execute(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
+        (*admin)->execute(QStringLiteral("CREATE DATABASE ") + name);
+        m_databases.append(name);
+        PgConnectionOptions fresh = options();
+        fresh.database = name;
+        return fresh;
+    }
+
+    void TearDown() override {
+        if (m_databases.isEmpty())
+            return;
+        auto admin = PgConnection::open(options());
+        if (!admin)
+            return;
+        for (const QString& name : std::as_const(m_databases))
+            (*admin)->execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    }
+
     QString m_socket;
+    QStringList m_databases;
 };
 
 } // namespace orvanta::test
