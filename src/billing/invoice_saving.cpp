@@ -103,17 +103,28 @@ Record ledgerRecord(const InvoiceDraft& draft, const QString& number, const Savi
     return r;
 }
 
-// Every kind moves the stock of the line's own product-supplier record (the
-// lowest record of that link), creating the record when the link has none.
+// Every kind moves the stock of the line's product-supplier link, creating its
+// record when the link has none. The move is one conditional statement: of two
+// tills selling the last unit, the second finds it gone and is refused.
 void moveStock(DBHelper& db, const InvoiceDraft& draft, const SavingLine& line) {
     const bool guarded = draft.kind == InvoiceKind::PurchaseReturn && !line.nonStock;
     if (draft.kind == InvoiceKind::Sales && line.nonStock) {
         console(QStringLiteral("Skipping inventory check for non-stock item: ") + line.productName);
         return;
     }
-    const int direction = invoiceKindInfo(draft.kind).stockDirection;
-    InventoryOperations inventory(db);
+    const double move = invoiceKindInfo(draft.kind).stockDirection * line.quantity;
+    const bool mustCover = draft.kind == InvoiceKind::Sales || guarded;
     const QString link = line.productSupplierId.toString();
+    // Only the columns that change: naming an indexed column here, even set to
+    // itself, rewrites its index entry on every line of every save.
+    const int moved = db.executeCountingChanges(
+        QStringLiteral("UPDATE inventory SET currentStock = COALESCE(currentStock, 0) + ?, "
+                       "editedBy = COALESCE(?, editedBy), editedDate = ? WHERE "
+                       "productSupplierId = ? AND (? = 0 OR COALESCE(currentStock, 0) + ? >= 0)"),
+        {move, draft.userName.isEmpty() ? QVariant() : QVariant(draft.userName),
+         DBHelper::nowText(), link, mustCover ? 1 : 0, move});
+    if (moved > 0)
+        return;
     const std::optional<DbRow> record = db.queryFirst(
         QStringLiteral("SELECT currentStock FROM inventory WHERE productSupplierId = ? "
                        "ORDER BY inventoryId LIMIT 1"),
@@ -125,26 +136,22 @@ void moveStock(DBHelper& db, const InvoiceDraft& draft, const SavingLine& line) 
         InventoryFields created;
         created.productId = line.productId;
         created.productSupplierId = link;
-        created.currentStock = direction * line.quantity;
+        created.currentStock = move;
         created.entryBy = draft.userName;
         created.status = QStringLiteral("Active");
-        if (!inventory.insertInventory(created))
+        if (!InventoryOperations(db).insertInventory(created))
             throw SaveRefusal(QStringLiteral("Failed to create the stock record of ") +
                               line.productName);
         return;
     }
-    const double stock =
-        record->value(QStringLiteral("currentStock")).toDouble() + direction * line.quantity;
-    if (draft.kind == InvoiceKind::Sales && stock < 0)
-        throw SaveRefusal(QStringLiteral("Insufficient stock for ") + line.productName);
-    if (guarded && stock < 0)
+    if (guarded)
         throw RuleRefusal(
             QStringLiteral("Insufficient stock for %1. Available: %2")
                 .arg(line.productName,
                      stockText(record->value(QStringLiteral("currentStock")).toDouble())));
-    if (!inventory.updateInventoryByProductSupplierId(link, stock, draft.userName,
-                                                      DBHelper::nowText()))
-        throw SaveRefusal(QStringLiteral("Failed to update the stock of ") + line.productName);
+    if (draft.kind == InvoiceKind::Sales)
+        throw SaveRefusal(QStringLiteral("Insufficient stock for ") + line.productName);
+    throw SaveRefusal(QStringLiteral("Failed to update the stock of ") + line.productName);
 }
 
 // What the origin invoice has left to return, read inside the saving
@@ -175,7 +182,7 @@ void creditOrigin(DBHelper& db, const InvoiceDraft& draft, const QString& number
 
 QString writeInvoice(DBHelper& db, const InvoiceDraft& draft) {
     checkReturnLimits(db, draft);
-    const QString number = invoice_rows::nextNumber(db, draft.kind);
+    const QString number = invoice_rows::takeNumber(db, draft.kind);
     // The lines go first and the invoice last, in the one transaction: the sales
     // figures are summed once, by the invoice's trigger, instead of line by line.
     for (const SavingLine& line : draft.lines) {
@@ -202,10 +209,7 @@ QString writeInvoice(DBHelper& db, const InvoiceDraft& draft) {
 
 Result<QString> saveInvoice(DBHelper& db, const InvoiceDraft& draft) {
     try {
-        Transaction transaction(db);
-        const QString number = writeInvoice(db, draft);
-        transaction.commit();
-        return number;
+        return Transaction::run(db, [&] { return writeInvoice(db, draft); });
     } catch (const RuleRefusal& e) {
         return std::unexpected(Failure{Failure::Kind::Refused, e.message(), e.message()});
     } catch (const SaveRefusal& e) {

@@ -27,6 +27,9 @@ QString storeFailureInWords(const std::exception& e) {
     case DbError::Cause::Damaged:
         return QStringLiteral(
             "The database file is damaged: nothing was saved. Restore the latest backup.");
+    case DbError::Cause::Unreachable:
+        return QStringLiteral("Cannot reach the shop's database server: nothing was saved. "
+                              "Check the network and the server, then save again.");
     case DbError::Cause::Refusal:
     case DbError::Cause::Database:
         break;

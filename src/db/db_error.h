@@ -11,8 +11,18 @@ namespace orvanta {
 class DbError : public std::runtime_error {
 public:
     // What the store itself ran into; Refusal covers rules and the program's own
-    // errors, Database any SQLite failure the shop cannot act on.
-    enum class Cause { Refusal, Database, Busy, DiskFull, ReadOnly, DiskError, Damaged };
+    // errors, Database any SQLite failure the shop cannot act on, Unreachable
+    // a database server that could not be reached or was lost on the way.
+    enum class Cause {
+        Refusal,
+        Database,
+        Busy,
+        DiskFull,
+        ReadOnly,
+        DiskError,
+        Damaged,
+        Unreachable
+    };
 
     explicit DbError(const QString& message, Cause cause = Cause::Refusal,
                      const QString& sqlState = QString())

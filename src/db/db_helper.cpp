@@ -1,9 +1,14 @@
 #include "db/db_helper.h"
 
 #include "db/database_file.h"
+#include "db/database_settings.h"
 #include "db/db_error.h"
 #include "db/migrations.h"
 #include "db/password_hash.h"
+#include "db/pg/pg_connection.h"
+#include "db/pg/pg_store.h"
+#include "db/pg/server_schema.h"
+#include "db/sqlite_store.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "platform/clock.h"
@@ -53,6 +58,16 @@ DBHelper& DBHelper::instance() {
 }
 
 void DBHelper::initialize(const Migrations::Starting& upgrading) {
+    const Result<DatabaseSettings> settings = DatabaseSettings::read();
+    if (!settings) {
+        console(QStringLiteral("Database settings refused: ") + settings.error().cause);
+        throw ServerProblem(settings.error());
+    }
+    if (settings->backend == DatabaseSettings::Backend::Server) {
+        openServer(*settings, upgrading);
+        return;
+    }
+    m_till = 1;
     bool created = false;
     try {
         console(QStringLiteral("Opening database..."));
@@ -64,7 +79,7 @@ void DBHelper::initialize(const Migrations::Starting& upgrading) {
             database_file::copyTemplate(Assets::load(kTemplateAsset), m_path);
             console(QStringLiteral("Database copied from assets."));
         }
-        m_connection.reset();
+        m_store.reset();
         auto connection = std::make_unique<SqliteConnection>(m_path);
         sqlite3_busy_timeout(connection->handle(), m_busyTimeoutMs);
         // Every page is read later, off the window's thread, on the first
@@ -74,7 +89,7 @@ void DBHelper::initialize(const Migrations::Starting& upgrading) {
         restrictShopFiles(m_path);
         configureJournal(connection->handle());
         restrictShopFiles(m_path);
-        m_connection = std::move(connection);
+        m_store = std::make_unique<SqliteStore>(std::move(connection));
         m_knownGeneration.reset();
     } catch (const DatabaseProblem& e) {
         console(QStringLiteral("Database initialization error: ") + e.message());
@@ -100,8 +115,43 @@ void DBHelper::initialize(const Migrations::Starting& upgrading) {
     initializeAdminUser();
 }
 
+void DBHelper::openServer(const DatabaseSettings& settings, const Migrations::Starting& upgrading) {
+    const PgConnectionOptions& server = settings.server;
+    console(QStringLiteral("Opening the shop's database server: %1, database %2, till %3")
+                .arg(server.address(), server.database)
+                .arg(settings.till));
+    m_store.reset();
+    Result<std::unique_ptr<PgConnection>> opened = PgConnection::open(server);
+    if (!opened) {
+        console(QStringLiteral("Database server not opened: ") + opened.error().cause);
+        throw ServerProblem(opened.error());
+    }
+    m_store = std::make_unique<PgStore>(std::move(*opened), server, ServerSchema::spellings());
+    m_path =
+        QStringLiteral("postgresql://%1@%2/%3").arg(server.user, server.address(), server.database);
+    m_till = settings.till;
+    m_networkWarning.clear();
+    m_knownGeneration.reset();
+    // An unusable server database is no shop to sign in to: nothing else runs.
+    try {
+        Migrations::run(*this, upgrading);
+    } catch (const ServerProblem& e) {
+        m_store.reset();
+        console(QStringLiteral("Database server not usable: ") + e.failure().cause);
+        throw;
+    } catch (const std::exception& e) {
+        m_store.reset();
+        console(QStringLiteral("Error setting up the database server: ") + errorText(e));
+        throw ServerProblem(Failure::from(e, QStringLiteral("The shop's database on the server "
+                                                            "could not be set up")));
+    }
+    readRestoreGeneration();
+    initializeAdminUser();
+}
+
 void DBHelper::openWorkingCopy(const QString& path) {
-    m_connection = std::make_unique<SqliteConnection>(path);
+    m_store = std::make_unique<SqliteStore>(std::make_unique<SqliteConnection>(path));
+    m_till = 1;
     m_path = path;
     m_networkWarning.clear();
     m_knownGeneration.reset();
@@ -161,10 +211,21 @@ void DBHelper::configureJournal(sqlite3* db) {
     }
 }
 
-sqlite3* DBHelper::connection() const {
-    if (!m_connection)
+DataStore& DBHelper::store() const {
+    if (!m_store)
         throw DbError(QStringLiteral("Database connection is not set"));
-    return m_connection->handle();
+    return *m_store;
+}
+
+bool DBHelper::onServer() const {
+    return m_store && m_store->backend() == DataStore::Backend::Postgres;
+}
+
+sqlite3* DBHelper::connection() const {
+    const auto* file = dynamic_cast<const SqliteStore*>(&store());
+    if (!file)
+        throw DbError(QStringLiteral("The shop's database server has no database file"));
+    return file->handle();
 }
 
 QString DBHelper::hashPassword(const QString& password) {
@@ -184,37 +245,32 @@ QString DBHelper::nowText() {
 }
 
 DbRows DBHelper::query(const QString& sql, const QVariantList& values) const {
-    Statement statement(connection(), sql);
-    return statement.readAll(values);
+    return store().query(sql, values);
 }
 
 std::optional<DbRow> DBHelper::queryFirst(const QString& sql, const QVariantList& values) const {
-    Statement statement(connection(), sql);
-    statement.bind(values);
-    if (!statement.step())
-        return std::nullopt;
-    return statement.row();
+    return store().queryFirst(sql, values);
+}
+
+void DBHelper::forEachRow(const QString& sql, const QVariantList& values,
+                          const DataStore::RowVisitor& row) const {
+    store().forEachRow(sql, values, row);
 }
 
 bool DBHelper::exists(const QString& sql, const QVariantList& values) const {
-    Statement statement(connection(), sql);
-    statement.bind(values);
-    return statement.step();
+    return store().queryFirst(sql, values).has_value();
 }
 
 void DBHelper::execute(const QString& sql, const QVariantList& values) const {
-    connection(); // throws while no connection is open
-    m_connection->execute(sql, values);
+    store().execute(sql, values);
 }
 
 qint64 DBHelper::insert(const QString& sql, const QVariantList& values) const {
-    execute(sql, values);
-    return sqlite3_last_insert_rowid(connection());
+    return store().insert(sql, values);
 }
 
 int DBHelper::executeCountingChanges(const QString& sql, const QVariantList& values) const {
-    execute(sql, values);
-    return sqlite3_changes(connection());
+    return int(store().execute(sql, values));
 }
 
 void DBHelper::initializeAdminUser() {

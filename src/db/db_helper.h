@@ -1,6 +1,9 @@
 #pragma once
 
+#include "db/data_store.h"
+#include "db/db_error.h"
 #include "db/db_row.h"
+#include "db/failure.h"
 #include "db/migrations.h"
 
 #include <QByteArray>
@@ -15,7 +18,21 @@ struct sqlite3;
 
 namespace orvanta {
 
-class SqliteConnection;
+struct DatabaseSettings;
+
+// The shop's database server could not be used at start: its Failure says
+// which (settings, unreachable, sign-in, no such database, another program's
+// data, too old a server) and what to do.
+class ServerProblem : public DbError {
+public:
+    explicit ServerProblem(Failure failure)
+        : DbError(failure.cause, DbError::Cause::Unreachable, failure.sqlState),
+          m_failure(std::move(failure)) {}
+    const Failure& failure() const { return m_failure; }
+
+private:
+    Failure m_failure;
+};
 
 // Values of a new users row.
 struct NewUser {
@@ -31,8 +48,9 @@ struct NewUser {
     QVariant userType;
 };
 
-// The one way to the database file: finds or creates it from the template,
-// holds the connection and runs statements with bound values.
+// The one way to the shop's data: the documents folder's SQLite file (found or
+// created from the template) or, when the settings name one, the shop's
+// PostgreSQL server. Holds the store and runs statements with bound values.
 class DBHelper {
 public:
     DBHelper();
@@ -50,8 +68,12 @@ public:
     // A file that cannot be used (not a database, damaged where its structure
     // is read, lacking tables, read-only, or not creatable) throws
     // DatabaseProblem and is left as it was. Every page is checked by
-    // DailyUpkeep, on the first start of each day.
+    // DailyUpkeep, on the first start of each day. A server that cannot be
+    // used throws ServerProblem, nothing written.
     void initialize(const Migrations::Starting& upgrading = {});
+    // Opens the shop's server as `settings` name it (what initialize does when
+    // the settings file names a server).
+    void openServer(const DatabaseSettings& settings, const Migrations::Starting& upgrading = {});
     QString databasePath() const { return m_path; }
     // The warning to show once at start when the file is in a network folder,
     // or an empty text.
@@ -62,6 +84,12 @@ public:
     static constexpr int kDefaultBusyTimeoutMs = 5000;
 
     // Throws DbError while no connection is open.
+    DataStore& store() const;
+    bool onServer() const;
+    // This till's number (database/till); the one till of a SQLite shop is 1.
+    int till() const { return m_till; }
+    // The SQLite file's handle, for what only a file has (backups, page
+    // checks); throws DbError while none is open or on the server.
     sqlite3* connection() const;
 
     // Opens a private copy of a database as it is: no template, no checks, no
@@ -91,6 +119,9 @@ public:
 
     DbRows query(const QString& sql, const QVariantList& values = {}) const;
     std::optional<DbRow> queryFirst(const QString& sql, const QVariantList& values = {}) const;
+    // Hands each row to `row` in order until it answers false.
+    void forEachRow(const QString& sql, const QVariantList& values,
+                    const DataStore::RowVisitor& row) const;
     // Whether "SELECT 1 ... LIMIT 1" finds a row.
     bool exists(const QString& sql, const QVariantList& values = {}) const;
     void execute(const QString& sql, const QVariantList& values = {}) const;
@@ -112,8 +143,9 @@ private:
     void configureJournal(sqlite3* db);
     void readRestoreGeneration();
 
-    std::unique_ptr<SqliteConnection> m_connection;
+    std::unique_ptr<DataStore> m_store;
     QString m_path;
+    int m_till = 1;
     QString m_networkWarning;
     int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
     // None while the file cannot tell (not yet brought up to date).

@@ -26,6 +26,10 @@ KindAndWords classify(const std::exception& e) {
     case DbError::Cause::Damaged:
         return {Failure::Kind::Unusable,
                 QStringLiteral("the database file is damaged. Restore the latest backup.")};
+    case DbError::Cause::Unreachable:
+        return {Failure::Kind::Unreachable,
+                QStringLiteral("cannot reach the shop's database server. Check the network "
+                               "and the server.")};
     case DbError::Cause::Database:
         return {Failure::Kind::Unusable, {}};
     case DbError::Cause::Refusal:

@@ -4,16 +4,25 @@
 #include "db/db_helper.h"
 #include "platform/clock.h"
 
+#include <QDate>
+
 namespace orvanta::invoice_rows {
 
 namespace {
 QString padded(qint64 counter) {
     return QString::number(counter).rightJustified(4, QLatin1Char('0'));
 }
-} // namespace
 
-QString nextNumber(const DBHelper& db, InvoiceKind kind) {
-    const InvoiceKindInfo& k = invoiceKindInfo(kind);
+// The financial year (April to March) a day is in, by the year it starts.
+int financialYear(const QDate& day) {
+    return day.month() >= 4 ? day.year() : day.year() - 1;
+}
+
+QString tillNumber(const DBHelper& db, const InvoiceKindInfo& k, int year, qint64 counter) {
+    return QStringLiteral("T%1-%2-%3-").arg(db.till()).arg(k.prefix).arg(year) + padded(counter);
+}
+
+QString fileNumber(const DBHelper& db, const InvoiceKindInfo& k) {
     const QString yearPrefix = k.prefix + QLatin1Char('-') +
                                QString::number(Clock::now().date().year()) + QLatin1Char('-');
     const QString counterAt = QString::number(yearPrefix.size() + 1);
@@ -35,6 +44,37 @@ QString nextNumber(const DBHelper& db, InvoiceKind kind) {
                           1);
     }
     return yearPrefix + padded(1);
+}
+} // namespace
+
+QString nextNumber(const DBHelper& db, InvoiceKind kind) {
+    const InvoiceKindInfo& k = invoiceKindInfo(kind);
+    if (!db.onServer())
+        return fileNumber(db, k);
+    const int year = financialYear(Clock::now().date());
+    const std::optional<DbRow> last = db.queryFirst(
+        QStringLiteral(
+            "SELECT lastNumber FROM tillSeries WHERE kind = ? AND till = ? AND year = ?"),
+        {k.prefix, db.till(), year});
+    return tillNumber(db, k, year,
+                      (last ? last->value(QStringLiteral("lastNumber")).toLongLong() : 0) + 1);
+}
+
+QString takeNumber(const DBHelper& db, InvoiceKind kind) {
+    const InvoiceKindInfo& k = invoiceKindInfo(kind);
+    if (!db.onServer())
+        return fileNumber(db, k); // the save's write lock keeps it the file's alone
+    const int year = financialYear(Clock::now().date());
+    // The series row stays locked by this transaction until it ends, so the
+    // till's next save waits for this one's number to be kept or given back.
+    const std::optional<DbRow> taken = db.queryFirst(
+        QStringLiteral("INSERT INTO tillSeries (kind, till, year, lastNumber) VALUES (?, ?, ?, 1) "
+                       "ON CONFLICT (kind, till, year) DO UPDATE SET lastNumber = "
+                       "tillSeries.lastNumber + 1 RETURNING lastNumber"),
+        {k.prefix, db.till(), year});
+    if (!taken)
+        throw DbError(QStringLiteral("The till's series gave no number"));
+    return tillNumber(db, k, year, taken->value(QStringLiteral("lastNumber")).toLongLong());
 }
 
 qint64 insertMaster(const DBHelper& db, InvoiceKind kind, const Record& r) {

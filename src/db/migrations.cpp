@@ -2,6 +2,9 @@
 
 #include "db/db_helper.h"
 #include "db/paid_amounts.h"
+#include "db/pg/pg_connection.h"
+#include "db/pg/pg_store.h"
+#include "db/pg/server_schema.h"
 #include "db/sales_figures.h"
 #include "db/screen_indexes.h"
 #include "db/statement.h"
@@ -20,6 +23,14 @@ void addRestoreGeneration(DBHelper& db) {
         db.execute(QStringLiteral("INSERT INTO restoreGeneration (generation) VALUES (0)"));
 }
 
+// The last number each till gave each kind of document in a financial year.
+// Written in the SQL both engines take: the server runs it too.
+void addTillSeries(DBHelper& db) {
+    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS tillSeries (kind TEXT NOT NULL, "
+                              "till INTEGER NOT NULL, year INTEGER NOT NULL, lastNumber INTEGER "
+                              "NOT NULL, PRIMARY KEY (kind, till, year))"));
+}
+
 // Append only: a number, once released, always means the same change.
 const Migrations::Step kSteps[] = {
     {1, QStringLiteral("Keeping the invoices' paid amounts"), ensurePaidAmounts},
@@ -35,7 +46,76 @@ const Migrations::Step kSteps[] = {
          addPartyPickerIndexes(db);
          addLinesDirectly(db);
      }},
+    {9, QStringLiteral("Numbering each till's documents"), addTillSeries},
 };
+
+// Held while one till sets up or upgrades the server's schema; the others wait
+// for it at their start. Released when the session ends, whatever happens.
+class ServerSchemaLock {
+public:
+    explicit ServerSchemaLock(PgConnection& connection) : m_connection(connection) {
+        m_connection.query(QStringLiteral("SELECT pg_advisory_lock(?)"), {kKey});
+    }
+    ~ServerSchemaLock() {
+        try {
+            m_connection.query(QStringLiteral("SELECT pg_advisory_unlock(?)"), {kKey});
+        } catch (...) {
+            // A lost connection has released it.
+        }
+    }
+    ServerSchemaLock(const ServerSchemaLock&) = delete;
+    ServerSchemaLock& operator=(const ServerSchemaLock&) = delete;
+
+private:
+    static constexpr qint64 kKey = 0x4f7276616e7461; // "Orvanta"
+    PgConnection& m_connection;
+};
+
+PgConnection& serverOf(const DBHelper& db) {
+    return static_cast<PgStore&>(db.store()).connection();
+}
+
+// A database that holds tables but not the shop's schema belongs to someone else.
+void refuseAnotherProgramsDatabase(PgConnection& connection) {
+    const DbRows tables = connection.query(
+        QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                       "current_schema() ORDER BY table_name LIMIT 3"));
+    if (tables.isEmpty())
+        return;
+    QStringList names;
+    for (const DbRow& table : tables)
+        names.append(table.value(QStringLiteral("table_name")).toString());
+    const QString database = connection.query(QStringLiteral("SELECT current_database() AS name"))
+                                 .value(0)
+                                 .value(QStringLiteral("name"))
+                                 .toString();
+    const QString words =
+        QStringLiteral("The database \"%1\" on the shop's server holds another program's data "
+                       "(%2, …), not a shop's. Point database/url at the shop's own database or "
+                       "at a new, empty one.")
+            .arg(database, names.join(QStringLiteral(", ")));
+    throw ServerProblem(Failure{Failure::Kind::Unusable, words, words});
+}
+
+void runOnServer(DBHelper& db, const Migrations::Starting& starting) {
+    PgConnection& connection = serverOf(db);
+    const ServerSchemaLock lock(connection);
+    if (ServerSchema::version(connection) == 0) {
+        refuseAnotherProgramsDatabase(connection);
+        if (starting)
+            starting({0, QStringLiteral("Setting up the shop's database on the server"), nullptr});
+        if (const Result<void> made = ServerSchema::create(connection); !made)
+            throw ServerProblem(made.error());
+    }
+    for (const Migrations::Step& step : Migrations::pending(db)) {
+        if (starting)
+            starting(step);
+        Transaction transaction(db);
+        step.apply(db);
+        db.execute(QStringLiteral("UPDATE serverSchema SET version = ?"), {step.version});
+        transaction.commit();
+    }
+}
 
 } // namespace
 
@@ -48,6 +128,8 @@ int Migrations::latestVersion() {
 }
 
 int Migrations::version(const DBHelper& db) {
+    if (db.onServer())
+        return ServerSchema::version(serverOf(db));
     return db.queryFirst(QStringLiteral("PRAGMA user_version"))
         ->value(QStringLiteral("user_version"))
         .toInt();
@@ -63,6 +145,10 @@ std::vector<Migrations::Step> Migrations::pending(const DBHelper& db) {
 }
 
 void Migrations::run(DBHelper& db, const Starting& starting) {
+    if (db.onServer()) {
+        runOnServer(db, starting);
+        return;
+    }
     for (const Step& step : pending(db)) {
         if (starting)
             starting(step);

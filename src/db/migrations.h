@@ -19,6 +19,11 @@ class DBHelper;
 //
 // A change is written so that it also completes a file that already holds part
 // of it: shops opened by earlier versions gained some of these objects then.
+//
+// A server database starts from the server's script of the schema as it stood
+// at one step (ServerSchema, run on an empty database) and takes the later
+// steps from here, so those are written in the SQL both engines take. Its
+// number is kept in `serverSchema`; one till at a time sets up or upgrades it.
 class Migrations {
 public:
     struct Step {

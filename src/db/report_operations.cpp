@@ -12,8 +12,11 @@
 
 namespace orvanta {
 
-QString quoteIdentifier(const QString& name) {
-    QString quoted = name;
+QString quoteIdentifier(const QString& name, bool serverCase) {
+    QString quoted;
+    quoted.reserve(name.size() + 2);
+    for (const QChar c : name)
+        quoted += serverCase && c.unicode() < 0x80 ? c.toLower() : c;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
@@ -115,24 +118,33 @@ struct ViewStatement {
 };
 
 // "SELECT * FROM" the view, limited to the period when the report asks for one.
-ViewStatement viewStatement(const ViewQuery& q) {
-    ViewStatement statement{QStringLiteral("SELECT * FROM ") + quoteIdentifier(q.viewName), {}};
+ViewStatement viewStatement(const ViewQuery& q, bool onServer) {
+    ViewStatement statement{
+        QStringLiteral("SELECT * FROM ") + quoteIdentifier(q.viewName, onServer), {}};
     QStringList conditions;
     if (q.parameter.toLower() == QLatin1String("yes")) {
-        const QString column = quoteIdentifier(q.dateParameter);
+        const QString column = quoteIdentifier(q.dateParameter, onServer);
         const QString kind = q.parameterField.toLower();
         const QDate today = Clock::now().date();
         if (kind == QLatin1String("m/y")) {
             const bool given = q.month && q.year;
-            // The month as a half-open range of the stored text, so an index on
-            // the column serves it; the bound values stay the month and the year.
-            conditions.append(QStringLiteral("%1 >= date(?2 || '-' || ?1 || '-01') AND "
-                                             "%1 < date(?2 || '-' || ?1 || '-01', "
-                                             "'+1 month')")
-                                  .arg(column));
-            statement.values.append(QString::number(given ? *q.month : today.month())
-                                        .rightJustified(2, QLatin1Char('0')));
-            statement.values.append(QString::number(given ? *q.year : today.year()));
+            if (onServer) {
+                const QDate first(given ? *q.year : today.year(), given ? *q.month : today.month(),
+                                  1);
+                conditions.append(QStringLiteral("%1 >= ? AND %1 < ?").arg(column));
+                statement.values << first.toString(Qt::ISODate)
+                                 << first.addMonths(1).toString(Qt::ISODate);
+            } else {
+                // The month as a half-open range of the stored text, so an index on
+                // the column serves it; the bound values stay the month and the year.
+                conditions.append(QStringLiteral("%1 >= date(?2 || '-' || ?1 || '-01') AND "
+                                                 "%1 < date(?2 || '-' || ?1 || '-01', "
+                                                 "'+1 month')")
+                                      .arg(column));
+                statement.values.append(QString::number(given ? *q.month : today.month())
+                                            .rightJustified(2, QLatin1Char('0')));
+                statement.values.append(QString::number(given ? *q.year : today.year()));
+            }
         } else if (kind == QLatin1String("date")) {
             const bool given = q.fromDate && q.toDate;
             conditions.append(QStringLiteral("DATE(%1) BETWEEN ? AND ?").arg(column));
@@ -185,7 +197,7 @@ void shortenDates(DbRows& rows) {
 
 Result<DbRows> ReportDataOperations::getViewData(const ViewQuery& q) {
     return reported(errorPrefix(q), kViewFailure, [&] {
-        const ViewStatement statement = viewStatement(q);
+        const ViewStatement statement = viewStatement(q, m_db.onServer());
         printStatement(statement);
         DbRows rows = m_db.query(statement.sql, statement.values);
         shortenDates(rows);
@@ -196,39 +208,36 @@ Result<DbRows> ReportDataOperations::getViewData(const ViewQuery& q) {
 Result<ReportDataOperations::Start> ReportDataOperations::getViewStart(const ViewQuery& q,
                                                                        int pageSize) {
     return reported(errorPrefix(q), kViewFailure, [&] {
-        const ViewStatement statement = viewStatement(q);
+        const ViewStatement statement = viewStatement(q, m_db.onServer());
         printStatement(statement);
         Start start;
-        bool done = false;
-        {
-            Statement rows(m_db.connection(), statement.sql);
-            rows.bind(statement.values);
-            while (start.rowCount < pageSize && !done) {
-                done = !rows.step();
-                if (!done) {
-                    start.firstPage.append(rows.row());
-                    ++start.rowCount;
-                }
-            }
-            // A short result is counted by stepping on, without building rows: a
+        bool done = true;
+        m_db.forEachRow(statement.sql, statement.values, [&](const DbRow& row) {
+            if (start.rowCount < pageSize)
+                start.firstPage.append(row);
+            // A short result is counted by stepping on, without keeping rows: a
             // grouped view is not worked out twice.
-            while (start.rowCount < pageSize + kRowsCountedByStepping && !done) {
-                done = !rows.step();
-                if (!done)
-                    ++start.rowCount;
-            }
-        }
+            if (++start.rowCount < pageSize + kRowsCountedByStepping)
+                return true;
+            done = false;
+            return false;
+        });
         // A long one is counted by the database, often from an index alone. SQLite
         // keeps a view's ORDER BY inside a count, so a sorted view may name its
         // rows unordered in "<view>_Rows" for counting.
         if (!done) {
             const QString rowsView = q.viewName + QStringLiteral("_Rows");
             const bool unordered = m_db.exists(
-                QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = ?"),
+                m_db.onServer()
+                    ? QStringLiteral("SELECT 1 FROM information_schema.views WHERE table_schema "
+                                     "= current_schema() AND table_name = lower(?)")
+                    : QStringLiteral(
+                          "SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = ?"),
                 {rowsView});
             ViewQuery rows = q;
             rows.viewName = rowsView;
-            const ViewStatement counted = unordered ? viewStatement(rows) : statement;
+            const ViewStatement counted =
+                unordered ? viewStatement(rows, m_db.onServer()) : statement;
             const auto row = m_db.queryFirst(QStringLiteral("SELECT COUNT(*) AS n FROM (") +
                                                  counted.sql + QLatin1Char(')'),
                                              counted.values);
@@ -241,12 +250,14 @@ Result<ReportDataOperations::Start> ReportDataOperations::getViewStart(const Vie
 
 Result<DbRows> ReportDataOperations::getViewPage(const ViewQuery& q, const ViewPage& page) {
     return capture(QStringLiteral("The report's rows could not be read"), [&] {
-        ViewStatement statement = viewStatement(q);
+        ViewStatement statement = viewStatement(q, m_db.onServer());
         // Unsorted, the view's own statement lets SQLite stop after the page.
         if (!page.sortColumn.isEmpty())
             statement.sql =
-                QStringLiteral("SELECT * FROM (%1) ORDER BY %2 COLLATE NOCASE %3")
-                    .arg(statement.sql, quoteIdentifier(page.sortColumn),
+                (m_db.onServer()
+                     ? QStringLiteral("SELECT * FROM (%1) AS v ORDER BY lower(%2::text) %3")
+                     : QStringLiteral("SELECT * FROM (%1) ORDER BY %2 COLLATE NOCASE %3"))
+                    .arg(statement.sql, quoteIdentifier(page.sortColumn, m_db.onServer()),
                          page.descending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
         statement.sql += QStringLiteral(" LIMIT ? OFFSET ?");
         statement.values << std::max(0, page.limit) << std::max(0, page.offset);

@@ -66,7 +66,8 @@ private:
     DBHelper& m_db;
 };
 
-// A name from data written into SQL as a quoted identifier.
-QString quoteIdentifier(const QString& name);
+// A name from data written into SQL as a quoted identifier; for the server in
+// the lower case its schema's names have.
+QString quoteIdentifier(const QString& name, bool serverCase = false);
 
 } // namespace orvanta

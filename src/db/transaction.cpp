@@ -10,9 +10,7 @@ const QString Transaction::kRestoredElsewhere =
                    "saved: please sign in again.");
 
 Transaction::Transaction(DBHelper& db) : m_db(db) {
-    // IMMEDIATE takes the write lock at once, so a second window waits its turn
-    // here (busy timeout) instead of failing half-way when it first writes.
-    m_db.execute(QStringLiteral("BEGIN IMMEDIATE TRANSACTION"));
+    m_db.store().begin();
     // Data restored by another window is not what this window's screens show:
     // nothing is written into it until the user has signed in again.
     bool restored = false;
@@ -31,9 +29,9 @@ Transaction::Transaction(DBHelper& db) : m_db(db) {
 void Transaction::rollback() noexcept {
     m_open = false;
     try {
-        m_db.execute(QStringLiteral("ROLLBACK"));
+        m_db.store().rollback();
     } catch (...) {
-        // A failed rollback leaves SQLite to undo the transaction itself.
+        // A failed rollback leaves the database to undo the transaction itself.
     }
 }
 
@@ -43,7 +41,7 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
-    m_db.execute(QStringLiteral("COMMIT"));
+    m_db.store().commit();
     m_open = false;
 }
 

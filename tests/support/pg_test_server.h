@@ -44,9 +44,8 @@ protected:
     // finds it), dropped when the test ends.
     PgConnectionOptions freshDatabase() {
         static int made = 0;
-        const QString name = QStringLiteral("shop_%1_%2")
-                                 .arg(QCoreApplication::applicationPid())
-                                 .arg(++made);
+        const QString name =
+            QStringLiteral("shop_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
         auto admin = PgConnection::open(options());
         if (!admin) {
             ADD_FAILURE() << admin.error().cause.toStdString();

@@ -22,6 +22,8 @@ DbError::Cause causeOf(const QString& state) {
         return DbError::Cause::Busy;
     if (state == QLatin1String("53100"))
         return DbError::Cause::DiskFull;
+    if (SqlState::isConnectionLoss(state))
+        return DbError::Cause::Unreachable;
     if (state == QLatin1String("25006"))
         return DbError::Cause::ReadOnly;
     if (state == QLatin1String("58030"))

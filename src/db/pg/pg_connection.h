@@ -48,6 +48,7 @@ public:
 
 private:
     friend class PgStatement;
+    friend class PgStore;
     friend class PgTransaction;
 
     explicit PgConnection(PGconn* connection) : m_connection(connection) {}

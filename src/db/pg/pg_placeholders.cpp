@@ -98,6 +98,21 @@ PgPlaceholders::Converted PgPlaceholders::convert(const QString& sql) {
         } else if (c == QLatin1Char('?')) {
             converted.sql += QLatin1Char('$') + QString::number(++converted.count);
             ++i;
+        } else if ((c.isLetter() || c == QLatin1Char('_')) &&
+                   (i == 0 || !isTagCharacter(sql.at(i - 1)))) {
+            qsizetype end = i + 1;
+            while (end < n && isTagCharacter(sql.at(end)))
+                ++end;
+            const QString word = sql.mid(i, end - i);
+            const QString lower = word.toLower();
+            if (lower == QLatin1String("like"))
+                converted.sql += QLatin1String("ILIKE");
+            else
+                converted.sql += word;
+            // Keywords are written in capitals; names in mixed case.
+            if (lower != word && word.toUpper() != word)
+                converted.spellings.insert(lower, word);
+            i = end;
         } else {
             converted.sql += c;
             ++i;

@@ -56,6 +56,10 @@ void PgResult::Clear::operator()(PGresult* result) const {
 }
 
 DbRows PgResult::rows() const {
+    return rows([](const QString& name) { return name; });
+}
+
+DbRows PgResult::rows(const std::function<QString(const QString&)>& spelt) const {
     PGresult* result = m_result.get();
     if (!result)
         return {};
@@ -63,7 +67,7 @@ DbRows PgResult::rows() const {
     QStringList unique;
     QList<int> slotOfColumn;
     for (int i = 0; i < columns; ++i) {
-        const QString name = QString::fromUtf8(PQfname(result, i));
+        const QString name = spelt(QString::fromUtf8(PQfname(result, i)));
         qsizetype slot = unique.indexOf(name);
         if (slot < 0) {
             slot = unique.size();

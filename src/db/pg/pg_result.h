@@ -2,6 +2,7 @@
 
 #include "db/db_row.h"
 
+#include <functional>
 #include <memory>
 
 struct pg_result;
@@ -21,6 +22,8 @@ public:
     // invalid QVariant and every other type as its text. A later column of the
     // same name replaces the earlier value.
     DbRows rows() const;
+    // The same, each column named as `spelt` answers for the server's name.
+    DbRows rows(const std::function<QString(const QString&)>& spelt) const;
     // Rows a write changed.
     qint64 changedRows() const;
     // What the server says it did: "INSERT 0 1", "COMMIT", "ROLLBACK".

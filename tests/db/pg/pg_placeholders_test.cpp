@@ -32,6 +32,10 @@ TEST(PgPlaceholders, NumbersEveryPlaceholderOutsideQuotesAndComments) {
         {"SELECT $body$ ? $x$ ? $body$, ?", "SELECT $body$ ? $x$ ? $body$, $1", 1},
         {"SELECT 'unclosed ?", "SELECT 'unclosed ?", 0},
         {"SELECT 'ज़ीरो ?', ?", "SELECT 'ज़ीरो ?', $1", 1},
+        // SQLite's LIKE ignores case; the server's ILIKE does the same.
+        {"SELECT a FROM t WHERE a LIKE ? AND b like 'LIKE'",
+         "SELECT a FROM t WHERE a ILIKE $1 AND b ILIKE 'LIKE'", 1},
+        {"SELECT likes, unlike, a NOT LIKE ?", "SELECT likes, unlike, a NOT ILIKE $1", 1},
     };
     for (const Case& c : cases) {
         const PgPlaceholders::Converted converted =
@@ -66,4 +70,18 @@ TEST(PgServerVersion, RefusesServersOlderThanThirteenNamingTheVersionFound) {
             EXPECT_TRUE(checked.error().what.contains(QLatin1String("PostgreSQL 13 or newer")));
         }
     }
+}
+
+TEST(PgPlaceholders, KeepsHowMixedCaseNamesWereSpelt) {
+    const PgPlaceholders::Converted converted = PgPlaceholders::convert(QStringLiteral(
+        "SELECT salesInvoiceId, SUM(x) AS totalPaid, plain, \"Quoted\" FROM salesMasters "
+        "WHERE note = 'NotAName'"));
+    EXPECT_EQ(converted.spellings.value(QStringLiteral("salesinvoiceid")),
+              QStringLiteral("salesInvoiceId"));
+    EXPECT_EQ(converted.spellings.value(QStringLiteral("totalpaid")), QStringLiteral("totalPaid"));
+    EXPECT_EQ(converted.spellings.value(QStringLiteral("salesmasters")),
+              QStringLiteral("salesMasters"));
+    EXPECT_FALSE(converted.spellings.contains(QStringLiteral("plain")));
+    EXPECT_FALSE(converted.spellings.contains(QStringLiteral("notaname")));
+    EXPECT_FALSE(converted.spellings.contains(QStringLiteral("quoted")));
 }
