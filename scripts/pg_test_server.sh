@@ -4,6 +4,8 @@
 #
 #   pg_test_server.sh start DIR   initdb into DIR, start, wait; prints the socket folder
 #   pg_test_server.sh stop DIR    stop the server and remove DIR
+#   pg_test_server.sh halt DIR    stop the server at once, keeping its data
+#   pg_test_server.sh resume DIR  start a halted server again
 #
 # The socket trusts every role except ORVANTA_PG_PASSWORD_ROLE (default
 # "orvanta_password"), which must sign in with ORVANTA_PG_PASSWORD (scram-sha-256).
@@ -13,7 +15,7 @@
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 start|stop DIR" >&2
+    echo "usage: $0 start|stop|halt|resume DIR" >&2
     exit 2
 }
 [ $# -eq 2 ] || usage
@@ -135,6 +137,13 @@ EOF
     ;;
 stop)
     stop_server
+    ;;
+halt)
+    # Immediate: connections are cut as a crash or a pulled cable would cut them.
+    as_owner "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null
+    ;;
+resume)
+    as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 start >/dev/null
     ;;
 *)
     usage
