@@ -6,6 +6,7 @@
 #include "db/database_file.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
+#include "db/pg/copy_to_server_command.h"
 #include "gst/gst_command_line.h"
 #include "platform/console.h"
 #include "platform/folders.h"
@@ -44,12 +45,24 @@ int exportReturns(int argc, char** argv) {
     return GstCommandLine::run(db, QCoreApplication::arguments(), out, err);
 }
 
+// Moving the shop's file to its server database runs without a window too.
+int copyToServer(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return CopyToServerCommand::run(QCoreApplication::arguments(), out, err);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (GstCommandLine::asked({QString::fromLocal8Bit(argv[i])}))
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (CopyToServerCommand::asked({argument}))
+            return copyToServer(argc, argv);
+        if (GstCommandLine::asked({argument}))
             return exportReturns(argc, argv);
+    }
     OrvantaApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
 

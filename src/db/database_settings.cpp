@@ -52,20 +52,21 @@ Result<int> tillOf(const QSettings& settings, bool required) {
 
 // "USER@HOST:PORT/DBNAME" after the scheme; the host may be a bracketed IPv6
 // address or a percent-encoded socket folder ("%2Fvar%2Frun%2Fpostgresql").
-Result<PgConnectionOptions> serverOf(const QString& url) {
+// `source` names where the URL was written, for the words.
+Result<PgConnectionOptions> serverOf(const QString& url, const QString& source) {
     const QString afterScheme = url.mid(int(QStringLiteral("postgresql://").size()));
     const qsizetype at = afterScheme.indexOf(QLatin1Char('@'));
     // The URL is not repeated when it may hold a password.
     if (at >= 0 && afterScheme.left(at).contains(QLatin1Char(':')))
         return refused(QStringLiteral("%1 must not hold a password: put the password in a file "
                                       "of its own and name that file in %2.")
-                           .arg(kUrlKey, kPasswordFileKey));
+                           .arg(source, kPasswordFileKey));
     static const QRegularExpression form(QStringLiteral(
         "^([^@/?#:]+)@(\\[[0-9A-Fa-f:.]+\\]|[^@/?#:\\[\\]]+)(?::([0-9]{1,5}))?/([^@/?#]+)$"));
     const QRegularExpressionMatch match = form.match(afterScheme);
     const auto malformed = [&] {
         return refused(QStringLiteral("%1 \"%2\" is not a server address: write it as %3.")
-                           .arg(kUrlKey, shown(url), kServerForm));
+                           .arg(source, shown(url), kServerForm));
     };
     if (!match.hasMatch())
         return malformed();
@@ -144,7 +145,7 @@ Result<DatabaseSettings> DatabaseSettings::read() {
                                       "sqlite: for the database file in the documents folder, or "
                                       "write %3 for the shop's database server.")
                            .arg(kUrlKey, shown(url), kServerForm));
-    Result<PgConnectionOptions> server = serverOf(url);
+    Result<PgConnectionOptions> server = serverOf(url, kUrlKey);
     if (!server)
         return std::unexpected(server.error());
     const Result<int> till = tillOf(settings, true);
@@ -158,6 +159,23 @@ Result<DatabaseSettings> DatabaseSettings::read() {
     chosen.server.password = std::move(*password);
     chosen.till = *till;
     return chosen;
+}
+
+Result<PgConnectionOptions> DatabaseSettings::serverAt(const QString& url) {
+    const QString trimmed = url.trimmed();
+    const QString source = QStringLiteral("The URL");
+    if (!trimmed.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive))
+        return refused(QStringLiteral("%1 \"%2\" is not a server address: write it as %3.")
+                           .arg(source, shown(trimmed), kServerForm));
+    Result<PgConnectionOptions> server = serverOf(trimmed, source);
+    if (!server)
+        return server;
+    const QSettings settings(Settings::filePath(), QSettings::IniFormat);
+    Result<QString> password = passwordOf(settings);
+    if (!password)
+        return std::unexpected(password.error());
+    server->password = std::move(*password);
+    return server;
 }
 
 } // namespace orvanta

@@ -24,6 +24,9 @@ struct DatabaseSettings {
     // A setting that cannot be used fails with words naming it and saying what
     // to write instead.
     static Result<DatabaseSettings> read();
+    // The server a "postgresql://USER@HOST:PORT/DBNAME" names, with the password
+    // from the file the settings' `database/passwordFile` names.
+    static Result<PgConnectionOptions> serverAt(const QString& url);
 
     static constexpr int kLastTill = 99;
 };
