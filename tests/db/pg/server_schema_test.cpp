@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 using namespace orvanta;
 
@@ -104,7 +105,8 @@ protected:
         Clock::setFixed(QDateTime(QDate(2025, 3, 15), QTime(10, 30, 0)));
         m_console = std::make_unique<test::ConsoleCapture>();
         m_file.initialize();
-        Result<std::unique_ptr<PgConnection>> opened = PgConnection::open(freshDatabase());
+        m_options = freshDatabase();
+        Result<std::unique_ptr<PgConnection>> opened = PgConnection::open(m_options);
         ASSERT_TRUE(opened) << opened.error().cause.toStdString();
         m_server = std::move(*opened);
     }
@@ -246,6 +248,7 @@ protected:
     QTemporaryDir m_documents;
     std::unique_ptr<test::ConsoleCapture> m_console;
     DBHelper m_file;
+    PgConnectionOptions m_options;
     std::unique_ptr<PgConnection> m_server;
 };
 
@@ -583,6 +586,19 @@ TEST_F(ServerSchemaTest, SettingUpAgainLeavesTheShopAsItIs) {
     createSchema();
     EXPECT_EQ(ServerSchema::version(*m_server), Migrations::latestVersion());
     EXPECT_EQ(m_server->query(QStringLiteral("SELECT 1 FROM customer")).size(), 1);
+    EXPECT_EQ(m_server->query(QStringLiteral("SELECT 1 FROM reports")).size(), 15);
+    EXPECT_EQ(m_server->query(QStringLiteral("SELECT 1 FROM serverSchema")).size(), 1);
+}
+
+TEST_F(ServerSchemaTest, TwoTillsStartingTogetherMakeTheSchemaOnce) {
+    Result<std::unique_ptr<PgConnection>> other = PgConnection::open(m_options);
+    ASSERT_TRUE(other) << other.error().cause.toStdString();
+    Result<void> second;
+    std::thread till([&] { second = ServerSchema::create(**other); });
+    const Result<void> first = ServerSchema::create(*m_server);
+    till.join();
+    EXPECT_TRUE(first) << (first ? std::string() : first.error().cause.toStdString());
+    EXPECT_TRUE(second) << (second ? std::string() : second.error().cause.toStdString());
     EXPECT_EQ(m_server->query(QStringLiteral("SELECT 1 FROM reports")).size(), 15);
     EXPECT_EQ(m_server->query(QStringLiteral("SELECT 1 FROM serverSchema")).size(), 1);
 }
