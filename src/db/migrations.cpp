@@ -75,33 +75,10 @@ PgConnection& serverOf(const DBHelper& db) {
     return static_cast<PgStore&>(db.store()).connection();
 }
 
-// A database that holds tables but not the shop's schema belongs to someone else.
-void refuseAnotherProgramsDatabase(PgConnection& connection) {
-    const DbRows tables = connection.query(
-        QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
-                       "current_schema() ORDER BY table_name LIMIT 3"));
-    if (tables.isEmpty())
-        return;
-    QStringList names;
-    for (const DbRow& table : tables)
-        names.append(table.value(QStringLiteral("table_name")).toString());
-    const QString database = connection.query(QStringLiteral("SELECT current_database() AS name"))
-                                 .value(0)
-                                 .value(QStringLiteral("name"))
-                                 .toString();
-    const QString words =
-        QStringLiteral("The database \"%1\" on the shop's server holds another program's data "
-                       "(%2, …), not a shop's. Point database/url at the shop's own database or "
-                       "at a new, empty one.")
-            .arg(database, names.join(QStringLiteral(", ")));
-    throw ServerProblem(Failure{Failure::Kind::Unusable, words, words});
-}
-
 void runOnServer(DBHelper& db, const Migrations::Starting& starting) {
     PgConnection& connection = serverOf(db);
     const ServerSchemaLock lock(connection);
     if (ServerSchema::version(connection) == 0) {
-        refuseAnotherProgramsDatabase(connection);
         if (starting)
             starting({0, QStringLiteral("Setting up the shop's database on the server"), nullptr});
         if (const Result<void> made = ServerSchema::create(connection); !made)

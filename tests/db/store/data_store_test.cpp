@@ -175,9 +175,9 @@ TEST_F(ServerStartTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItWas) {
         db.openServer(settings);
         ADD_FAILURE() << "opened another program's database";
     } catch (const ServerProblem& problem) {
-        EXPECT_TRUE(problem.failure().what.contains(QLatin1String("another program's data")))
+        EXPECT_TRUE(problem.failure().what.contains(QLatin1String("another program's tables")))
             << problem.failure().what.toStdString();
-        EXPECT_TRUE(problem.failure().what.contains(QLatin1String("ledger_entries")));
+        EXPECT_EQ(problem.failure().kind, Failure::Kind::Unusable);
     }
     auto other = PgConnection::open(where);
     ASSERT_TRUE(other);
