@@ -1,8 +1,10 @@
 -- Orvanta's shop schema on a PostgreSQL server (13 or newer, built with ICU).
 --
 -- The same tables, columns and views as a shop file brought up to migration
--- step 8 (assets/db/schema.sql and src/db/migrations.cpp), written for the
--- server. A new server database starts here: serverSchema's one row holds the
+-- step 9 (assets/db/schema.sql and src/db/migrations.cpp), written for the
+-- server. A later step is written in SQL both engines take, so a server
+-- database made by an older program runs it as a file does, and is added here
+-- for new ones. A new server database starts here: serverSchema's one row holds the
 -- step it corresponds to, 0 (no table) meaning an empty database.
 -- ServerSchema (src/db/pg/server_schema.cpp) runs it in one transaction.
 --
@@ -509,6 +511,15 @@ CREATE TABLE restoreGeneration (
 CREATE TABLE unitCode (
     unit text COLLATE nocase PRIMARY KEY,
     uqc  text COLLATE "C" NOT NULL
+);
+
+-- The last number each till gave each kind of document in a financial year.
+CREATE TABLE tillSeries (
+    kind       text COLLATE "C" NOT NULL,
+    till       bigint NOT NULL,
+    year       bigint NOT NULL,
+    lastNumber bigint NOT NULL,
+    PRIMARY KEY (kind, till, year)
 );
 
 -- The migration step this database corresponds to.
@@ -1269,4 +1280,4 @@ INSERT INTO unitCode (unit, uqc) VALUES
  ('pkt', 'PAC'), ('tab', 'TBS'), ('Kilogram', 'KGS'), ('Liter', 'LTR'), ('Meter', 'MTR')
 ON CONFLICT DO NOTHING;
 
-INSERT INTO serverSchema (version) VALUES (8);
+INSERT INTO serverSchema (version) VALUES (9);

@@ -62,6 +62,14 @@ TEST_F(ServerFaultTest, ASaveCutOffByTheServerLeavesNothingAndSavesOnceItIsBack)
     const qint64 customer = StoreShop::addCustomer(till, QStringLiteral("Anil"));
     const InvoiceDraft bill = StoreShop::sale(customer, {{rice, 2}, {dal, 3}}, "Rice");
 
+    // The test server trades durability for speed; what is set up is made
+    // durable, so the crash below can only take the cut save.
+    {
+        auto admin = PgConnection::open(settings.server);
+        ASSERT_TRUE(admin);
+        (*admin)->execute(QStringLiteral("CHECKPOINT"));
+    }
+
     // Another session holds Dal's stock record, so the save stops half-way,
     // after Rice's line, waiting for it; then the server goes.
     auto holder = PgConnection::open(settings.server);

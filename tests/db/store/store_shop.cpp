@@ -1,5 +1,7 @@
 #include "db/store/store_shop.h"
 
+#include <limits>
+
 namespace orvanta::test {
 
 qint64 StoreShop::addProduct(DBHelper& db, const QString& name, double stock) {
@@ -18,11 +20,10 @@ qint64 StoreShop::addProduct(DBHelper& db, const QString& name, double stock) {
 }
 
 double StoreShop::stockOf(DBHelper& db, qint64 productId) {
-    return db
-        .queryFirst(QStringLiteral("SELECT currentStock FROM inventory WHERE productId = ?"),
-                    {productId})
-        ->value(QStringLiteral("currentStock"))
-        .toDouble();
+    const std::optional<DbRow> record = db.queryFirst(
+        QStringLiteral("SELECT currentStock FROM inventory WHERE productId = ?"), {productId});
+    return record ? record->value(QStringLiteral("currentStock")).toDouble()
+                  : std::numeric_limits<double>::quiet_NaN();
 }
 
 qint64 StoreShop::addCustomer(DBHelper& db, const QString& name) {

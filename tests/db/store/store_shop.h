@@ -10,6 +10,7 @@ struct StoreShop {
     // A product with its one product-supplier link ("PS-<id>") and stock.
     static qint64 addProduct(DBHelper& db, const QString& name, double stock);
     static QString linkOf(qint64 productId) { return QStringLiteral("PS-%1").arg(productId); }
+    // NaN when the product has no stock record.
     static double stockOf(DBHelper& db, qint64 productId);
     static qint64 addCustomer(DBHelper& db, const QString& name);
     // A sale of whole units at 10 a unit.

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 
 using namespace orvanta;
 using namespace orvanta::test;
@@ -35,12 +36,17 @@ TEST_F(TillLoadTest, FourTillsSellingTheSameStockAtOnceKeepEveryFigureRight) {
     for (int i = 1; i <= 12; ++i)
         StoreShop::addCustomer(db, QStringLiteral("Customer %1").arg(i, 2, 10, QLatin1Char('0')));
 
+    QTemporaryDir reports;
+    ASSERT_TRUE(reports.isValid());
+    const auto reportOf = [&](int till) { return reports.filePath(QString::number(till)); };
     std::vector<std::unique_ptr<QProcess>> tills;
     for (int till = 1; till <= kTills; ++till) {
         auto process = std::make_unique<QProcess>();
         process->setProgram(QStringLiteral(ORVANTA_TILL_WORKER));
         process->setArguments({settings.server.host, settings.server.database,
-                               QString::number(till), QString::number(kBillsPerTill)});
+                               QString::number(till), QString::number(kBillsPerTill),
+                               reportOf(till)});
+        process->setStandardOutputFile(QProcess::nullDevice());
         process->start();
         tills.push_back(std::move(process));
     }
@@ -54,8 +60,10 @@ TEST_F(TillLoadTest, FourTillsSellingTheSameStockAtOnceKeepEveryFigureRight) {
         ASSERT_TRUE(process.waitForFinished(8 * 60 * 1000)) << "till " << till << " did not end";
         ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         QList<int> counters;
+        QFile report(reportOf(till));
+        ASSERT_TRUE(report.open(QIODevice::ReadOnly));
         const QStringList lines =
-            QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+            QString::fromUtf8(report.readAll()).split('\n', Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), kBillsPerTill) << "till " << till;
         for (const QString& line : lines) {
             const QStringList parts = line.split(QLatin1Char(' '));

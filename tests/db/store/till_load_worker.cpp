@@ -1,5 +1,6 @@
 // One till of the load test: signs in to the shop's server as till N and saves
-// bills over the shop's products as fast as it can, printing one line a bill:
+// bills over the shop's products as fast as it can, writing one line a bill
+// into the report file (the console carries the program's own lines):
 //   saved <number> <product>:<quantity>,...
 //   refused <product>:<quantity>,...      (stock ran out)
 //   failed <words>
@@ -9,6 +10,7 @@
 #include "db/store/store_shop.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 
 #include <random>
@@ -17,13 +19,18 @@ using namespace orvanta;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 5) {
-        err << "usage: till_load_worker SOCKET_FOLDER DATABASE TILL BILLS\n";
+    if (args.size() != 6) {
+        err << "usage: till_load_worker SOCKET_FOLDER DATABASE TILL BILLS REPORT_FILE\n";
         return 2;
     }
+    QFile report(args.at(5));
+    if (!report.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        err << "cannot write " << args.at(5) << "\n";
+        return 2;
+    }
+    QTextStream out(&report);
     DatabaseSettings settings;
     settings.backend = DatabaseSettings::Backend::Server;
     settings.server.host = args.at(1);
