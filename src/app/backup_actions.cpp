@@ -4,6 +4,7 @@
 #include "db/database_file.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
+#include "db/pg/server_backup.h"
 #include "platform/settings.h"
 #include "widgets/background_task.h"
 #include "widgets/file_dialog.h"
@@ -177,10 +178,21 @@ BackgroundTask* BackupActions::backupNow(QWidget* parent, DBHelper& db) {
     };
     auto result = std::make_shared<Result>();
     const BackupWriter writer(db.databasePath());
+    // On the server pg_dump writes it; its words say why it could not.
+    const std::optional<PgConnectionOptions> server = db.server();
     // The task belongs to the main window, so signing out or closing the
     // progress dialog leaves the backup running.
     auto* task = new BackgroundTask(
-        [writer, folder, result](const BackgroundTask::Report& report) {
+        [writer, server, folder, result](const BackgroundTask::Report& report) {
+            if (server) {
+                report(QString(), -1);
+                const auto written = ServerBackup(*server).backupNow(folder);
+                if (written)
+                    result->file = *written;
+                else
+                    result->error = written.error().what;
+                return;
+            }
             try {
                 result->file = writer.backupNow(folder, [&](int done, int total) {
                     return report(QString(), total > 0 ? int(qint64(done) * 100 / total) : -1);
@@ -214,6 +226,16 @@ BackgroundTask* BackupActions::restore(QWidget* parent, DBHelper& db,
     if (running) {
         MessageDialog::showMessage(parent, kRestoreTitle,
                                    QStringLiteral("A backup is being checked already."));
+        return nullptr;
+    }
+    // Every till works on the server's data: replacing it is the administrator's
+    // job, with the server's own tool, while no till is open.
+    if (db.onServer()) {
+        MessageDialog::showMessage(
+            parent, kRestoreTitle,
+            QStringLiteral("This till works on the shop's database server. Its backups (.dump "
+                           "files) are restored by the server's administrator with pg_restore "
+                           "while every till is closed."));
         return nullptr;
     }
     const QString file = pickFile(parent, database_file::backupFolderFor(db.databasePath()));

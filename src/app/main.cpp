@@ -76,6 +76,9 @@ int main(int argc, char** argv) {
     } catch (const DatabaseProblem& problem) {
         StartupNotices::showDatabaseProblem(problem);
         return 1;
+    } catch (const ServerProblem& problem) {
+        StartupNotices::showServerProblem(problem.failure());
+        return 1;
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QStringLiteral("Orvanta"),
                               QStringLiteral("Orvanta could not open its database.\n\n") +

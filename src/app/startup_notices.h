@@ -10,6 +10,7 @@ namespace orvanta {
 class BackgroundTask;
 class DBHelper;
 class DatabaseProblem;
+struct Failure;
 class MessageDialog;
 class OrvantaApp;
 
@@ -21,6 +22,11 @@ public:
     static QString backupFailedTitle() { return QStringLiteral("Daily backup"); }
     // Says which file, what is wrong and what to do; waits for the user.
     static void showDatabaseProblem(const DatabaseProblem& problem);
+    // The shop's server could not be used: says which problem (a setting,
+    // unreachable, sign-in, no such database, another program's data) and what
+    // to do; waits for the user.
+    static void showServerProblem(const Failure& problem);
+    static QMessageBox* serverProblemBox(const Failure& problem);
     // The warning that a network folder allows one computer only, shown over
     // the window once; nothing when the folder is local.
     static MessageDialog* showWarnings(QWidget* window, const DBHelper& db);
@@ -29,7 +35,9 @@ public:
     // Starts the day's upkeep (DailyUpkeep) behind the window, its progress
     // on the window's status line. A failed page check withdraws the window
     // and shows the database problem, after which the program ends; a failed
-    // backup is said over the window. The task belongs to the window.
+    // backup is said over the window. The task belongs to the window. On the
+    // shop's server the page check is the server's own; till 1 writes the
+    // day's backup with pg_dump.
     static BackgroundTask* startDailyUpkeep(OrvantaApp* window, DBHelper& db);
 
 private:

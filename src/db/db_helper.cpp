@@ -221,6 +221,12 @@ bool DBHelper::onServer() const {
     return m_store && m_store->backend() == DataStore::Backend::Postgres;
 }
 
+std::optional<PgConnectionOptions> DBHelper::server() const {
+    if (const auto* server = dynamic_cast<const PgStore*>(m_store.get()))
+        return server->options();
+    return std::nullopt;
+}
+
 sqlite3* DBHelper::connection() const {
     const auto* file = dynamic_cast<const SqliteStore*>(&store());
     if (!file)

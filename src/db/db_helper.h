@@ -5,6 +5,7 @@
 #include "db/db_row.h"
 #include "db/failure.h"
 #include "db/migrations.h"
+#include "db/pg/pg_connection_options.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -86,6 +87,9 @@ public:
     // Throws DbError while no connection is open.
     DataStore& store() const;
     bool onServer() const;
+    // Where the server is and who signs in (the password in memory only);
+    // none on a SQLite file.
+    std::optional<PgConnectionOptions> server() const;
     // This till's number (database/till); the one till of a SQLite shop is 1.
     int till() const { return m_till; }
     // The SQLite file's handle, for what only a file has (backups, page

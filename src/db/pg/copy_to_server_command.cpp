@@ -3,6 +3,7 @@
 #include "db/database_settings.h"
 #include "db/pg/pg_connection.h"
 #include "db/pg/server_copy.h"
+#include "db/pg/server_schema.h"
 #include "platform/folders.h"
 
 #include <QDir>
@@ -58,6 +59,25 @@ int CopyToServerCommand::run(const QStringList& arguments, QTextStream& out, QTe
         err << connection.error().message() << "\n";
         return kFailed;
     }
+    // A new, empty database gets the shop's schema first; one that has tables
+    // is copied into as it is, where they match.
+    const Result<bool> empty =
+        capture(QStringLiteral("The server database could not be read"), [&] {
+            return (*connection)
+                ->query(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema "
+                                       "= current_schema() LIMIT 1"))
+                .isEmpty();
+        });
+    if (!empty) {
+        err << empty.error().message() << "\n";
+        return kFailed;
+    }
+    if (*empty) {
+        if (const Result<void> made = ServerSchema::create(**connection); !made) {
+            err << made.error().message() << "\n";
+            return kFailed;
+        }
+    }
     const Result<CopyReport> report = ServerCopy(file, **connection).run();
     if (!report) {
         err << report.error().message() << "\n";
@@ -67,6 +87,8 @@ int CopyToServerCommand::run(const QStringList& arguments, QTextStream& out, QTe
         out << table.name << ": " << table.rows << (table.rows == 1 ? " row" : " rows") << "\n";
     for (const QString& table : report->skipped)
         out << table << ": not in the server database, left out\n";
+    for (const QString& table : report->summed)
+        out << table << ": summed again by the server from the copied lines\n";
     out << "Copied " << report->rows() << " rows into " << server->database << " on "
         << server->address() << "\n";
     return kCopied;

@@ -142,6 +142,11 @@ public:
         m_server.execute(QStringLiteral("LOCK TABLE ") + names.join(QStringLiteral(", ")) +
                          QStringLiteral(" IN EXCLUSIVE MODE"));
         refuseRows(tables);
+        // The rows a new server database starts with give way to the file's.
+        for (const Table& table : tables)
+            if (isStartingRows(table.serverName))
+                m_server.execute(QStringLiteral("DELETE FROM ") +
+                                 quoteIdentifier(table.serverName));
         for (const Table& table : tables)
             m_report.tables.append({table.name, copy(table)});
         for (const Table& table : tables)
@@ -170,6 +175,10 @@ private:
             const auto server = serverTables.constFind(name.toLower());
             if (server == serverTables.constEnd()) {
                 m_report.skipped.append(name);
+                continue;
+            }
+            if (isSummedByServer(name)) {
+                m_report.summed.append(name);
                 continue;
             }
             Table table{name, *server, {}};
@@ -269,9 +278,28 @@ private:
         return columns;
     }
 
+    // The report figures the server's triggers sum from the lines as they are
+    // copied: copying the file's as well would count every line twice.
+    static bool isSummedByServer(const QString& table) {
+        static const QStringList kSummed = {QStringLiteral("salesmonthfigures"),
+                                            QStringLiteral("salesinvoicetaxfigures")};
+        return kSummed.contains(table.toLower());
+    }
+
+    // Tables the server's schema script fills for a new shop (the report list,
+    // the tax slabs, the unit codes, the restore marker): the file has its own.
+    static bool isStartingRows(const QString& serverTable) {
+        static const QStringList kStarting = {QStringLiteral("reports"),
+                                              QStringLiteral("restoregeneration"),
+                                              QStringLiteral("tax"), QStringLiteral("unitcode")};
+        return kStarting.contains(serverTable.toLower());
+    }
+
     void refuseRows(const QList<Table>& tables) {
         QStringList filled;
         for (const Table& table : tables) {
+            if (isStartingRows(table.serverName))
+                continue;
             const DbRows rows =
                 m_server.query(QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") +
                                quoteIdentifier(table.serverName) + QStringLiteral(") AS filled"));

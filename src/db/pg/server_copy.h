@@ -20,6 +20,8 @@ struct CopyReport {
     QList<Table> tables;
     // Tables of the file the server database does not have: left out.
     QStringList skipped;
+    // Figures the server sums again from the copied lines.
+    QStringList summed;
 
     qint64 rows() const;
 };

@@ -3,6 +3,8 @@
 #include "db/db_helper.h"
 #include "db/invoice_rows.h"
 #include "db/migrations.h"
+#include "db/pg/server_copy.h"
+#include "db/pg/server_schema.h"
 #include "db/store/store_shop.h"
 #include "db/transaction.h"
 #include "platform/clock.h"
@@ -186,6 +188,56 @@ TEST_F(ServerStartTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItWas) {
                        "current_schema()"));
     ASSERT_EQ(tables.size(), 1);
     EXPECT_EQ(tables.first().value("table_name"), QVariant(QStringLiteral("ledger_entries")));
+}
+
+} // namespace
+
+namespace {
+
+class CopyToServerTest : public PgServerTest {};
+
+// A shop that sold on its file carries on at the server where it stopped.
+TEST_F(CopyToServerTest, AShopCopiedToANewServerDatabaseSellsOnFromWhereItWas) {
+    QTemporaryDir documents;
+    ASSERT_TRUE(documents.isValid());
+    Folders::setDocumentsOverride(documents.path());
+    Clock::setFixed(QDateTime(QDate(2025, 3, 15), QTime(10, 30, 0)));
+    DBHelper file;
+    file.initialize();
+    const qint64 rice = StoreShop::addProduct(file, QStringLiteral("Rice"), 10);
+    const qint64 customer = StoreShop::addCustomer(file, QStringLiteral("Anil"));
+    ASSERT_TRUE(saveInvoice(file, StoreShop::sale(customer, {{rice, 4}}, "Rice")));
+
+    const PgConnectionOptions where = freshDatabase();
+    {
+        auto server = PgConnection::open(where);
+        ASSERT_TRUE(server);
+        ASSERT_TRUE(ServerSchema::create(**server));
+        const Result<CopyReport> copied = ServerCopy(file.databasePath(), **server).run();
+        ASSERT_TRUE(copied) << copied.error().what.toStdString();
+        EXPECT_TRUE(copied->summed.contains(QStringLiteral("salesMonthFigures")));
+    }
+    DatabaseSettings settings;
+    settings.backend = DatabaseSettings::Backend::Server;
+    settings.server = where;
+    settings.till = 1;
+    DBHelper till;
+    till.openServer(settings);
+    EXPECT_DOUBLE_EQ(StoreShop::stockOf(till, rice), 6);
+    const QString figures =
+        QStringLiteral("SELECT SUM(quantity) AS sold FROM salesMonthFigures WHERE productId = ?");
+    EXPECT_DOUBLE_EQ(till.queryFirst(figures, {rice})->value("sold").toDouble(), 4);
+    // One administrator: the file's, signed in with the file's password.
+    EXPECT_EQ(till.query(QStringLiteral("SELECT userId FROM users")).size(), 1);
+
+    const Result<QString> sold = saveInvoice(till, StoreShop::sale(customer, {{rice, 5}}, "Rice"));
+    ASSERT_TRUE(sold) << sold.error().what.toStdString();
+    EXPECT_EQ(*sold, QStringLiteral("T1-SINV-2024-0001"));
+    EXPECT_DOUBLE_EQ(StoreShop::stockOf(till, rice), 1);
+    EXPECT_DOUBLE_EQ(till.queryFirst(figures, {rice})->value("sold").toDouble(), 9);
+    EXPECT_EQ(till.query(QStringLiteral("SELECT salesInvoiceId FROM salesMasters")).size(), 2);
+    Clock::setFixed(std::nullopt);
+    Folders::setDocumentsOverride(QString());
 }
 
 } // namespace
