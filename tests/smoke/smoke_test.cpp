@@ -7,6 +7,7 @@
 #include "platform/folders.h"
 #include "support/esc_pos_decoder.h"
 #include "support/fake_receipt_printer.h"
+#include "support/pg_test_server.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -20,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 #include <algorithm>
 #include <functional>
@@ -199,7 +201,7 @@ protected:
     QString database() const { return QDir(m_home.path()).filePath("Documents/BillingDB.db"); }
     bool waitForValue(const QString& sql, const QString& expected) {
         return waitFor([&] {
-            const auto value = firstValue(database(), sql);
+            const auto value = valueOf(sql);
             return value && value->toString() == expected;
         });
     }
@@ -239,8 +241,8 @@ protected:
         type(password);
         keys({"Tab", "space"});
         ASSERT_TRUE(waitFor([&] {
-            const auto stamp = firstValue(
-                database(), "SELECT lastLoggedIn FROM users WHERE userName = '" + name + "'");
+            const auto stamp = valueOf(
+                "SELECT lastLoggedIn FROM users WHERE userName = '" + name + "'");
             return stamp && !stamp->isNull();
         })) << name.toStdString()
             << " was not signed in";
@@ -272,7 +274,29 @@ protected:
     bool waitForLine(const QString& line) {
         return waitForLine([&](const QString& l) { return l == line; });
     }
+    // The first column of the first row, from the server when the shop is on one.
+    std::optional<QVariant> valueOf(const QString& sql) {
+        if (!m_server)
+            return firstValue(database(), sql);
+        auto connection = PgConnection::open(*m_server);
+        if (!connection)
+            return std::nullopt;
+        try {
+            const DbRows rows = (*connection)->query(sql);
+            if (!rows.isEmpty() && !rows.first().columns().isEmpty())
+                return rows.first().value(rows.first().columns().first());
+        } catch (const DbError&) {
+        }
+        return std::nullopt;
+    }
     void execute(const QStringList& statements) {
+        if (m_server) {
+            auto connection = PgConnection::open(*m_server);
+            ASSERT_TRUE(connection) << connection.error().cause.toStdString();
+            for (const QString& sql : statements)
+                (*connection)->execute(sql);
+            return;
+        }
         SqliteConnection connection(database());
         for (const QString& sql : statements) {
             Statement statement(connection.handle(), sql);
@@ -287,6 +311,8 @@ protected:
     QProcess m_app;
     QProcessEnvironment m_env;
     QString m_output;
+    // Set when the shop's data is on the test run's server.
+    std::optional<PgConnectionOptions> m_server;
 };
 
 TEST_F(SmokeTest, FirstStartSignsInAndAsksForTheCompanyFirst) {
@@ -475,6 +501,63 @@ TEST_F(SmokeTest, ACashSaleWithAutoPrintPrintsOneReceiptAndOpensTheDrawerOnce) {
     EXPECT_GT(receipt.image.height(), 300);
     EXPECT_EQ(receipt.drawerKicks, 1);
     EXPECT_EQ(receipt.cuts, 1);
+}
+
+// A till of a shop whose data is on its server: signs in, sells at the counter,
+// and the bill is in the server's database under the till's own series.
+TEST_F(SmokeTest, SellsAtTheCounterIntoTheShopsServerDatabase) {
+    if (test::PgTestServer::leftOut())
+        GTEST_SKIP() << "ORVANTA_NO_POSTGRES=1";
+    const QString socket = test::PgTestServer::socket();
+    ASSERT_FALSE(socket.isEmpty()) << test::PgTestServer::kNoServer;
+    test::FreshDatabases databases(test::PgTestServer::options());
+    m_server = databases.make();
+    const QDir documents(QDir(m_home.path()).filePath("Documents"));
+    ASSERT_TRUE(documents.mkpath("."));
+    {
+        QFile password(documents.filePath("server.password"));
+        ASSERT_TRUE(password.open(QIODevice::WriteOnly));
+        password.write("trusted-on-the-socket\n");
+        password.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QSettings settings(documents.filePath("Orvanta.ini"), QSettings::IniFormat);
+        settings.setValue("database/url",
+                          QString("postgresql://postgres@" +
+                                  QString::fromLatin1(QUrl::toPercentEncoding(socket)) + "/" +
+                                  m_server->database));
+        settings.setValue("database/passwordFile", "server.password");
+        settings.setValue("database/till", 2);
+    }
+    ASSERT_NO_FATAL_FAILURE(makeShop());
+    execute({"INSERT INTO supplier (supplierName, activeOrNot) VALUES ('Kerala Traders', "
+             "'Active')",
+             "INSERT INTO products (productName, barCodeNumber, nonStock) VALUES ('मसाला चाय', "
+             "'8901234500055', 1)",
+             "INSERT INTO productSupplier VALUES ('5-1', (SELECT productId FROM products), "
+             "(SELECT supplierId FROM supplier), 90, 130, 120)"});
+
+    ASSERT_NO_FATAL_FAILURE(enableAccessibility());
+    ASSERT_NO_FATAL_FAILURE(startAndSignIn());
+    ASSERT_NO_FATAL_FAILURE(openFromMenu("Sales"));
+    bool scanField = false;
+    for (int i = 0; i < 30 && !scanField; ++i) {
+        scanField = focusedObject().second == "Scan/Search";
+        if (!scanField) {
+            keys({"Tab"});
+            QThread::msleep(120);
+        }
+    }
+    ASSERT_TRUE(scanField);
+    type("8901234500055");
+    keys({"Return"});
+    QThread::msleep(500);
+    ASSERT_NO_FATAL_FAILURE(clickObject("push button", "Save"));
+    ASSERT_TRUE(waitForValue("SELECT salesValue FROM salesMasters", "120"))
+        << "the sale was not saved on the server";
+    EXPECT_TRUE(valueOf("SELECT salesInvoiceId FROM salesMasters")
+                    .value_or(QVariant())
+                    .toString()
+                    .startsWith("T2-SINV-"));
+    EXPECT_TRUE(QFileInfo(database()).exists() == false) << "a till of a server made a file";
 }
 
 // A database file of random bytes: the program names the file and what is
