@@ -61,11 +61,12 @@ QString groupKeySql(const QString& prefix = QStringLiteral("m.")) {
 constexpr qint64 kLongRangeDays = 90;
 
 // Whole days. A short range goes through the index on the day of the invoice
-// date; a long one is tested on the list index's entries ("+" keeps the day
-// index out of the plan).
-QString rangeSql(const ListTexts& t, bool longRange = false) {
+// date; on the file a long one is tested on the list index's entries ("+" keeps
+// the day index out of the plan). The server takes no "+" on text and plans
+// by its own figures.
+QString rangeSql(const ListTexts& t, bool onServer, bool longRange = false) {
     return QStringLiteral("%2date(m.%1) >= date(?) AND %2date(m.%1) <= date(?)")
-        .arg(t.date, longRange ? QStringLiteral("+") : QString());
+        .arg(t.date, longRange && !onServer ? QStringLiteral("+") : QString());
 }
 
 QString dayText(const QDate& day) {
@@ -94,7 +95,8 @@ InvoiceGroups InvoiceList::groups(const QDate& start, const QDate& end) const {
     const DbRows rows = m_db.query(
         QStringLiteral("SELECT %1 AS groupKey, COUNT(*) AS invoices, MAX(m.%2) AS newest "
                        "FROM %3 m WHERE %4 GROUP BY groupKey")
-            .arg(groupKeySql(), t.id, t.table, rangeSql(t, start.daysTo(end) > kLongRangeDays)),
+            .arg(groupKeySql(), t.id, t.table,
+                 rangeSql(t, m_db.onServer(), start.daysTo(end) > kLongRangeDays)),
         {dayText(start), dayText(end)});
     struct Found {
         InvoiceGroup group;
@@ -132,8 +134,8 @@ DbRows InvoiceList::page(const QDate& start, const QDate& end, const QString& gr
                        "m.%4 AS value, m.totalTaxAmount AS tax, m.totalDiscountAmount AS "
                        "discount, m.status AS status FROM %5 m LEFT JOIN %6 p ON m.%7 = p.%7 "
                        "WHERE %8 AND %9 = ?")
-            .arg(t.id, t.date, t.partyName, t.value, t.table, t.partyTable, t.partyId, rangeSql(t),
-                 groupKeySql());
+            .arg(t.id, t.date, t.partyName, t.value, t.table, t.partyTable, t.partyId,
+                 rangeSql(t, m_db.onServer()), groupKeySql());
     if (after) {
         sql += QStringLiteral(" AND m.%1 < ?").arg(t.id);
         values.append(*after);

@@ -13,11 +13,11 @@ struct SideSql {
     const char* table;
     const char* id;
     const char* name;
-    const char* offered; // the rows the side offers at all
+    const char* offered; // the rows the side offers at all: a condition both engines take
 };
 
 const SideSql& sqlOf(PartySearch::Side side) {
-    static const SideSql customers{"customer", "customerId", "customerName", "1"};
+    static const SideSql customers{"customer", "customerId", "customerName", "1 = 1"};
     static const SideSql suppliers{"supplier", "supplierId", "supplierName",
                                    "(activeOrNot IS NULL OR activeOrNot = 'Active')"};
     return side == PartySearch::Side::Customers ? customers : suppliers;

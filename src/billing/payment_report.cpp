@@ -108,7 +108,10 @@ Result<PaymentReport::Page> PaymentReport::historyPage(const std::optional<DbRow
             values << date << date << id;
         }
     }
-    sql += QStringLiteral(" ORDER BY paymentDate DESC, paymentId DESC LIMIT ?");
+    // The server sorts NULLs first when descending.
+    sql += m_db.onServer()
+               ? QStringLiteral(" ORDER BY paymentDate DESC NULLS LAST, paymentId DESC LIMIT ?")
+               : QStringLiteral(" ORDER BY paymentDate DESC, paymentId DESC LIMIT ?");
     values << limit;
     return reported(QStringLiteral("Error getting payment history: "),
                     QStringLiteral("The payment history could not be read"), [&] {

@@ -113,20 +113,30 @@ std::optional<double> ProductRows::stockOf(const QVariant& productId) const {
 
 namespace {
 
-// The saleable rows: the cheapest priced link per product (the earlier link on
-// equal prices), products that are non-stock or whose first stock record is
-// above 0. Callers append a filter, an order and a limit.
-const QString kSaleable = QStringLiteral(
-    "SELECT p.productId, p.productName, p.barCodeNumber, p.nonStock, p.uom, p.taxId, "
-    "t.taxPercentage, t.cessPercentage, p.discountId, d.discountPercentage, "
-    "ps.productSupplierId, ps.sellingPrice, ps.mrp FROM products p "
-    "JOIN productSupplier ps ON ps.rowid = (SELECT c.rowid FROM productSupplier c "
-    "WHERE c.productId = p.productId AND c.sellingPrice IS NOT NULL "
-    "ORDER BY c.sellingPrice, c.rowid LIMIT 1) "
-    "LEFT JOIN tax t ON t.taxId = p.taxId "
-    "LEFT JOIN discount d ON d.discountId = p.discountId "
-    "WHERE (p.nonStock = 1 OR coalesce((SELECT i.currentStock FROM inventory i "
-    "WHERE i.productId = p.productId ORDER BY i.inventoryId LIMIT 1), 0) > 0) ");
+// The saleable rows: the cheapest priced link per product, products that are
+// non-stock or whose first stock record is above 0. Callers append a filter, an
+// order and a limit. On equal prices the file takes the earlier link (its
+// rowid); the server's links have no order of writing, so the lower key.
+QString saleableSql(const QString& linkKey) {
+    return QStringLiteral(
+               "SELECT p.productId, p.productName, p.barCodeNumber, p.nonStock, p.uom, p.taxId, "
+               "t.taxPercentage, t.cessPercentage, p.discountId, d.discountPercentage, "
+               "ps.productSupplierId, ps.sellingPrice, ps.mrp FROM products p "
+               "JOIN productSupplier ps ON ps.%1 = (SELECT c.%1 FROM productSupplier c "
+               "WHERE c.productId = p.productId AND c.sellingPrice IS NOT NULL "
+               "ORDER BY c.sellingPrice, c.%1 LIMIT 1) "
+               "LEFT JOIN tax t ON t.taxId = p.taxId "
+               "LEFT JOIN discount d ON d.discountId = p.discountId "
+               "WHERE (p.nonStock = 1 OR coalesce((SELECT i.currentStock FROM inventory i "
+               "WHERE i.productId = p.productId ORDER BY i.inventoryId LIMIT 1), 0) > 0) ")
+        .arg(linkKey);
+}
+
+const QString& saleable(const DBHelper& db) {
+    static const QString file = saleableSql(QStringLiteral("rowid"));
+    static const QString server = saleableSql(QStringLiteral("productSupplierId"));
+    return db.onServer() ? server : file;
+}
 
 // Name or barcode contains the bound needle (lower-cased by the caller).
 const QString kContains = QStringLiteral(
@@ -156,7 +166,8 @@ std::optional<DbRow> SaleableProducts::byBarcode(const QString& code) const {
     if (code.isEmpty())
         return std::nullopt;
     return m_db->queryFirst(
-        kSaleable + QStringLiteral("AND p.barCodeNumber = ? ORDER BY p.productId LIMIT 1"), {code});
+        saleable(*m_db) + QStringLiteral("AND p.barCodeNumber = ? ORDER BY p.productId LIMIT 1"),
+        {code});
 }
 
 DbRows SaleableProducts::suggestions(const QString& text, int limit) const {
@@ -164,7 +175,7 @@ DbRows SaleableProducts::suggestions(const QString& text, int limit) const {
     if (needle.isEmpty() || limit <= 0)
         return {};
     return orNothing([&] {
-        return m_db->query(kSaleable + kContains + kByName, {needle, needle, limit});
+        return m_db->query(saleable(*m_db) + kContains + kByName, {needle, needle, limit});
     });
 }
 
@@ -175,9 +186,9 @@ DbRows SaleableProducts::listed(const QString& text, const std::optional<DbRow>&
     const QVariant resume = after ? after->value(QStringLiteral("productId")) : QVariant(0);
     const QString page = QStringLiteral("AND p.productId > ? ORDER BY p.productId LIMIT ?");
     return orNothing([&] {
-        return needle.isEmpty()
-                   ? m_db->query(kSaleable + page, {resume, limit})
-                   : m_db->query(kSaleable + kContains + page, {needle, needle, resume, limit});
+        return needle.isEmpty() ? m_db->query(saleable(*m_db) + page, {resume, limit})
+                                : m_db->query(saleable(*m_db) + kContains + page,
+                                              {needle, needle, resume, limit});
     });
 }
 
@@ -196,7 +207,7 @@ std::optional<double> firstStockOf(const DBHelper& db, const QVariant& productId
 const QString kDetails = QStringLiteral(
     "SELECT productId, productName, barCodeNumber, sellingPrice, purchasePrice, mrp, "
     "taxPercentage, cessPercentage, taxId, discountPercentage, discountId, uom, "
-    "productSupplierId, HSNCode, nonStock, supplierId FROM productDetails WHERE 1 ");
+    "productSupplierId, HSNCode, nonStock, supplierId FROM productDetails WHERE 1 = 1 ");
 
 const QString kDetailsContain =
     QStringLiteral("AND (instr(lower(productName), ?) > 0 OR instr(lower(barCodeNumber), ?) > 0) ");

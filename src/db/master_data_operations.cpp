@@ -9,8 +9,11 @@ namespace orvanta {
 
 // ---- Company ----
 
+// Lists come in the order of writing, by key: the file's own order, which the
+// server's tables do not keep (an updated row moves).
+
 std::optional<DbRow> CompanyOperations::getCompany() {
-    return m_db.queryFirst(QStringLiteral("SELECT * FROM company"));
+    return m_db.queryFirst(QStringLiteral("SELECT * FROM company ORDER BY companyId"));
 }
 
 Result<void>
@@ -46,7 +49,7 @@ CompanyOperations::updateCompany(const QVariant& companyId, const QString& compa
 // ---- Category ----
 
 DbRows CategoryOperations::getAllCategory() {
-    return m_db.query(QStringLiteral("SELECT * FROM category"));
+    return m_db.query(QStringLiteral("SELECT * FROM category ORDER BY categoryId"));
 }
 
 Result<void> CategoryOperations::insertCategory(const QString& categoryName,
@@ -88,17 +91,21 @@ namespace {
 const QString kBrandSelect = QStringLiteral(
     "SELECT b.brandId, b.brandName, b.brandDesc, b.categoryId, c.categoryName FROM brand b "
     "LEFT JOIN category c ON b.categoryId = c.categoryId");
-const QString kBrandOrder = QStringLiteral(" ORDER BY b.brandName");
+// Unnamed brands first, as SQLite sorts NULLs ascending.
+QString brandOrder(const DBHelper& db) {
+    return db.onServer() ? QStringLiteral(" ORDER BY b.brandName NULLS FIRST")
+                         : QStringLiteral(" ORDER BY b.brandName");
+}
 } // namespace
 
 DbRows BrandOperations::getAllBrands() {
-    return m_db.query(kBrandSelect + kBrandOrder);
+    return m_db.query(kBrandSelect + brandOrder(m_db));
 }
 
 DbRows BrandOperations::getBrandsByCategory(const QVariant& categoryId) {
     if (categoryId.isNull())
         return {};
-    return m_db.query(kBrandSelect + QStringLiteral(" WHERE b.categoryId = ?") + kBrandOrder,
+    return m_db.query(kBrandSelect + QStringLiteral(" WHERE b.categoryId = ?") + brandOrder(m_db),
                       {categoryId});
 }
 
@@ -138,7 +145,7 @@ Result<bool> BrandOperations::canDeleteBrand(const QVariant& brandId) {
 const QString CustomerOperations::kCashCustomerName = QStringLiteral("Cash");
 
 DbRows CustomerOperations::getAllCustomer() {
-    const QString select = QStringLiteral("SELECT * FROM customer");
+    const QString select = QStringLiteral("SELECT * FROM customer ORDER BY customerId");
     DbRows rows = m_db.query(select);
     if (!rows.isEmpty())
         return rows;
@@ -241,7 +248,7 @@ QVariantList supplierValues(const QVariantMap& values) {
 } // namespace
 
 DbRows SupplierOperations::getAllSuppliers() {
-    return m_db.query(QStringLiteral("SELECT * FROM supplier"));
+    return m_db.query(QStringLiteral("SELECT * FROM supplier ORDER BY supplierId"));
 }
 
 Result<void> SupplierOperations::insertSupplier(const QVariantMap& values) {
@@ -307,7 +314,7 @@ Result<qint64> insertRate(DBHelper& db, const QString& table, const QString& nam
 } // namespace
 
 DbRows TaxOperations::getAllTaxes() {
-    return m_db.query(QStringLiteral("SELECT * FROM tax"));
+    return m_db.query(QStringLiteral("SELECT * FROM tax ORDER BY taxId"));
 }
 
 Result<qint64> TaxOperations::insertTax(const QString& taxName, double taxPercentage) {
@@ -317,7 +324,7 @@ Result<qint64> TaxOperations::insertTax(const QString& taxName, double taxPercen
 }
 
 DbRows DiscountOperations::getAllDiscounts() {
-    const QString select = QStringLiteral("SELECT * FROM discount");
+    const QString select = QStringLiteral("SELECT * FROM discount ORDER BY discountId");
     DbRows rows = m_db.query(select);
     if (!rows.isEmpty())
         return rows;

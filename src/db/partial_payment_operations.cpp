@@ -8,46 +8,56 @@ namespace orvanta {
 namespace {
 
 struct PendingQuery {
-    QString select;
+    QString select; // %1 is the tie-breaking key
     QString partyFilter;
     QString invoiceFilter;
     QString dateColumn;
-    QString rowidColumn;
+    QString rowidColumn;     // the file's: the order of writing
+    QString serverKeyColumn; // the server's rows have none: the invoice number
 };
 
 // What is owed is the value less the invoice's paidAmount (the sum of its
 // payment rows, see paid_amounts.h). Within half a paisa counts as settled, so
 // an invoice of 9.4905 paid 9.49 leaves the list. The filter is the partial
 // index's own condition, so only the owing invoices are read, in its order: by
-// date, ties by rowid, which `rowKey` carries so a page resumes after its last row.
+// date, ties by the key, which `rowKey` carries so a page resumes after its last
+// row.
 const PendingQuery kSalesPending = {
     QStringLiteral(
-        "SELECT sm.rowid as rowKey, sm.salesInvoiceId as invoiceNumber, sm.salesInvoiceDate as "
+        "SELECT %1 as rowKey, sm.salesInvoiceId as invoiceNumber, sm.salesInvoiceDate as "
         "date, c.customerName, "
         "sm.salesValue as invoiceTotal, sm.salesValue - sm.paidAmount as pending, sm.salesValue "
         "- sm.paidAmount as balance, CASE WHEN sm.salesValue - sm.paidAmount < 0.005 THEN 'Paid' "
         "WHEN sm.paidAmount > 0 THEN 'Partial' ELSE 'Pending' END as status FROM SalesMasters sm "
         "LEFT JOIN Customer c ON sm.customerId = c.customerId WHERE salesValue - paidAmount >= "
         "0.005"),
-    QStringLiteral(" AND sm.customerId = ?"), QStringLiteral(" AND sm.salesInvoiceId = ?"),
-    QStringLiteral("sm.salesInvoiceDate"), QStringLiteral("sm.rowid")};
+    QStringLiteral(" AND sm.customerId = ?"),
+    QStringLiteral(" AND sm.salesInvoiceId = ?"),
+    QStringLiteral("sm.salesInvoiceDate"),
+    QStringLiteral("sm.rowid"),
+    QStringLiteral("sm.salesInvoiceId")};
 
 const PendingQuery kPurchasePending = {
     QStringLiteral(
-        "SELECT pm.rowid as rowKey, pm.purchaseInvoiceId as invoiceNumber, pm.purchaseInvoiceDate "
+        "SELECT %1 as rowKey, pm.purchaseInvoiceId as invoiceNumber, pm.purchaseInvoiceDate "
         "as date, "
         "s.supplierName, pm.purchaseValue as invoiceTotal, pm.purchaseValue - pm.paidAmount as "
         "pending, pm.purchaseValue - pm.paidAmount as balance, CASE WHEN pm.purchaseValue - "
         "pm.paidAmount < 0.005 THEN 'Paid' WHEN pm.paidAmount > 0 THEN 'Partial' ELSE 'Pending' "
         "END as status FROM PurchaseMasters pm LEFT JOIN Supplier s ON pm.supplierId = "
         "s.supplierId WHERE purchaseValue - paidAmount >= 0.005"),
-    QStringLiteral(" AND pm.supplierId = ?"), QStringLiteral(" AND pm.purchaseInvoiceId = ?"),
-    QStringLiteral("pm.purchaseInvoiceDate"), QStringLiteral("pm.rowid")};
+    QStringLiteral(" AND pm.supplierId = ?"),
+    QStringLiteral(" AND pm.purchaseInvoiceId = ?"),
+    QStringLiteral("pm.purchaseInvoiceDate"),
+    QStringLiteral("pm.rowid"),
+    QStringLiteral("pm.purchaseInvoiceId")};
 
 Result<DbRows> pendingInvoices(DBHelper& db, const PendingQuery& query,
                                const PendingSelection& selection, const QString& failureLine) {
     return reported(failureLine, QStringLiteral("The pending invoices could not be read"), [&] {
-        QString sql = query.select;
+        const bool server = db.onServer();
+        const QString& rowid = server ? query.serverKeyColumn : query.rowidColumn;
+        QString sql = query.select.arg(rowid);
         QVariantList values;
         if (selection.partyId) {
             sql += query.partyFilter;
@@ -58,7 +68,6 @@ Result<DbRows> pendingInvoices(DBHelper& db, const PendingQuery& query,
             values.append(*selection.invoiceNumber);
         }
         const QString& date = query.dateColumn;
-        const QString& rowid = query.rowidColumn;
         if (selection.after) {
             // Undated invoices come last, so a page that ended on one goes on among them.
             const QVariant afterDate = selection.after->value(QStringLiteral("date"));
@@ -71,7 +80,10 @@ Result<DbRows> pendingInvoices(DBHelper& db, const PendingQuery& query,
                 values << afterDate << afterKey;
             }
         }
-        sql += QStringLiteral(" ORDER BY %1 DESC, %2 DESC").arg(date, rowid);
+        // The server sorts NULLs first when descending; SQLite last.
+        sql += (server ? QStringLiteral(" ORDER BY %1 DESC NULLS LAST, %2 DESC")
+                       : QStringLiteral(" ORDER BY %1 DESC, %2 DESC"))
+                   .arg(date, rowid);
         if (selection.limit > 0) {
             sql += QStringLiteral(" LIMIT ?");
             values.append(selection.limit);
@@ -114,6 +126,12 @@ Result<void> recordPayment(DBHelper& db, const QString& table, const QString& id
     });
 }
 
+// Newest payments first, undated ones last as SQLite sorts them.
+QString newestPaymentsFirst(const DBHelper& db) {
+    return db.onServer() ? QStringLiteral(" ORDER BY paymentDate DESC NULLS LAST")
+                         : QStringLiteral(" ORDER BY paymentDate DESC");
+}
+
 } // namespace
 
 Result<DbRows>
@@ -133,7 +151,8 @@ Result<DbRows> PartialPaymentOperations::getSalesPaymentHistory(const QString& i
                     QStringLiteral("The payments could not be read"), [&] {
                         return m_db.query(
                             QStringLiteral("SELECT * FROM view_ReceivableHistory WHERE "
-                                           "salesInvoiceId = ? ORDER BY paymentDate DESC"),
+                                           "salesInvoiceId = ?") +
+                                newestPaymentsFirst(m_db),
                             {invoiceNumber});
                     });
 }
@@ -143,7 +162,8 @@ Result<DbRows> PartialPaymentOperations::getPurchasePaymentHistory(const QString
         QStringLiteral("Error getting payment history for invoice %1: ").arg(invoiceNumber),
         QStringLiteral("The payments could not be read"), [&] {
             return m_db.query(QStringLiteral("SELECT * FROM view_payablehistory WHERE "
-                                             "purchaseInvoiceId = ? ORDER BY paymentDate DESC"),
+                                             "purchaseInvoiceId = ?") +
+                                  newestPaymentsFirst(m_db),
                               {invoiceNumber});
         });
 }
@@ -159,9 +179,8 @@ Result<DbRows> PartialPaymentOperations::getPayablePaymentReport() {
 Result<DbRows> PartialPaymentOperations::paymentReport(const QString& view) {
     return reported(QStringLiteral("Error getting payment history: "),
                     QStringLiteral("The payments could not be read"), [&] {
-                        return m_db.query(QStringLiteral("SELECT * FROM %1 ORDER BY paymentDate "
-                                                         "DESC")
-                                              .arg(view));
+                        return m_db.query(QStringLiteral("SELECT * FROM %1").arg(view) +
+                                          newestPaymentsFirst(m_db));
                     });
 }
 

@@ -31,27 +31,49 @@ QString pageStatement(const QString& condition) {
 }
 
 // Products whose category name contains the text, or, when "n/a" contains it,
-// whose category is missing (the list shows those as "N/A").
-const QString kCategoryMatch = QStringLiteral(
-    "SELECT productId FROM products WHERE categoryId IN (SELECT categoryId FROM category WHERE "
-    "instr(lower(COALESCE(categoryName, '')), ?) > 0) "
-    "UNION SELECT productId FROM products WHERE ? AND (categoryId IS NULL OR categoryId NOT IN "
-    "(SELECT categoryId FROM category))");
+// whose category is missing (the list shows those as "N/A"). %1 reads the bound
+// 0 or 1 as a condition: the server takes no integer for one.
+QString categoryMatch(const QString& missingCategory) {
+    return QStringLiteral(
+               "SELECT productId FROM products WHERE categoryId IN (SELECT categoryId FROM "
+               "category WHERE instr(lower(COALESCE(categoryName, '')), ?) > 0) "
+               "UNION SELECT productId FROM products WHERE %1 AND (categoryId IS NULL OR "
+               "categoryId NOT IN (SELECT categoryId FROM category))")
+        .arg(missingCategory);
+}
+
+const QString kFileFlag = QStringLiteral("?");
+const QString kServerFlag = QStringLiteral("? <> 0");
 
 // Three characters and more: the trigram index finds name and description
-// matches, and only the matches are put in order.
+// matches, and only the matches are put in order. The file asks its FTS5 table
+// with the text as a phrase; the server's trigram index (ix_products_search)
+// serves these ILIKEs over the LIKE pattern, the COLLATE written as the index's.
 const QString kIndexedSearch =
     QStringLiteral("AND productId IN (SELECT rowid FROM productSearch WHERE productSearch MATCH "
                    "? UNION %1)")
-        .arg(kCategoryMatch);
+        .arg(categoryMatch(kFileFlag));
+const QString kServerIndexedSearch =
+    QStringLiteral("AND productId IN (SELECT productId FROM products "
+                   "WHERE productName COLLATE unicodeText ILIKE ? ESCAPE '\\' "
+                   "OR description COLLATE unicodeText ILIKE ? ESCAPE '\\' UNION %1)")
+        .arg(categoryMatch(kServerFlag));
 
 // Shorter texts match so many products that walking the name order and stopping
 // at a page's worth is quicker than collecting every match. LIKE ignores the case
-// of ASCII letters, as the name order does.
-const QString kScanSearch = QStringLiteral(
-    "AND (productName LIKE ? ESCAPE '\\' OR description LIKE ? ESCAPE '\\' OR categoryId IN "
-    "(SELECT categoryId FROM category WHERE instr(lower(COALESCE(categoryName, '')), ?) > 0) OR "
-    "(? AND (categoryId IS NULL OR categoryId NOT IN (SELECT categoryId FROM category))))");
+// of ASCII letters, as the name order does (ILIKE on the server, over "C" text).
+QString scanSearch(const QString& missingCategory) {
+    return QStringLiteral(
+               "AND (productName LIKE ? ESCAPE '\\' OR description LIKE ? ESCAPE '\\' OR "
+               "categoryId IN (SELECT categoryId FROM category WHERE "
+               "instr(lower(COALESCE(categoryName, '')), ?) > 0) OR "
+               "(%1 AND (categoryId IS NULL OR categoryId NOT IN (SELECT categoryId FROM "
+               "category))))")
+        .arg(missingCategory);
+}
+
+const QString kScanSearch = scanSearch(kFileFlag);
+const QString kServerScanSearch = scanSearch(kServerFlag);
 
 // A LIKE pattern matching the text anywhere, its wildcards taken literally.
 QString anywhere(const QString& text) {
@@ -71,7 +93,11 @@ QString phrase(const QString& text) {
 
 ProductList::ProductList(DBHelper& db) : m_db(db) {
     // A file whose upgrade stopped before the search was built still lists and
-    // searches, by walking the name order.
+    // searches, by walking the name order. The server's schema has its index.
+    if (m_db.onServer()) {
+        m_indexed = true;
+        return;
+    }
     try {
         m_indexed = m_db.exists(QStringLiteral(
             "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'productSearch'"));
@@ -86,12 +112,17 @@ ProductList::Page ProductList::page(const QString& search, const std::optional<D
     const QVariant missingCategory = QStringLiteral("n/a").contains(needle) ? 1 : 0;
     QString condition;
     QVariantList searchValues;
+    const bool server = m_db.onServer();
     if (needle.isEmpty()) {
     } else if (m_indexed && needle.size() >= 3) {
-        condition = kIndexedSearch;
-        searchValues << phrase(needle) << needle << missingCategory;
+        condition = server ? kServerIndexedSearch : kIndexedSearch;
+        if (server)
+            searchValues << anywhere(needle) << anywhere(needle);
+        else
+            searchValues << phrase(needle);
+        searchValues << needle << missingCategory;
     } else {
-        condition = kScanSearch;
+        condition = server ? kServerScanSearch : kScanSearch;
         searchValues << anywhere(needle) << anywhere(needle) << needle << missingCategory;
     }
     const QString statement = pageStatement(condition);

@@ -115,8 +115,13 @@ std::optional<DbRow> productWithBarcode(DBHelper& db, const QString& barcode,
     const QString code = barcode.trimmed();
     if (code.isEmpty())
         return std::nullopt;
-    return db.queryFirst(QStringLiteral("SELECT productId, productName FROM products WHERE "
-                                        "barCodeNumber = ? AND productId IS NOT ? LIMIT 1"),
+    // The server has no IS between values.
+    return db.queryFirst(db.onServer()
+                             ? QStringLiteral("SELECT productId, productName FROM products WHERE "
+                                              "barCodeNumber = ? AND productId IS DISTINCT FROM "
+                                              "? LIMIT 1")
+                             : QStringLiteral("SELECT productId, productName FROM products WHERE "
+                                              "barCodeNumber = ? AND productId IS NOT ? LIMIT 1"),
                          {code, exceptProductId ? QVariant(*exceptProductId) : QVariant()});
 }
 

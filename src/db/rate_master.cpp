@@ -40,7 +40,11 @@ QString RateMaster::rateColumn() const {
 }
 
 DbRows RateMaster::all() {
-    return m_db.query(QStringLiteral("SELECT * FROM %1 ORDER BY %2, %3 COLLATE NOCASE, %4")
+    // NULLs first, as SQLite sorts them ascending.
+    return m_db.query((m_db.onServer() ? QStringLiteral("SELECT * FROM %1 ORDER BY %2 NULLS FIRST, "
+                                                        "%3 COLLATE NOCASE NULLS FIRST, %4")
+                                       : QStringLiteral("SELECT * FROM %1 ORDER BY %2, %3 COLLATE "
+                                                        "NOCASE, %4"))
                           .arg(table(m_kind), rateColumn(), nameColumn(), idColumn()));
 }
 
@@ -87,10 +91,16 @@ RateRefusal RateMaster::check(const RateDraft& draft) {
                 QStringLiteral("The cess must be a number from 0 to 100, with at most three "
                                "decimals")};
     const QVariant own = draft.id.isNull() ? QVariant(qint64(-1)) : draft.id;
-    if (m_db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE lower(trim(%2)) = lower(?) AND %3 <> ? "
+    // lower() folds ASCII letters alone on the file and on the server's "C"
+    // columns, but a bound text by the server's locale: the name comes folded.
+    QString folded = name;
+    for (QChar& c : folded)
+        if (c.unicode() < 0x80)
+            c = c.toLower();
+    if (m_db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE lower(trim(%2)) = ? AND %3 <> ? "
                                    "LIMIT 1")
                         .arg(table(m_kind), nameColumn(), idColumn()),
-                    {name, own}))
+                    {folded, own}))
         return {QStringLiteral("name"),
                 QStringLiteral("Another %1 is named '%2'").arg(word(m_kind), name)};
     if (!draft.id.isNull()) {

@@ -159,6 +159,36 @@ ViewStatement viewStatement(const ViewQuery& q, bool onServer) {
     return statement;
 }
 
+// A name as the server's schema keeps it: ASCII letters in lower case.
+QString serverName(const QString& name) {
+    QString folded = name;
+    for (QChar& c : folded)
+        if (c.unicode() < 0x80)
+            c = c.toLower();
+    return folded;
+}
+
+// The server's form of SQLite's "ORDER BY column COLLATE NOCASE": numbers by
+// value, texts by their bytes with ASCII letters folded, NULLs first ascending
+// and last descending. A view's column has one type on the server, read from
+// its catalogue.
+QString serverSortKey(const DBHelper& db, const QString& view, const ViewPage& page) {
+    const std::optional<DbRow> type = db.queryFirst(
+        QStringLiteral("SELECT data_type FROM information_schema.columns WHERE table_schema = "
+                       "current_schema() AND table_name = ? AND column_name = ?"),
+        {serverName(view), serverName(page.sortColumn)});
+    static const QStringList numbers = {
+        QStringLiteral("bigint"),  QStringLiteral("integer"), QStringLiteral("smallint"),
+        QStringLiteral("numeric"), QStringLiteral("real"),    QStringLiteral("double precision")};
+    const QString column = quoteIdentifier(page.sortColumn, true);
+    const QString key =
+        type && numbers.contains(type->value(QStringLiteral("data_type")).toString())
+            ? column
+            : QStringLiteral("lower((%1::text) COLLATE \"C\")").arg(column);
+    return key + (page.descending ? QStringLiteral(" DESC NULLS LAST")
+                                  : QStringLiteral(" ASC NULLS FIRST"));
+}
+
 void printStatement(const ViewStatement& statement) {
     console(QStringLiteral("Executing SQL: ") + statement.sql);
     console(QStringLiteral("With args: ") + argsText(statement.values));
@@ -230,17 +260,19 @@ Result<ReportDataOperations::Start> ReportDataOperations::getViewStart(const Vie
             const bool unordered = m_db.exists(
                 m_db.onServer()
                     ? QStringLiteral("SELECT 1 FROM information_schema.views WHERE table_schema "
-                                     "= current_schema() AND table_name = lower(?)")
+                                     "= current_schema() AND table_name = ?")
                     : QStringLiteral(
                           "SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = ?"),
-                {rowsView});
+                {m_db.onServer() ? serverName(rowsView) : rowsView});
             ViewQuery rows = q;
             rows.viewName = rowsView;
             const ViewStatement counted =
                 unordered ? viewStatement(rows, m_db.onServer()) : statement;
-            const auto row = m_db.queryFirst(QStringLiteral("SELECT COUNT(*) AS n FROM (") +
-                                                 counted.sql + QLatin1Char(')'),
-                                             counted.values);
+            // The server wants the subquery named (before PostgreSQL 16).
+            const auto row = m_db.queryFirst(
+                QStringLiteral("SELECT COUNT(*) AS n FROM (") + counted.sql +
+                    (m_db.onServer() ? QStringLiteral(") AS v") : QStringLiteral(")")),
+                counted.values);
             start.rowCount = row ? row->value(QStringLiteral("n")).toLongLong() : 0;
         }
         shortenDates(start.firstPage);
@@ -254,11 +286,12 @@ Result<DbRows> ReportDataOperations::getViewPage(const ViewQuery& q, const ViewP
         // Unsorted, the view's own statement lets SQLite stop after the page.
         if (!page.sortColumn.isEmpty())
             statement.sql =
-                (m_db.onServer()
-                     ? QStringLiteral("SELECT * FROM (%1) AS v ORDER BY lower(%2::text) %3")
-                     : QStringLiteral("SELECT * FROM (%1) ORDER BY %2 COLLATE NOCASE %3"))
-                    .arg(statement.sql, quoteIdentifier(page.sortColumn, m_db.onServer()),
-                         page.descending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+                m_db.onServer()
+                    ? QStringLiteral("SELECT * FROM (%1) AS v ORDER BY %2")
+                          .arg(statement.sql, serverSortKey(m_db, q.viewName, page))
+                    : QStringLiteral("SELECT * FROM (%1) ORDER BY %2 COLLATE NOCASE %3")
+                          .arg(statement.sql, quoteIdentifier(page.sortColumn),
+                               page.descending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
         statement.sql += QStringLiteral(" LIMIT ? OFFSET ?");
         statement.values << std::max(0, page.limit) << std::max(0, page.offset);
         DbRows rows = m_db.query(statement.sql, statement.values);

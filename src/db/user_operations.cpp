@@ -33,7 +33,7 @@ bool UserOperations::isAdministrator(qint64 userId) {
 }
 
 DbRows UserOperations::getAllUsers() {
-    return m_db.query(QStringLiteral("SELECT * FROM users"));
+    return m_db.query(QStringLiteral("SELECT * FROM users ORDER BY userId"));
 }
 
 bool UserOperations::updateUser(const UserUpdate& user) {

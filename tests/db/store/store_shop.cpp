@@ -26,6 +26,11 @@ double StoreShop::stockOf(DBHelper& db, qint64 productId) {
                   : std::numeric_limits<double>::quiet_NaN();
 }
 
+void StoreShop::setBarcode(DBHelper& db, qint64 productId, const QString& barcode) {
+    db.execute(QStringLiteral("UPDATE products SET barCodeNumber = ? WHERE productId = ?"),
+               {barcode, productId});
+}
+
 qint64 StoreShop::addCustomer(DBHelper& db, const QString& name) {
     return db.insert(QStringLiteral("INSERT INTO customer (customerName, contactNumber) VALUES "
                                     "(?, ?)"),

@@ -12,6 +12,7 @@ struct StoreShop {
     static QString linkOf(qint64 productId) { return QStringLiteral("PS-%1").arg(productId); }
     // NaN when the product has no stock record.
     static double stockOf(DBHelper& db, qint64 productId);
+    static void setBarcode(DBHelper& db, qint64 productId, const QString& barcode);
     static qint64 addCustomer(DBHelper& db, const QString& name);
     // A sale of whole units at 10 a unit.
     static InvoiceDraft sale(qint64 customerId,
