@@ -121,7 +121,9 @@ QList<PartyInvoice> ReturnableLines::invoicesOf(const DBHelper& db, InvoiceKind 
                    .arg(origin.idColumn, origin.dateColumn, origin.valueColumn);
         values << needle << needle << needle;
     }
-    sql += QStringLiteral("ORDER BY %1 DESC, %2 DESC LIMIT ? OFFSET ?")
+    // Undated invoices last, where SQLite puts them and the server would not.
+    sql += (db.onServer() ? QStringLiteral("ORDER BY %1 DESC NULLS LAST, %2 DESC LIMIT ? OFFSET ?")
+                          : QStringLiteral("ORDER BY %1 DESC, %2 DESC LIMIT ? OFFSET ?"))
                .arg(origin.dateColumn, origin.idColumn);
     values << limit << std::max(0, offset);
     for (const DbRow& row : db.query(sql, values))
