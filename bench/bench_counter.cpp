@@ -37,10 +37,11 @@ using namespace orvanta;
 namespace {
 
 DBHelper* g_db = nullptr;
+DBHelper* g_server = nullptr; // the shop copied to a server, when asked for
 std::vector<QString> g_codes; // barcodes of saleable products with stock
 
-std::unique_ptr<SalesPageSimple> openCounter() {
-    auto page = std::make_unique<SalesPageSimple>(*g_db, QStringLiteral("bench"), 1);
+std::unique_ptr<SalesPageSimple> openCounter(DBHelper& db = *g_db) {
+    auto page = std::make_unique<SalesPageSimple>(db, QStringLiteral("bench"), 1);
     page->resize(1400, 800);
     page->show();
     QCoreApplication::processEvents();
@@ -55,9 +56,9 @@ void scan(SalesPageSimple& page, const QString& code, bool paint = true) {
 }
 
 // From nothing to a counter on screen with the default customer chosen.
-void BM_Counter_Open(benchmark::State& state) {
+void BM_Counter_Open(benchmark::State& state, DBHelper* db) {
     for (auto _ : state) {
-        std::unique_ptr<SalesPageSimple> page = openCounter();
+        std::unique_ptr<SalesPageSimple> page = openCounter(*db);
         state.PauseTiming();
         page.reset();
         state.ResumeTiming();
@@ -240,6 +241,21 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The same shop copied to a server, opened by a till of it in the same run,
+    // before the customers below are added to the file alone.
+    DBHelper server;
+    if (const std::optional<DatabaseSettings> settings = benchServer()) {
+        try {
+            server.openServer(*settings);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "The server copy could not be opened: %s\n",
+                         errorText(e).toUtf8().constData());
+            return 1;
+        }
+        g_server = &server;
+        msUnit(benchmark::RegisterBenchmark("Counter/Open/File", BM_Counter_Open, g_db));
+        msUnit(benchmark::RegisterBenchmark("Counter/Open/Server", BM_Counter_Open, g_server));
+    }
     // Opening with the shop's 1,001 customers and again with 10,001, beside the
     // Category screen and what the customer drop-down alone cost before.
     for (int customers : {1001, 10001}) {
@@ -248,7 +264,7 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("AddCustomers" + at).c_str(), BM_AddCustomers, customers)
                 ->Iterations(1);
         msUnit(benchmark::RegisterBenchmark(("Category/Open" + at).c_str(), BM_Category_Open));
-        msUnit(benchmark::RegisterBenchmark(("Counter/Open" + at).c_str(), BM_Counter_Open));
+        msUnit(benchmark::RegisterBenchmark(("Counter/Open" + at).c_str(), BM_Counter_Open, g_db));
         msUnit(benchmark::RegisterBenchmark(("Counter/PartyDropDownBefore" + at).c_str(),
                                             BM_Counter_PartyDropDownBefore));
         for (const char* text : {"", "cust", "zzzq"})

@@ -16,6 +16,10 @@
 //   Save50/<when>/Program/Before             saveInvoice with the line triggers the shop
 //                                            had before the migrations ran (a copy made
 //                                            before them: set its user_version to 7)
+//   Save50/<when>/Server                     saveInvoice on the same shop copied to a
+//                                            PostgreSQL database, as a till of it saves
+//                                            (only with ORVANTA_BENCH_PG_SOCKET and
+//                                            ORVANTA_BENCH_PG_DATABASE; see bench_shop.h)
 
 #include "bench_shop.h"
 #include "billing/invoice_saving.h"
@@ -44,6 +48,7 @@ const QDateTime kYearEnd(QDate(2025, 12, 31), QTime(18, 0, 0));
 const QDateTime kNewYear(QDate(2026, 1, 2), QTime(10, 0, 0));
 
 DBHelper* g_db = nullptr;
+DBHelper* g_server = nullptr;
 
 // A statement prepared once and stepped with C calls only.
 class Bare {
@@ -145,19 +150,29 @@ void makeDraft() {
 
 // The saved test invoices, deleted when the run ends.
 QStringList g_saved;
+QStringList g_savedOnServer;
 
-void BM_Program(benchmark::State& state, QDateTime when) {
+void programSaves(benchmark::State& state, const QDateTime& when, DBHelper& db,
+                  QStringList& saved) {
     Clock::setFixed(when);
     g_draft.invoiceDate = DBHelper::formatDateTime(when);
     for (auto _ : state) {
-        const Result<QString> outcome = saveInvoice(*g_db, g_draft);
+        const Result<QString> outcome = saveInvoice(db, g_draft);
         if (!outcome) {
             state.SkipWithError(outcome.error().what.toUtf8().constData());
             break;
         }
-        g_saved.append(*outcome);
+        saved.append(*outcome);
     }
     state.counters["lines"] = double(g_draft.lines.size());
+}
+
+void BM_Program(benchmark::State& state, QDateTime when) {
+    programSaves(state, when, *g_db, g_saved);
+}
+
+void BM_Server(benchmark::State& state, QDateTime when) {
+    programSaves(state, when, *g_server, g_savedOnServer);
 }
 
 void bareSaves(benchmark::State& state, const QDateTime& when, const char* tag) {
@@ -262,33 +277,32 @@ struct HeldStock {
     QVariant stock;
 };
 std::vector<HeldStock> g_held;
+std::vector<HeldStock> g_heldOnServer;
 
-void holdStock() {
-    Transaction transaction(*g_db);
+void holdStock(DBHelper& db, std::vector<HeldStock>& held) {
+    Transaction transaction(db);
     for (const BareLine& line : g_bareLines) {
         const QString link = QString::fromStdString(line.link);
-        for (const DbRow& r : g_db->query(
+        for (const DbRow& r : db.query(
                  QStringLiteral("SELECT currentStock FROM inventory WHERE productSupplierId = ?"),
                  {link}))
-            g_held.push_back({link, r.value(QStringLiteral("currentStock"))});
-        g_db->execute(
+            held.push_back({link, r.value(QStringLiteral("currentStock"))});
+        db.execute(
             QStringLiteral("UPDATE inventory SET currentStock = 1e9 WHERE productSupplierId = ?"),
             {link});
     }
     transaction.commit();
 }
 
-void cleanUp() {
-    Transaction transaction(*g_db);
-    for (const QString& number : g_saved) {
-        g_db->execute(QStringLiteral("DELETE FROM salesDetails WHERE salesInvoiceId = ?"),
-                      {number});
-        g_db->execute(QStringLiteral("DELETE FROM stockLedger WHERE invoiceNumber = ?"), {number});
-        g_db->execute(QStringLiteral("DELETE FROM salesMasters WHERE salesInvoiceId = ?"),
-                      {number});
+void cleanUp(DBHelper& db, const QStringList& saved, const std::vector<HeldStock>& held) {
+    Transaction transaction(db);
+    for (const QString& number : saved) {
+        db.execute(QStringLiteral("DELETE FROM salesDetails WHERE salesInvoiceId = ?"), {number});
+        db.execute(QStringLiteral("DELETE FROM stockLedger WHERE invoiceNumber = ?"), {number});
+        db.execute(QStringLiteral("DELETE FROM salesMasters WHERE salesInvoiceId = ?"), {number});
     }
-    for (const HeldStock& h : g_held)
-        g_db->execute(
+    for (const HeldStock& h : held)
+        db.execute(
             QStringLiteral("UPDATE inventory SET currentStock = ? WHERE productSupplierId = ?"),
             {h.stock, h.link});
     transaction.commit();
@@ -320,7 +334,19 @@ int main(int argc, char** argv) {
                      static_cast<long long>(g_draft.lines.size()));
         return 1;
     }
-    holdStock();
+    holdStock(db, g_held);
+    DBHelper server;
+    if (const std::optional<DatabaseSettings> settings = benchServer()) {
+        try {
+            server.openServer(*settings);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "The server copy could not be opened: %s\n",
+                         errorText(e).toUtf8().constData());
+            return 1;
+        }
+        g_server = &server;
+        holdStock(server, g_heldOnServer);
+    }
     for (const auto& [name, when] :
          {std::pair{"YearEnd", kYearEnd}, std::pair{"NewYear", kNewYear}}) {
         const std::string group = std::string("Save50/") + name;
@@ -330,6 +356,8 @@ int main(int argc, char** argv) {
             {"/BareSqlite/NoFigureTriggers", BM_BareWithoutFigureTriggers}};
         if (!g_oldLineTriggers.isEmpty())
             runs.insert(runs.begin() + 1, {"/Program/Before", BM_ProgramBefore});
+        if (g_server)
+            runs.push_back({"/Server", BM_Server});
         for (const auto& [suffix, run] : runs)
             benchmark::RegisterBenchmark((group + suffix).c_str(), run, when)
                 ->Unit(benchmark::kMillisecond)
@@ -338,7 +366,10 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    cleanUp();
+    cleanUp(db, g_saved, g_held);
+    if (g_server)
+        cleanUp(server, g_savedOnServer, g_heldOnServer);
     g_db = nullptr;
+    g_server = nullptr;
     return 0;
 }

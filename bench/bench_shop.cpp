@@ -36,6 +36,21 @@ std::optional<QString> useBenchShop() {
     return folder;
 }
 
+std::optional<DatabaseSettings> benchServer() {
+    const QString host = qEnvironmentVariable("ORVANTA_BENCH_PG_SOCKET");
+    const QString database = qEnvironmentVariable("ORVANTA_BENCH_PG_DATABASE");
+    if (host.isEmpty() || database.isEmpty())
+        return std::nullopt;
+    DatabaseSettings settings;
+    settings.backend = DatabaseSettings::Backend::Server;
+    settings.server.host = host;
+    settings.server.database = database;
+    settings.server.user =
+        qEnvironmentVariable("ORVANTA_BENCH_PG_USER", QStringLiteral("postgres"));
+    settings.till = 1;
+    return settings;
+}
+
 void reportPeakMemory(benchmark::State& state) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -11,7 +11,9 @@
 # "orvanta_password"), which must sign in with ORVANTA_PG_PASSWORD (scram-sha-256).
 # The database ORVANTA_PG_DATABASE (default "orvanta_test") is created empty.
 # Run as root, the server runs as the postgres user, since PostgreSQL refuses root.
-# ORVANTA_NO_POSTGRES=1 makes both commands do nothing.
+# ORVANTA_NO_POSTGRES=1 makes both commands do nothing. ORVANTA_PG_DURABLE=1
+# keeps the server's own sync settings (for benchmarks set beside SQLite's full
+# sync); the tests trade them for speed.
 set -euo pipefail
 
 usage() {
@@ -102,11 +104,15 @@ start)
 listen_addresses = ''
 unix_socket_directories = '$dir'
 port = 5432
+max_connections = 40
+EOF
+    if [ "${ORVANTA_PG_DURABLE:-}" != "1" ]; then
+        as_owner tee -a "$dir/data/postgresql.conf" >/dev/null <<EOF
 fsync = off
 synchronous_commit = off
 full_page_writes = off
-max_connections = 40
 EOF
+    fi
     as_owner tee "$dir/data/pg_hba.conf" >/dev/null <<EOF
 local all $role scram-sha-256
 local all all trust

@@ -45,6 +45,22 @@ QString fileNumber(const DBHelper& db, const InvoiceKindInfo& k) {
     }
     return yearPrefix + padded(1);
 }
+
+// The serial after the invoice's last line in the file. A stored serial that is
+// not a number stops the save rather than numbering from 1 again.
+qint64 nextFileSerial(const DBHelper& db, const InvoiceKindInfo& k, const QVariant& invoiceId) {
+    const auto last =
+        db.queryFirst(QStringLiteral("SELECT MAX(serialNumber) as maxSerial FROM %1 WHERE %2 = ?")
+                          .arg(k.detailTable, k.idColumn),
+                      {invoiceId});
+    const QVariant maxSerial = last ? last->value(QStringLiteral("maxSerial")) : QVariant();
+    if (maxSerial.isNull())
+        return 1;
+    if (maxSerial.typeId() != QMetaType::LongLong)
+        throw DbError(QStringLiteral("maxSerial is not an integer: ") + maxSerial.toString());
+    return maxSerial.toLongLong() + 1;
+}
+
 } // namespace
 
 QString nextNumber(const DBHelper& db, InvoiceKind kind) {
@@ -112,28 +128,26 @@ qint64 insertMaster(const DBHelper& db, InvoiceKind kind, const Record& r) {
 void insertDetail(const DBHelper& db, InvoiceKind kind, const Record& r) {
     const InvoiceKindInfo& k = invoiceKindInfo(kind);
     const QVariant invoiceId = r.value(k.idColumn);
-    const auto serial =
-        db.queryFirst(QStringLiteral("SELECT MAX(serialNumber) as maxSerial FROM %1 WHERE %2 = ?")
-                          .arg(k.detailTable, k.idColumn),
-                      {invoiceId});
-    const QVariant maxSerial = serial ? serial->value(QStringLiteral("maxSerial")) : QVariant();
-    qint64 next = 1;
-    if (!maxSerial.isNull()) {
-        if (maxSerial.typeId() != QMetaType::LongLong)
-            throw DbError(QStringLiteral("maxSerial is not an integer: ") + maxSerial.toString());
-        next = maxSerial.toLongLong() + 1;
-    }
+    // The server's serials are integers by type, so it takes the next one in
+    // the insert itself: one round trip a line.
+    const bool inInsert = db.onServer();
+    const QString serialValue =
+        inInsert
+            ? QStringLiteral("(SELECT COALESCE(MAX(serialNumber), 0) + 1 FROM %1 WHERE %2 = ?)")
+                  .arg(k.detailTable, k.idColumn)
+            : QStringLiteral("?");
+    const QVariant serial = inInsert ? invoiceId : QVariant(nextFileSerial(db, k, invoiceId));
     // The line's rates and its tax split are kept as charged, so it reprints
     // the same whatever its tax becomes.
     db.execute(QStringLiteral("INSERT INTO %1 ( %2, productId, quantity, %3, mrp, uom, "
                               "serialNumber, taxId, taxAmount, discountId, discountAmount, "
                               "productSupplierId, gstRate, cessRate, igstAmount, cgstAmount, "
-                              "sgstAmount, cessAmount ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                              "sgstAmount, cessAmount ) VALUES (?, ?, ?, ?, ?, ?, %4, ?, ?, ?, ?, "
                               "?, ?, ?, ?, ?, ?, ?)")
-                   .arg(k.detailTable, k.idColumn, k.priceColumn),
+                   .arg(k.detailTable, k.idColumn, k.priceColumn, serialValue),
                {invoiceId, r.value(QStringLiteral("productId")),
                 r.value(QStringLiteral("quantity")), r.value(k.priceColumn),
-                r.value(QStringLiteral("mrp")), r.value(QStringLiteral("uom")), next,
+                r.value(QStringLiteral("mrp")), r.value(QStringLiteral("uom")), serial,
                 r.value(QStringLiteral("taxId")), r.value(QStringLiteral("taxAmount")),
                 r.value(QStringLiteral("discountId")), r.value(QStringLiteral("discountAmount")),
                 r.value(QStringLiteral("productSupplierId")), r.value(QStringLiteral("gstRate")),

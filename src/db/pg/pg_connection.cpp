@@ -8,6 +8,7 @@
 
 #include <libpq-fe.h>
 
+#include <cctype>
 #include <vector>
 
 namespace orvanta {
@@ -15,6 +16,34 @@ namespace orvanta {
 namespace {
 
 using namespace PgTypes;
+
+// Statements beyond this many distinct ones run unprepared: the program's own
+// are far fewer, so only text built with varying values could reach it.
+constexpr int kMostPrepared = 2000;
+
+// The statement's first word, upper case.
+QByteArray firstWord(const QByteArray& text) {
+    qsizetype start = 0;
+    while (start < text.size() && (std::isspace(uchar(text[start])) || text[start] == '('))
+        ++start;
+    qsizetype end = start;
+    while (end < text.size() && std::isalpha(uchar(text[end])))
+        ++end;
+    return text.mid(start, end - start).toUpper();
+}
+
+// Queries and writes are kept prepared, but not a pattern search (its plan
+// depends on the pattern: a trigram index for some, none for others) nor a
+// statement that changes the schema.
+bool keptPrepared(const QByteArray& word, const QByteArray& text) {
+    static const QByteArrayList kWords = {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH"};
+    return kWords.contains(word) && !text.toUpper().contains("LIKE");
+}
+
+bool changesSchema(const QByteArray& word) {
+    static const QByteArrayList kWords = {"CREATE", "ALTER", "DROP", "DO", "TRUNCATE", "COMMENT"};
+    return kWords.contains(word);
+}
 
 DbError::Cause causeOf(const QString& state) {
     if (SqlState::isRetryable(state) || state == QLatin1String("55P03") ||
@@ -203,12 +232,45 @@ PgResult PgConnection::run(const QString& sql, const QVariantList& values) {
         lengths[i] = int(texts[i].size());
     }
     const QByteArray text = sql.toUtf8();
-    PgResult result(PQexecParams(m_connection, text.constData(), count, types.data(),
-                                 pointers.data(), lengths.data(), formats.data(), 0));
+    const QByteArray name = preparedName(text, types);
+    PgResult result(name.isEmpty()
+                        ? PQexecParams(m_connection, text.constData(), count, types.data(),
+                                       pointers.data(), lengths.data(), formats.data(), 0)
+                        : PQexecPrepared(m_connection, name.constData(), count, pointers.data(),
+                                         lengths.data(), formats.data(), 0));
     const ExecStatusType status = result ? PQresultStatus(result.handle()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        // Another session changed a table under a kept query: prepare afresh.
+        if (!name.isEmpty() && result &&
+            QByteArray(PQresultErrorField(result.handle(), PG_DIAG_SQLSTATE)) == "0A000")
+            m_prepared.clear();
         throw serverError(m_connection, result.handle(), sql);
+    }
+    // A kept query could be planned for a table's old columns.
+    if (changesSchema(firstWord(text)))
+        m_prepared.clear();
     return result;
+}
+
+QByteArray PgConnection::preparedName(const QByteArray& text, const std::vector<Oid>& types) {
+    if (!keptPrepared(firstWord(text), text))
+        return {};
+    QByteArray key = text;
+    key.append('\0');
+    key.append(reinterpret_cast<const char*>(types.data()), qsizetype(types.size() * sizeof(Oid)));
+    if (const auto found = m_prepared.constFind(key); found != m_prepared.constEnd())
+        return *found;
+    if (m_prepared.size() >= kMostPrepared)
+        return {};
+    // Names are never reused in a session: a list cleared above leaves its
+    // statements on the server until the connection closes.
+    const QByteArray name = "orvanta_" + QByteArray::number(++m_preparedCount);
+    const PgResult prepared(PQprepare(m_connection, name.constData(), text.constData(),
+                                      int(types.size()), types.data()));
+    if (!prepared || PQresultStatus(prepared.handle()) != PGRES_COMMAND_OK)
+        throw serverError(m_connection, prepared.handle(), QString::fromUtf8(text));
+    m_prepared.insert(key, name);
+    return name;
 }
 
 } // namespace orvanta

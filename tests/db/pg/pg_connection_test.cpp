@@ -160,6 +160,35 @@ TEST_F(PgConnectionTest, AFailingStatementCarriesTheServersCode) {
               QVariant(qint64(1)));
 }
 
+TEST_F(PgConnectionTest, RepeatedStatementsAreKeptPreparedAndFollowTheSchema) {
+    const std::unique_ptr<PgConnection> db = connect();
+    ASSERT_TRUE(db);
+    db->execute(QStringLiteral("CREATE TEMP TABLE line (n int, price float8)"));
+    for (int n = 1; n <= 3; ++n)
+        db->execute(QStringLiteral("INSERT INTO line VALUES (?, ?)"), {n, n * 1.5});
+    const auto kept = [&] {
+        return db
+            ->query(QStringLiteral("SELECT count(*) AS n FROM pg_prepared_statements "
+                                   "WHERE statement LIKE 'INSERT INTO line%'"))
+            .first()
+            .value("n");
+    };
+    EXPECT_EQ(kept(), QVariant(qint64(1)));
+    // The same text with a value of another type is a statement of its own.
+    db->execute(QStringLiteral("INSERT INTO line VALUES (?, ?)"), {4, QString("6")});
+    EXPECT_EQ(kept(), QVariant(qint64(2)));
+
+    const QString everything = QStringLiteral("SELECT * FROM line WHERE n = ?");
+    EXPECT_EQ(db->query(everything, {2}).first().value("price"), QVariant(3.0));
+    // A kept query planned before a column was added reads the new column.
+    db->execute(QStringLiteral("ALTER TABLE line ADD COLUMN note text DEFAULT 'x'"));
+    const DbRows after = db->query(everything, {2});
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after.first().value("note"), QVariant(QStringLiteral("x")));
+    EXPECT_EQ(db->query(QStringLiteral("SELECT sum(price) AS s FROM line")).first().value("s"),
+              QVariant(15.0));
+}
+
 TEST_F(PgConnectionTest, AStatementPastItsTimeOutIsCancelled) {
     PgConnectionOptions options = this->options();
     options.statementTimeoutMs = 100;
