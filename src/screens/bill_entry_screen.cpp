@@ -9,6 +9,7 @@
 #include "widgets/bill_line_table.h"
 #include "widgets/bill_totals_panel.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/field_caption.h"
 #include "widgets/message_bar.h"
 #include "widgets/party_picker_field.h"
 #include "widgets/payment_dialog.h"
@@ -146,8 +147,8 @@ QWidget* BillEntryScreen::buildHead() {
 
 QWidget* BillEntryScreen::buildParty(QWidget* head) {
     auto* box = new QWidget(head);
-    auto* caption = new QLabel(m_texts.partyLabel, box);
-    caption->setStyleSheet(Styles::fieldCaption());
+    auto* caption = new FieldCaption(box);
+    caption->setLabel(FieldLabel{m_texts.partyLabel});
     const bool customers = partySearch().side() == PartySearch::Side::Customers;
     m_party = new PartyPickerField(
         this, m_texts.partyLabel,

@@ -1,14 +1,13 @@
 #include "widgets/date_picker_field.h"
 
 #include "widgets/entry_icon.h"
-#include "widgets/field_label.h"
+#include "widgets/field_caption.h"
 
 #include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOption>
@@ -21,8 +20,8 @@ DatePickerField::DatePickerField(const QString& label, const QDate& date,
                                  const QString& displayFormat)
     : QWidget(parent), m_date(date), m_onChosen(std::move(onChosen)), m_format(displayFormat),
       m_field(new QLineEdit(this)) {
-    auto* caption = FieldLabel::makeCaption(this);
-    caption->setText(label.toHtmlEscaped());
+    auto* caption = new FieldCaption(this);
+    caption->setLabel(FieldLabel{label});
     m_field->setReadOnly(true);
     m_field->setFixedHeight(FieldLabel::kControlHeight);
     // Wide enough for the longest date of the format, however tight the row.

@@ -2,20 +2,15 @@
 
 #include <QString>
 
-class QLabel;
-class QWidget;
-
 namespace orvanta {
 
 // A label that contains "*" shows the text before it, one space and a bold
-// asterisk, red while the control is in error; other labels show unchanged.
+// asterisk, red while the control is in error (`FieldCaption`); other labels
+// show unchanged.
 struct FieldLabel {
     QString text; // the words, without the asterisk
     bool required = false;
     static FieldLabel parse(const QString& label);
-    QString html(bool error) const;
-    // The caption a labelled control shows above its input.
-    static QLabel* makeCaption(QWidget* parent);
     // The height of every labelled input.
     static constexpr int kControlHeight = 40;
 };

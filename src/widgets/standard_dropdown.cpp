@@ -1,16 +1,17 @@
 #include "widgets/standard_dropdown.h"
 
+#include "widgets/field_caption.h"
 #include "widgets/styles.h"
 
 #include <QBoxLayout>
-#include <QLabel>
 #include <QToolButton>
 
 namespace orvanta {
 
 StandardDropdown::StandardDropdown(const QString& label, QWidget* parent)
-    : QWidget(parent), m_label(FieldLabel::parse(label)), m_caption(FieldLabel::makeCaption(this)),
+    : QWidget(parent), m_label(FieldLabel::parse(label)), m_caption(new FieldCaption(this)),
       m_combo(new TapAwareComboBox(this)), m_addManage(new QToolButton(this)) {
+    m_caption->setLabel(m_label);
     m_combo->setFixedHeight(FieldLabel::kControlHeight);
     m_combo->setAccessibleName(m_label.text);
     m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -73,7 +74,7 @@ void StandardDropdown::setAddManageAction(std::function<void()> action) {
 }
 
 void StandardDropdown::setErrorFlag(bool error) {
-    m_caption->setText(m_label.html(error));
+    m_caption->setError(error);
 }
 
 void StandardDropdown::setEnabled(bool enabled) {

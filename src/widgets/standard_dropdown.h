@@ -9,10 +9,11 @@
 #include <functional>
 #include <utility>
 
-class QLabel;
 class QToolButton;
 
 namespace orvanta {
+
+class FieldCaption;
 
 // A labelled drop-down of (text, value) items, with an optional "Add / Manage" button.
 class StandardDropdown : public QWidget {
@@ -37,7 +38,7 @@ signals:
 
 private:
     FieldLabel m_label;
-    QLabel* m_caption;
+    FieldCaption* m_caption;
     TapAwareComboBox* m_combo;
     QToolButton* m_addManage;
     std::function<void()> m_addManageAction;

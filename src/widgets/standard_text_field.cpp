@@ -1,5 +1,6 @@
 #include "widgets/standard_text_field.h"
 
+#include "widgets/field_caption.h"
 #include "widgets/styles.h"
 
 #include <QBoxLayout>
@@ -12,7 +13,8 @@
 namespace orvanta {
 
 StandardTextField::StandardTextField(const QString& label, QWidget* parent, int maxLines)
-    : QWidget(parent), m_label(FieldLabel::parse(label)), m_caption(FieldLabel::makeCaption(this)) {
+    : QWidget(parent), m_label(FieldLabel::parse(label)), m_caption(new FieldCaption(this)) {
+    m_caption->setLabel(m_label);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(3);
@@ -36,8 +38,12 @@ StandardTextField::StandardTextField(const QString& label, QWidget* parent, int 
     m_errorText = new QLabel(this);
     m_errorText->setObjectName(QStringLiteral("errorText"));
     m_errorText->setWordWrap(true);
-    m_errorText->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 11px;").arg(Styles::error().name()));
+    QFont small = m_errorText->font();
+    small.setPixelSize(11);
+    m_errorText->setFont(small);
+    QPalette red = m_errorText->palette();
+    red.setColor(QPalette::WindowText, Styles::error());
+    m_errorText->setPalette(red);
     m_errorText->hide();
     layout->addWidget(m_errorText);
     setFocusProxy(input());
@@ -98,7 +104,7 @@ void StandardTextField::setNumeric() {
 
 void StandardTextField::setErrorFlag(bool error) {
     m_error = error;
-    m_caption->setText(m_label.html(error));
+    m_caption->setError(error);
     if (!error && !m_errorText->text().isEmpty())
         setErrorText(QString());
 }

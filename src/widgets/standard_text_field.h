@@ -10,6 +10,8 @@ class QPlainTextEdit;
 
 namespace orvanta {
 
+class FieldCaption;
+
 // A labelled single- or multi-line text field. Enter submits nothing.
 class StandardTextField : public QWidget {
     Q_OBJECT
@@ -38,7 +40,7 @@ protected:
 
 private:
     FieldLabel m_label;
-    QLabel* m_caption;
+    FieldCaption* m_caption;
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_multi = nullptr;
     QLabel* m_errorText;

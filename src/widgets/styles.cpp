@@ -25,8 +25,11 @@ QColor disabledFill() {
     return QColor(0xec, 0xef, 0xf1);
 }
 
-QString fieldCaption() {
-    return QStringLiteral("color: #3d4752; font-size: 10pt;");
+QColor captionText() {
+    return QColor(0x3d, 0x47, 0x52);
+}
+QColor requiredMark() {
+    return QColor(0x26, 0x32, 0x38);
 }
 
 QString primaryButton() {

@@ -12,6 +12,8 @@ QColor error();     // refusals, "Inactive", delete symbols
 QColor edited();    // the background of the row being edited
 QColor mutedText(); // empty-list texts, placeholders
 QColor border();    // card and field borders
+QColor captionText();  // the caption above a form field
+QColor requiredMark(); // a required field's asterisk
 
 // The filled button of a form's main action.
 QString primaryButton();
@@ -21,8 +23,6 @@ QString dangerButton();
 QString heading();
 // The light grey fill of a disabled drop-down or an empty picture box.
 QColor disabledFill();
-// The caption above a form field.
-QString fieldCaption();
 // A short message along the bottom of a screen.
 QString messageBar(const QColor& background);
 // The header row of a list.

@@ -1,6 +1,8 @@
 #include "widgets/commonwidgets.h"
+#include "widgets/field_caption.h"
 #include "widgets/styles.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -29,11 +31,40 @@ TEST(FieldLabelRule, AsteriskBecomesOneSpaceAndABoldStar) {
         EXPECT_EQ(label.text, c.words) << c.label;
         EXPECT_EQ(label.required, c.required) << c.label;
     }
-    const FieldLabel contact = FieldLabel::parse("Contact Number*");
-    EXPECT_EQ(contact.html(false), "Contact Number <b style=\"color:#263238\">*</b>");
-    EXPECT_EQ(contact.html(true),
-              "Contact Number <b style=\"color:" + Styles::error().name() + "\">*</b>");
-    EXPECT_EQ(FieldLabel::parse("Location").html(true), "Location");
+}
+
+// Pixels of the caption drawn in something close to the error red.
+int redPixels(FieldCaption& caption) {
+    caption.resize(caption.sizeHint());
+    QImage image(caption.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    caption.render(&image);
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            red += pixel.red() > 150 && pixel.green() < 110 && pixel.blue() < 110;
+        }
+    return red;
+}
+
+TEST(FieldCaptionTest, ReadsAsItsWordsWithABoldAsteriskRedInError) {
+    FieldCaption required;
+    required.setLabel(FieldLabel::parse("Contact Number*"));
+    FieldCaption plain;
+    plain.setLabel(FieldLabel::parse("Contact Number"));
+    EXPECT_EQ(required.text(), "Contact Number");
+    EXPECT_EQ(plain.text(), "Contact Number");
+    EXPECT_GT(required.sizeHint().width(), plain.sizeHint().width());
+
+    EXPECT_EQ(redPixels(required), 0);
+    required.setError(true);
+    EXPECT_EQ(required.asteriskColor(), Styles::error());
+    EXPECT_GT(redPixels(required), 0);
+    plain.setError(true);
+    EXPECT_EQ(redPixels(plain), 0);
+    required.setError(false);
+    EXPECT_EQ(redPixels(required), 0);
 }
 
 TEST(StandardTextFieldTest, DigitsOnlyDropsLettersAndLabelIsTheAccessibleName) {
