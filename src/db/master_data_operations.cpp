@@ -102,6 +102,10 @@ DbRows BrandOperations::getAllBrands() {
     return m_db.query(kBrandSelect + brandOrder(m_db));
 }
 
+DbRows BrandOperations::getBrandNames() {
+    return m_db.query(QStringLiteral("SELECT brandId, brandName FROM brand"));
+}
+
 DbRows BrandOperations::getBrandsByCategory(const QVariant& categoryId) {
     if (categoryId.isNull())
         return {};
@@ -145,7 +149,15 @@ Result<bool> BrandOperations::canDeleteBrand(const QVariant& brandId) {
 const QString CustomerOperations::kCashCustomerName = QStringLiteral("Cash");
 
 DbRows CustomerOperations::getAllCustomer() {
-    const QString select = QStringLiteral("SELECT * FROM customer ORDER BY customerId");
+    return readAddingCashCustomer(QStringLiteral("SELECT * FROM customer ORDER BY customerId"));
+}
+
+DbRows CustomerOperations::getCustomerNames() {
+    return readAddingCashCustomer(
+        QStringLiteral("SELECT customerId, customerName FROM customer ORDER BY customerId"));
+}
+
+DbRows CustomerOperations::readAddingCashCustomer(const QString& select) {
     DbRows rows = m_db.query(select);
     if (!rows.isEmpty())
         return rows;
@@ -249,6 +261,11 @@ QVariantList supplierValues(const QVariantMap& values) {
 
 DbRows SupplierOperations::getAllSuppliers() {
     return m_db.query(QStringLiteral("SELECT * FROM supplier ORDER BY supplierId"));
+}
+
+DbRows SupplierOperations::getSupplierNames() {
+    return m_db.query(QStringLiteral(
+        "SELECT supplierId, supplierName, activeOrNot FROM supplier ORDER BY supplierId"));
 }
 
 Result<void> SupplierOperations::insertSupplier(const QVariantMap& values) {

@@ -54,6 +54,8 @@ public:
     explicit BrandOperations(DBHelper& db) : m_db(db) {}
     // With the category's name (null when the category is gone), ordered by name.
     DbRows getAllBrands();
+    // Each brand's id and name alone, unordered: for showing names by id.
+    DbRows getBrandNames();
     // Empty for a null category, without touching the database.
     DbRows getBrandsByCategory(const QVariant& categoryId);
     Result<void> insertBrand(const QString& brandName, const QVariant& brandDesc,
@@ -74,7 +76,10 @@ public:
     static const QString kCashCustomerName;
 
     explicit CustomerOperations(DBHelper& db) : m_db(db) {}
+    // Every customer, the walk-in customer added first to a shop with none.
     DbRows getAllCustomer();
+    // The same customers' ids and names alone.
+    DbRows getCustomerNames();
     void insertCashCustomer();
     // Errors propagate.
     std::optional<DbRow> getCustomerById(const QVariant& customerId);
@@ -91,6 +96,8 @@ public:
     Result<bool> canDeleteCustomer(const QVariant& customerId);
 
 private:
+    DbRows readAddingCashCustomer(const QString& select);
+
     DBHelper& m_db;
 };
 
@@ -100,6 +107,8 @@ class SupplierOperations {
 public:
     explicit SupplierOperations(DBHelper& db) : m_db(db) {}
     DbRows getAllSuppliers();
+    // Each supplier's id, name and activeOrNot alone, in the order of getAllSuppliers.
+    DbRows getSupplierNames();
     Result<void> insertSupplier(const QVariantMap& values);
     Result<void> updateSupplier(const QVariantMap& values, const QVariant& supplierId);
     Result<void> deleteSupplier(const QVariant& supplierId);

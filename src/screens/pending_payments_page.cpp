@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace orvanta {
@@ -177,24 +178,30 @@ void PendingPaymentsPage::loadParties() {
     const bool sales = m_side == PaymentSide::Sales;
     DbRows all;
     try {
-        all = sales ? CustomerOperations(m_db).getAllCustomer()
-                    : SupplierOperations(m_db).getAllSuppliers();
+        all = sales ? CustomerOperations(m_db).getCustomerNames()
+                    : SupplierOperations(m_db).getSupplierNames();
     } catch (const std::exception& e) {
         console(QStringLiteral("Error loading parties: ") + errorText(e));
     }
     const QVariant current = m_filter->currentData();
     const QSignalBlocker block(m_filter);
     m_filter->clear();
-    m_parties.clear();
     m_filter->addItem(sales ? QStringLiteral("All Customers") : QStringLiteral("All Suppliers"));
     const QString idColumn = sales ? QStringLiteral("customerId") : QStringLiteral("supplierId");
+    // Added to the list's model in one go: a combo told of each of a thousand
+    // parties one at a time took longer than the rest of the screen.
+    QList<QStandardItem*> parties;
+    parties.reserve(all.size());
     for (const DbRow& row : all) {
         const QVariant active = row.value(QStringLiteral("activeOrNot"));
         if (!active.isNull() && active.toString() != QLatin1String("Active"))
             continue;
-        m_parties.append(row);
-        m_filter->addItem(row.value(partyNameColumn()).toString(), row.value(idColumn));
+        auto* party = new QStandardItem(row.value(partyNameColumn()).toString());
+        party->setData(row.value(idColumn), Qt::UserRole);
+        parties.append(party);
     }
+    if (auto* model = qobject_cast<QStandardItemModel*>(m_filter->model()))
+        model->invisibleRootItem()->appendRows(parties);
     const int index = m_filter->findData(current);
     m_filter->setCurrentIndex(index < 0 ? 0 : index);
 }

@@ -54,7 +54,6 @@ private:
     DBHelper& m_db;
     PaymentSide m_side;
     std::function<void()> m_close;
-    DbRows m_parties;
     DbRow m_selected; // empty when nothing is selected
     QComboBox* m_filter;
     RowTableView* m_list;

@@ -116,8 +116,9 @@ MasterScreenSetup productSetup() {
     return s;
 }
 
-// The list reads this many products a page.
-constexpr int kPageSize = 100;
+// The list reads this many products a page: more than a screenful, the rest
+// as it is scrolled.
+constexpr int kPageSize = 40;
 // Typing pauses this long before the list is searched.
 constexpr int kSearchDelay = 300;
 } // namespace
@@ -289,7 +290,7 @@ QBoxLayout* ProductPage::buildFields() {
     connect(m_supplier, &StandardDropdown::tapped, this, [this] {
         runShowingFailure(messages(), QStringLiteral("The suppliers could not be read"), [this] {
             QList<StandardDropdown::Item> items;
-            for (const DbRow& row : SupplierOperations(db()).getAllSuppliers())
+            for (const DbRow& row : SupplierOperations(db()).getSupplierNames())
                 items.append({textOf(row, QStringLiteral("supplierName")),
                               row.value(QStringLiteral("supplierId"))});
             m_supplier->setItems(items);
@@ -368,7 +369,7 @@ void ProductPage::readLookups() {
 
     QList<StandardDropdown::Item> suppliers;
     m_supplierNames.clear();
-    for (const DbRow& row : SupplierOperations(db()).getAllSuppliers()) {
+    for (const DbRow& row : SupplierOperations(db()).getSupplierNames()) {
         const QVariant id = row.value(QStringLiteral("supplierId"));
         const QString name = textOf(row, QStringLiteral("supplierName"));
         suppliers.append({name, id});
@@ -380,7 +381,7 @@ void ProductPage::readLookups() {
     offerRates(m_discount, RateMaster::Kind::Discount, m_discount->selectedValue());
 
     m_brandNames.clear();
-    for (const DbRow& row : BrandOperations(db()).getAllBrands())
+    for (const DbRow& row : BrandOperations(db()).getBrandNames())
         m_brandNames.insert(row.value(QStringLiteral("brandId")).toLongLong(),
                             textOf(row, QStringLiteral("brandName")));
 }

@@ -2,6 +2,7 @@
 
 #include "billing/bill_model.h"
 #include "billing/money.h"
+#include "widgets/list_header.h"
 
 #include <QAction>
 #include <QApplication>
@@ -222,6 +223,7 @@ BillLineTable::BillLineTable(const BillModel& bill, QWidget* parent)
       m_delegate(new BillLineDelegate(this)) {
     setObjectName(QStringLiteral("itemsTable"));
     setAccessibleName(QStringLiteral("Items"));
+    setHorizontalHeader(new ListHeader(this));
     setModel(m_model);
     setItemDelegate(m_delegate);
     verticalHeader()->hide();
@@ -239,9 +241,6 @@ BillLineTable::BillLineTable(const BillModel& bill, QWidget* parent)
     for (int c = 0; c < BillLineModel::ColumnCount; ++c)
         if (widths[c] > 0)
             setColumnWidth(c, widths[c]);
-    // On the header alone: a style sheet on the table would draw every cell through it.
-    header->setStyleSheet(QStringLiteral("QHeaderView::section { background: #eef2f6; "
-                                         "font-weight: 600; border: none; padding: 6px; }"));
 
     connect(m_delegate, &BillLineDelegate::decreaseClicked, this,
             &BillLineTable::decreaseRequested);

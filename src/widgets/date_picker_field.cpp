@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
@@ -14,6 +15,28 @@
 #include <QToolButton>
 
 namespace orvanta {
+
+namespace {
+
+// The width of the widest date written in `format`, measured once per font and
+// format: eighty-four dates shaped for every date field made a screen slower
+// to open than its list.
+int widestDate(const QFont& font, const QString& format) {
+    static QHash<QString, int> measured;
+    const QString key = font.key() + QLatin1Char('|') + format;
+    if (const auto found = measured.constFind(key); found != measured.constEnd())
+        return *found;
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 22; day <= 28; ++day)
+            widest = std::max(widest,
+                              metrics.horizontalAdvance(QDate(2000, month, day).toString(format)));
+    measured.insert(key, widest);
+    return widest;
+}
+
+} // namespace
 
 DatePickerField::DatePickerField(const QString& label, const QDate& date,
                                  std::function<void(QDate)> onChosen, QWidget* parent,
@@ -25,11 +48,7 @@ DatePickerField::DatePickerField(const QString& label, const QDate& date,
     m_field->setReadOnly(true);
     m_field->setFixedHeight(FieldLabel::kControlHeight);
     // Wide enough for the longest date of the format, however tight the row.
-    int widest = 0;
-    for (int month = 1; month <= 12; ++month)
-        for (int day = 22; day <= 28; ++day)
-            widest = std::max(widest, m_field->fontMetrics().horizontalAdvance(
-                                          QDate(2000, month, day).toString(m_format)));
+    const int widest = widestDate(m_field->font(), m_format);
     QStyleOptionFrame option;
     option.initFrom(m_field);
     m_field->setMinimumWidth(

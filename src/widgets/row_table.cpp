@@ -1,5 +1,6 @@
 #include "widgets/row_table.h"
 
+#include "widgets/list_header.h"
 #include "widgets/styles.h"
 
 #include <QHeaderView>
@@ -118,6 +119,7 @@ QVariant RowTableModel::headerData(int section, Qt::Orientation orientation, int
 RowTableView::RowTableView(RowTableModel* model, const QString& emptyText, QWidget* parent)
     : QTableView(parent), m_model(model), m_emptyText(emptyText) {
     model->setParent(this);
+    setHorizontalHeader(new ListHeader(this));
     setModel(model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -131,8 +133,6 @@ RowTableView::RowTableView(RowTableModel* model, const QString& emptyText, QWidg
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // On the header alone: a style sheet on the table would draw every cell through it.
-    horizontalHeader()->setStyleSheet(Styles::listHeader());
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (m_model->isDeleteColumn(index.column()))
             emit deleteClicked(index.row());

@@ -15,6 +15,12 @@ StandardDropdown::StandardDropdown(const QString& label, QWidget* parent)
     m_combo->setFixedHeight(FieldLabel::kControlHeight);
     m_combo->setAccessibleName(m_label.text);
     m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Greyed when disabled through its palette: a style sheet set and cleared
+    // on each change restyled the combo and its list every time.
+    QPalette fill = m_combo->palette();
+    for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window})
+        fill.setColor(QPalette::Disabled, role, Styles::disabledFill());
+    m_combo->setPalette(fill);
     m_addManage->setText(QStringLiteral("+"));
     m_addManage->setToolTip(QStringLiteral("Add / Manage"));
     m_addManage->setAccessibleName(QStringLiteral("Add / Manage"));
@@ -79,11 +85,6 @@ void StandardDropdown::setErrorFlag(bool error) {
 
 void StandardDropdown::setEnabled(bool enabled) {
     m_combo->setEnabled(enabled);
-    const QString sheet =
-        enabled ? QString() : QStringLiteral("background: %1;").arg(Styles::disabledFill().name());
-    // A new sheet restyles the whole list, which is slow with a thousand parties.
-    if (m_combo->styleSheet() != sheet)
-        m_combo->setStyleSheet(sheet);
 }
 
 } // namespace orvanta

@@ -53,9 +53,8 @@ QString messageBar(const QColor& background) {
         .arg(background.name());
 }
 
-QString listHeader() {
-    return QStringLiteral("QHeaderView::section { background: #eef2f6; font-weight: 600; "
-                          "border: none; padding: 6px; }");
+QColor listHeaderFill() {
+    return QColor(0xee, 0xf2, 0xf6);
 }
 
 } // namespace orvanta::Styles

@@ -6,12 +6,12 @@
 // The program's colours and the style sheets built from them, in one place.
 namespace orvanta::Styles {
 
-QColor primary();   // headers, primary buttons, headings
-QColor success();   // saved messages, "Active"
-QColor error();     // refusals, "Inactive", delete symbols
-QColor edited();    // the background of the row being edited
-QColor mutedText(); // empty-list texts, placeholders
-QColor border();    // card and field borders
+QColor primary();      // headers, primary buttons, headings
+QColor success();      // saved messages, "Active"
+QColor error();        // refusals, "Inactive", delete symbols
+QColor edited();       // the background of the row being edited
+QColor mutedText();    // empty-list texts, placeholders
+QColor border();       // card and field borders
 QColor captionText();  // the caption above a form field
 QColor requiredMark(); // a required field's asterisk
 
@@ -25,7 +25,7 @@ QString heading();
 QColor disabledFill();
 // A short message along the bottom of a screen.
 QString messageBar(const QColor& background);
-// The header row of a list.
-QString listHeader();
+// The band behind a list's column names.
+QColor listHeaderFill();
 
 } // namespace orvanta::Styles

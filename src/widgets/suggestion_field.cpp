@@ -14,7 +14,13 @@ SuggestionField::SuggestionField(QWidget* host, QWidget* parent)
     : QLineEdit(parent), m_host(host), m_delay(new QTimer(this)), m_list(new QListWidget(host)) {
     markTransientInput(this);
     m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid #90a4ae; }"));
+    // A plain frame in the border's colour, not a style sheet, which would
+    // restyle the list and every suggestion drawn in it.
+    m_list->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_list->setLineWidth(1);
+    QPalette border = m_list->palette();
+    border.setColor(QPalette::WindowText, QColor(0x90, 0xa4, 0xae));
+    m_list->setPalette(border);
     m_list->hide();
     m_delay->setSingleShot(true);
     m_delay->setInterval(300);

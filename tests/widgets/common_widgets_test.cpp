@@ -1,7 +1,9 @@
 #include "widgets/commonwidgets.h"
 #include "widgets/field_caption.h"
+#include "widgets/row_table.h"
 #include "widgets/styles.h"
 
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,6 +169,38 @@ TEST(StandardDropdownTest, AddManageButtonOnlyWithAnAction) {
     EXPECT_EQ(dropdown.selectedValue(), QVariant(2));
     dropdown.setItems({{"Tea", 1}});
     EXPECT_TRUE(dropdown.selectedValue().isNull()) << "a vanished value selects nothing";
+}
+
+} // namespace
+
+namespace {
+
+TEST(ListHeaderTest, PaintsItsBandAndFitsEachNameWithItsPadding) {
+    auto* model = new RowTableModel(
+        {{"Product Name", 1, [](const DbRow&, int) { return QString(); }},
+         {"MRP", 1, [](const DbRow&, int) { return QString(); }}},
+        false);
+    RowTableView view(model, "Nothing");
+    view.resize(400, 200);
+    view.setColumnWidth(0, 200);
+    view.setColumnWidth(1, 200);
+    view.show();
+    QHeaderView* header = view.horizontalHeader();
+    const QFontMetrics bold(header->font());
+    EXPECT_TRUE(header->font().weight() >= QFont::DemiBold);
+    EXPECT_GE(header->sectionSizeHint(0), bold.horizontalAdvance("Product Name") + 12);
+    EXPECT_GE(header->height(), bold.height() + 12);
+
+    QImage image(header->size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    header->render(&image);
+    EXPECT_EQ(image.pixelColor(2, 2), Styles::listHeaderFill());
+    // The name is drawn from the section's left padding: dark pixels there.
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 6; x < 6 + bold.horizontalAdvance("Product Name"); ++x)
+            dark += image.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(dark, 20);
 }
 
 } // namespace
