@@ -25,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace orvanta {
@@ -58,15 +57,16 @@ QString quantityText(double quantity) {
 InvoiceDetailPage::InvoiceDetailPage(DBHelper& db, PaymentSide side, const QString& invoiceNumber,
                                      const QString& userName, qint64 userId, QWidget* parent)
     : QWidget(parent), m_db(db), m_side(side), m_invoiceNumber(invoiceNumber), m_userName(userName),
-      m_userId(userId), m_navigation(new QStackedWidget(this)) {
-    auto* details = new QWidget;
-    auto* row = new QHBoxLayout(details);
+      m_userId(userId), m_details(new QWidget(this)) {
+    auto* row = new QHBoxLayout(m_details);
     row->addWidget(buildLines(), 1);
     row->addWidget(buildSummary());
-    m_navigation->addWidget(details);
+    // The details and a new bill over them share this layout, one shown at a
+    // time. A stacked widget would show the details as soon as they were added,
+    // laying the screen out once before its window and again in it.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_navigation);
+    layout->addWidget(m_details);
     m_messages = new MessageBar(this);
 
     m_invoiceRow.set(invoiceKindInfo(kindOf(side)).idColumn, invoiceNumber);
@@ -345,27 +345,31 @@ void InvoiceDetailPage::printReceipt() {
 }
 
 void InvoiceDetailPage::newBill() {
-    if (m_navigation->count() > 1) {
-        m_navigation->setCurrentIndex(1);
+    if (m_newBill) {
+        m_details->hide();
+        m_newBill->show();
+        m_newBill->setFocus();
         return;
     }
     auto back = [this] { closeNewBill(); };
-    QWidget* page =
-        m_side == PaymentSide::Sales
-            ? static_cast<QWidget*>(new SalesPageSimple(m_db, m_userName, m_userId, back))
-            : new PurchasePageSimple(m_db, m_userName, m_userId, back);
-    m_navigation->addWidget(page);
-    m_navigation->setCurrentWidget(page);
+    m_newBill = m_side == PaymentSide::Sales
+                    ? static_cast<QWidget*>(new SalesPageSimple(m_db, m_userName, m_userId, back))
+                    : new PurchasePageSimple(m_db, m_userName, m_userId, back);
+    m_details->hide();
+    layout()->addWidget(m_newBill);
+    m_newBill->show();
+    m_newBill->setFocus();
 }
 
 bool InvoiceDetailPage::closeNewBill() {
-    if (m_navigation->count() < 2)
+    if (!m_newBill)
         return false;
-    QWidget* page = m_navigation->widget(1);
-    m_navigation->removeWidget(page);
+    QWidget* page = m_newBill;
+    m_newBill = nullptr;
+    layout()->removeWidget(page);
     page->hide();
     page->deleteLater();
-    m_navigation->setCurrentIndex(0);
+    m_details->show();
     refreshInvoice();
     return true;
 }

@@ -4,11 +4,11 @@
 #include "billing/payment_method.h"
 #include "db/db_row.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 
 namespace orvanta {
 
@@ -61,7 +61,8 @@ private:
     bool m_isPaid = false;
     QString m_paymentMethod = paymentMethodText(PaymentMethod::Cash);
 
-    QStackedWidget* m_navigation;
+    QWidget* m_details;
+    QPointer<QWidget> m_newBill; // a new bill over the details, while it is open
     RowTableView* m_lines = nullptr;
     QLabel* m_linesError = nullptr;
     FigureLabel* m_subTotal = nullptr;

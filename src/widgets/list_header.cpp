@@ -6,10 +6,13 @@
 
 namespace orvanta {
 
-ListHeader::ListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+ListHeader::ListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+QFont ListHeader::namesFont() const {
+    // Kept off the widget: setting its font would send every list a font change.
     QFont semiBold = font();
     semiBold.setWeight(QFont::DemiBold);
-    setFont(semiBold);
+    return semiBold;
 }
 
 void ListHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
@@ -25,10 +28,11 @@ void ListHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
         source ? source->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole)
                : QVariant();
     const QRect inside = rect.adjusted(kPadding, kPadding, -kPadding, -kPadding);
-    painter->setFont(font());
+    const QFont names = namesFont();
+    painter->setFont(names);
     painter->setPen(palette().color(QPalette::ButtonText));
     painter->drawText(inside, aligned.isValid() ? aligned.toInt() : int(defaultAlignment()),
-                      fontMetrics().elidedText(text, Qt::ElideRight, inside.width()));
+                      QFontMetrics(names).elidedText(text, Qt::ElideRight, inside.width()));
     painter->restore();
 }
 
@@ -37,7 +41,8 @@ QSize ListHeader::sectionSizeFromContents(int logicalIndex) const {
     const QString text =
         source ? source->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()
                : QString();
-    return fontMetrics().size(Qt::TextSingleLine, text) + QSize(2 * kPadding, 2 * kPadding);
+    return QFontMetrics(namesFont()).size(Qt::TextSingleLine, text) +
+           QSize(2 * kPadding, 2 * kPadding);
 }
 
 } // namespace orvanta

@@ -18,6 +18,7 @@ protected:
 
 private:
     static constexpr int kPadding = 6;
+    QFont namesFont() const;
 };
 
 } // namespace orvanta

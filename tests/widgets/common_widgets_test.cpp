@@ -176,18 +176,19 @@ TEST(StandardDropdownTest, AddManageButtonOnlyWithAnAction) {
 namespace {
 
 TEST(ListHeaderTest, PaintsItsBandAndFitsEachNameWithItsPadding) {
-    auto* model = new RowTableModel(
-        {{"Product Name", 1, [](const DbRow&, int) { return QString(); }},
-         {"MRP", 1, [](const DbRow&, int) { return QString(); }}},
-        false);
+    auto* model =
+        new RowTableModel({{"Product Name", 1, [](const DbRow&, int) { return QString(); }},
+                           {"MRP", 1, [](const DbRow&, int) { return QString(); }}},
+                          false);
     RowTableView view(model, "Nothing");
     view.resize(400, 200);
     view.setColumnWidth(0, 200);
     view.setColumnWidth(1, 200);
     view.show();
     QHeaderView* header = view.horizontalHeader();
-    const QFontMetrics bold(header->font());
-    EXPECT_TRUE(header->font().weight() >= QFont::DemiBold);
+    QFont semiBold = header->font();
+    semiBold.setWeight(QFont::DemiBold);
+    const QFontMetrics bold(semiBold);
     EXPECT_GE(header->sectionSizeHint(0), bold.horizontalAdvance("Product Name") + 12);
     EXPECT_GE(header->height(), bold.height() + 12);
 
