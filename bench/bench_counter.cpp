@@ -244,14 +244,10 @@ int main(int argc, char** argv) {
     // The same shop copied to a server, opened by a till of it in the same run,
     // before the customers below are added to the file alone.
     DBHelper server;
-    if (const std::optional<DatabaseSettings> settings = benchServer()) {
-        try {
-            server.openServer(*settings);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "The server copy could not be opened: %s\n",
-                         errorText(e).toUtf8().constData());
-            return 1;
-        }
+    const BenchServer opened = openBenchServer(server);
+    if (opened == BenchServer::Failed)
+        return 1;
+    if (opened == BenchServer::Opened) {
         g_server = &server;
         msUnit(benchmark::RegisterBenchmark("Counter/Open/File", BM_Counter_Open, g_db));
         msUnit(benchmark::RegisterBenchmark("Counter/Open/Server", BM_Counter_Open, g_server));

@@ -336,14 +336,10 @@ int main(int argc, char** argv) {
     }
     holdStock(db, g_held);
     DBHelper server;
-    if (const std::optional<DatabaseSettings> settings = benchServer()) {
-        try {
-            server.openServer(*settings);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "The server copy could not be opened: %s\n",
-                         errorText(e).toUtf8().constData());
-            return 1;
-        }
+    const BenchServer opened = openBenchServer(server);
+    if (opened == BenchServer::Failed)
+        return 1;
+    if (opened == BenchServer::Opened) {
         g_server = &server;
         holdStock(server, g_heldOnServer);
     }

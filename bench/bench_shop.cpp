@@ -1,5 +1,7 @@
 #include "bench_shop.h"
 
+#include "db/db_error.h"
+#include "db/db_helper.h"
 #include "platform/console.h"
 #include "platform/folders.h"
 
@@ -49,6 +51,20 @@ std::optional<DatabaseSettings> benchServer() {
         qEnvironmentVariable("ORVANTA_BENCH_PG_USER", QStringLiteral("postgres"));
     settings.till = 1;
     return settings;
+}
+
+BenchServer openBenchServer(DBHelper& server) {
+    const std::optional<DatabaseSettings> settings = benchServer();
+    if (!settings)
+        return BenchServer::NotAsked;
+    try {
+        server.openServer(*settings);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "The server copy could not be opened: %s\n",
+                     errorText(e).toUtf8().constData());
+        return BenchServer::Failed;
+    }
+    return BenchServer::Opened;
 }
 
 void reportPeakMemory(benchmark::State& state) {

@@ -26,6 +26,12 @@ std::optional<QString> useBenchShop();
 // ORVANTA_BENCH_PG_USER (postgres by default) as till 1. None when unset.
 std::optional<DatabaseSettings> benchServer();
 
+class DBHelper;
+// Opens `server` as a till of the shop's server copy when benchServer() names
+// one; a failure is printed.
+enum class BenchServer { NotAsked, Opened, Failed };
+BenchServer openBenchServer(DBHelper& server);
+
 // The process's peak resident memory so far, as the counter "peakMB".
 void reportPeakMemory(benchmark::State& state);
 
