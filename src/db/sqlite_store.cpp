@@ -16,19 +16,16 @@ sqlite3* SqliteStore::handle() const {
 }
 
 DbRows SqliteStore::query(const QString& sql, const QVariantList& values) {
-    return Statement(handle(), sql).readAll(values);
+    return m_connection->query(sql, values);
 }
 
 std::optional<DbRow> SqliteStore::queryFirst(const QString& sql, const QVariantList& values) {
-    Statement statement(handle(), sql);
-    statement.bind(values);
-    if (!statement.step())
-        return std::nullopt;
-    return statement.row();
+    return m_connection->queryFirst(sql, values);
 }
 
 void SqliteStore::forEachRow(const QString& sql, const QVariantList& values,
                              const RowVisitor& row) {
+    // Not kept: the visitor may ask the store the same question again meanwhile.
     Statement statement(handle(), sql);
     statement.bind(values);
     while (statement.step())

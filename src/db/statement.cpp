@@ -43,6 +43,12 @@ DbError sqliteError(sqlite3* db, const QString& suffix = QString()) {
     return DbError(
         words.isEmpty() ? detail : words + QStringLiteral(" (") + detail + QLatin1Char(')'), cause);
 }
+
+// Resets a kept statement whatever happens, so it never holds the database open.
+struct ResetWhenDone {
+    Statement& statement;
+    ~ResetWhenDone() { statement.reset(); }
+};
 } // namespace
 
 Statement::Statement(sqlite3* db, const QString& sql) : m_db(db) {
@@ -54,7 +60,14 @@ Statement::Statement(sqlite3* db, const QString& sql) : m_db(db) {
         throw sqliteError(db, QStringLiteral(", SQL: ") + sql);
     if (!m_stmt)
         throw DbError(QStringLiteral("Empty statement"));
+    readColumns();
+}
+
+void Statement::readColumns() {
     const int count = sqlite3_column_count(m_stmt);
+    m_columnNames.clear();
+    m_uniqueColumns.clear();
+    m_slotOfColumn.clear();
     m_columnNames.reserve(count);
     for (int i = 0; i < count; ++i) {
         const QString name = QString::fromUtf8(sqlite3_column_name(m_stmt, i));
@@ -66,6 +79,17 @@ Statement::Statement(sqlite3* db, const QString& sql) : m_db(db) {
         }
         m_slotOfColumn.append(int(slot));
     }
+}
+
+bool Statement::columnsChanged() const {
+    const int count = sqlite3_column_count(m_stmt);
+    if (count != m_columnNames.size())
+        return true;
+    for (int i = 0; i < count; ++i)
+        if (!QAnyStringView::equal(m_columnNames.at(i),
+                                   QUtf8StringView(sqlite3_column_name(m_stmt, i))))
+            return true;
+    return false;
 }
 
 Statement::~Statement() {
@@ -119,6 +143,7 @@ void Statement::bindValue(int index, const QVariant& value) {
 
 void Statement::bind(const QVariantList& values) {
     sqlite3_reset(m_stmt);
+    m_columnsToCheck = true;
     sqlite3_clear_bindings(m_stmt);
     const int expected = sqlite3_bind_parameter_count(m_stmt);
     if (values.size() != expected)
@@ -131,8 +156,14 @@ void Statement::bind(const QVariantList& values) {
 
 bool Statement::step() {
     const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW)
+    if (rc == SQLITE_ROW) {
+        if (m_columnsToCheck) {
+            m_columnsToCheck = false;
+            if (columnsChanged())
+                readColumns();
+        }
         return true;
+    }
     if (rc == SQLITE_DONE)
         return false;
     fail();
@@ -180,6 +211,7 @@ DbRows Statement::readAll(const QVariantList& values) {
 
 void Statement::reset() {
     sqlite3_reset(m_stmt);
+    m_columnsToCheck = true;
 }
 
 SqliteConnection::SqliteConnection(const QString& path, Mode mode) {
@@ -207,7 +239,7 @@ SqliteConnection::~SqliteConnection() {
     sqlite3_close_v2(m_db);
 }
 
-void SqliteConnection::execute(const QString& sql, const QVariantList& values) {
+std::shared_ptr<Statement> SqliteConnection::kept(const QString& sql) {
     std::shared_ptr<Statement> statement = m_kept.value(sql);
     if (!statement) {
         if (m_kept.size() >= kKeptStatements)
@@ -215,12 +247,28 @@ void SqliteConnection::execute(const QString& sql, const QVariantList& values) {
         statement = std::make_shared<Statement>(m_db, sql);
         m_kept.insert(sql, statement);
     }
-    // Reset whatever happens, so a kept statement never holds the database open.
-    struct Reset {
-        Statement& statement;
-        ~Reset() { statement.reset(); }
-    } reset{*statement};
+    return statement;
+}
+
+void SqliteConnection::execute(const QString& sql, const QVariantList& values) {
+    const std::shared_ptr<Statement> statement = kept(sql);
+    const ResetWhenDone reset{*statement};
     statement->execute(values);
+}
+
+DbRows SqliteConnection::query(const QString& sql, const QVariantList& values) {
+    const std::shared_ptr<Statement> statement = kept(sql);
+    const ResetWhenDone reset{*statement};
+    return statement->readAll(values);
+}
+
+std::optional<DbRow> SqliteConnection::queryFirst(const QString& sql, const QVariantList& values) {
+    const std::shared_ptr<Statement> statement = kept(sql);
+    const ResetWhenDone reset{*statement};
+    statement->bind(values);
+    if (!statement->step())
+        return std::nullopt;
+    return statement->row();
 }
 
 } // namespace orvanta

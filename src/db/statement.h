@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -36,9 +37,15 @@ public:
 private:
     [[noreturn]] void fail() const;
     void bindValue(int index, const QVariant& value);
+    void readColumns();
+    bool columnsChanged() const;
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
+    // Set until the first row after a bind or reset, when the columns are
+    // checked: SQLite compiles a statement again after a schema change, which
+    // can change what a kept "SELECT *" returns.
+    bool m_columnsToCheck = false;
     QStringList m_columnNames;
     // The result's names with later duplicates folded into the earlier slot,
     // worked out once so each row is built without name searches.
@@ -63,9 +70,17 @@ public:
     // text and kept: a sales line's insert carries the triggers that keep the
     // report figures, and compiling them again for every line doubled a bill's save.
     void execute(const QString& sql, const QVariantList& values);
+    // A query's rows, or its first row, through a kept statement as above: a
+    // screen asks the same questions each time it opens, and compiling them
+    // cost it more than answering them.
+    DbRows query(const QString& sql, const QVariantList& values);
+    std::optional<DbRow> queryFirst(const QString& sql, const QVariantList& values);
 
 private:
-    static constexpr qsizetype kKeptStatements = 64;
+    static constexpr qsizetype kKeptStatements = 256;
+
+    // The kept statement for `sql`, prepared when it is not kept yet.
+    std::shared_ptr<Statement> kept(const QString& sql);
 
     sqlite3* m_db = nullptr;
     QHash<QString, std::shared_ptr<Statement>> m_kept;

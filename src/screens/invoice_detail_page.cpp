@@ -47,6 +47,19 @@ QString rupees(double amount) {
     return QStringLiteral("₹") + formatMoney(amount);
 }
 
+// Bold in a colour through the label's font and palette: a style sheet set on
+// every refresh restyled the label each time.
+void setTextColour(QLabel* label, const QColor& colour) {
+    QPalette text = label->palette();
+    text.setColor(QPalette::WindowText, colour);
+    label->setPalette(text);
+}
+
+QFont bold(QFont font) {
+    font.setBold(true);
+    return font;
+}
+
 // A quantity in full (1.25 kg stays 1.25), as the invoice document prints it.
 QString quantityText(double quantity) {
     return QString::number(quantity, 'g', 12);
@@ -111,7 +124,7 @@ QWidget* InvoiceDetailPage::buildLines() {
     m_tax = new FigureLabel(QStringLiteral("Tax"), box);
     m_discount = new FigureLabel(QStringLiteral("Discount"), box);
     m_total = new FigureLabel(QStringLiteral("Total"), box);
-    m_total->setStyleSheet(QStringLiteral("font-weight: bold"));
+    m_total->setFont(bold(m_total->font()));
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(m_lines, 1);
     layout->addWidget(m_linesError, 1);
@@ -139,6 +152,10 @@ QWidget* InvoiceDetailPage::buildSummary() {
     m_amountPaid = new FigureLabel(QStringLiteral("Amount Paid:"), payment);
     m_balance = new FigureLabel(QStringLiteral("Balance:"), payment);
     m_status = new FigureLabel(QStringLiteral("Status:"), payment);
+    m_balance->setFont(bold(m_balance->font()));
+    m_status->setFont(bold(m_status->font()));
+    m_status->setAutoFillBackground(true);
+    m_status->setContentsMargins(8, 2, 8, 2);
     figures->addRow(QStringLiteral("Total Amount:"), m_totalAmount);
     figures->addRow(QStringLiteral("Amount Paid:"), m_amountPaid);
     figures->addRow(QStringLiteral("Balance:"), m_balance);
@@ -235,8 +252,7 @@ void InvoiceDetailPage::refreshInvoice() {
     m_amountPaid->setText(rupees(m_position.paid));
     const double balance = m_position.settled() ? 0.0 : m_position.remaining();
     m_balance->setText(rupees(balance));
-    m_balance->setStyleSheet(QStringLiteral("font-weight: bold; color: %1")
-                                 .arg((balance > 0 ? Styles::error() : Styles::success()).name()));
+    setTextColour(m_balance, balance > 0 ? Styles::error() : Styles::success());
     const QString status = m_invoiceRow.value(QStringLiteral("status")).toString();
     const QString shown = status.isEmpty() ? QStringLiteral("pending") : status.toLower();
     QColor colour = Styles::mutedText();
@@ -247,9 +263,10 @@ void InvoiceDetailPage::refreshInvoice() {
     else if (shown == QLatin1String("pending"))
         colour = Styles::error();
     m_status->setText(shown.toUpper());
-    m_status->setStyleSheet(
-        QStringLiteral("background: %1; color: white; font-weight: bold; padding: 2px 8px")
-            .arg(colour.name()));
+    QPalette chip = m_status->palette();
+    chip.setColor(QPalette::Window, colour);
+    chip.setColor(QPalette::WindowText, Qt::white);
+    m_status->setPalette(chip);
     const QVariant party =
         m_invoiceRow.value(sales ? QStringLiteral("customerName") : QStringLiteral("supplierName"));
     m_party->setText(party.isNull() ? QStringLiteral("N/A") : party.toString());

@@ -35,17 +35,6 @@ StandardTextField::StandardTextField(const QString& label, QWidget* parent, int 
         layout->addWidget(m_line);
         connect(m_line, &QLineEdit::textChanged, this, &StandardTextField::textChanged);
     }
-    m_errorText = new QLabel(this);
-    m_errorText->setObjectName(QStringLiteral("errorText"));
-    m_errorText->setWordWrap(true);
-    QFont small = m_errorText->font();
-    small.setPixelSize(11);
-    m_errorText->setFont(small);
-    QPalette red = m_errorText->palette();
-    red.setColor(QPalette::WindowText, Styles::error());
-    m_errorText->setPalette(red);
-    m_errorText->hide();
-    layout->addWidget(m_errorText);
     setFocusProxy(input());
     setErrorFlag(false);
 }
@@ -105,21 +94,42 @@ void StandardTextField::setNumeric() {
 void StandardTextField::setErrorFlag(bool error) {
     m_error = error;
     m_caption->setError(error);
-    if (!error && !m_errorText->text().isEmpty())
+    if (!error && !errorText().isEmpty())
         setErrorText(QString());
 }
 
+QLabel* StandardTextField::errorLabel() {
+    // Made on the first refusal: most fields never show one, and a form of
+    // seventeen fields paid for seventeen hidden labels on every opening.
+    if (!m_errorText) {
+        m_errorText = new QLabel(this);
+        m_errorText->setObjectName(QStringLiteral("errorText"));
+        m_errorText->setWordWrap(true);
+        QFont small = m_errorText->font();
+        small.setPixelSize(11);
+        m_errorText->setFont(small);
+        QPalette red = m_errorText->palette();
+        red.setColor(QPalette::WindowText, Styles::error());
+        m_errorText->setPalette(red);
+        layout()->addWidget(m_errorText);
+    }
+    return m_errorText;
+}
+
 void StandardTextField::setErrorText(const QString& message) {
-    m_errorText->setText(message);
-    m_errorText->setVisible(!message.isEmpty());
-    m_errorText->setAccessibleName(message);
+    if (!message.isEmpty() || m_errorText) {
+        QLabel* said = errorLabel();
+        said->setText(message);
+        said->setVisible(!message.isEmpty());
+        said->setAccessibleName(message);
+    }
     // Read out with the field when it takes the focus again.
     input()->setAccessibleDescription(message);
     setErrorFlag(!message.isEmpty());
 }
 
 QString StandardTextField::errorText() const {
-    return m_errorText->text();
+    return m_errorText ? m_errorText->text() : QString();
 }
 
 } // namespace orvanta

@@ -39,11 +39,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* errorLabel();
+
     FieldLabel m_label;
     FieldCaption* m_caption;
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_multi = nullptr;
-    QLabel* m_errorText;
+    QLabel* m_errorText = nullptr;
     bool m_error = false;
 };
 

@@ -109,6 +109,34 @@ TEST_P(StoreTest, RowsKeysAndTransactionsBehaveAlike) {
     EXPECT_EQ(count(QStringLiteral("category")), 1);
 }
 
+// The stores keep the statements they are asked again; what a kept query
+// answers still follows the tables.
+TEST_P(StoreTest, ARepeatedQueryFollowsTheTableThroughSchemaChanges) {
+    m_db.execute(QStringLiteral("CREATE TABLE shelf (shelfId INTEGER, label TEXT)"));
+    m_db.execute(QStringLiteral("INSERT INTO shelf VALUES (1, 'A')"));
+    const QString everything = QStringLiteral("SELECT * FROM shelf WHERE shelfId = ?");
+    const QString first = QStringLiteral("SELECT label FROM shelf ORDER BY shelfId");
+    for (int asked = 0; asked < 3; ++asked) {
+        ASSERT_EQ(m_db.query(everything, {1}).size(), 1);
+        EXPECT_EQ(m_db.queryFirst(first)->value("label"), QVariant(QStringLiteral("A")));
+    }
+    m_db.execute(QStringLiteral("ALTER TABLE shelf ADD COLUMN aisle INTEGER DEFAULT 7"));
+    const DbRows widened = m_db.query(everything, {1});
+    ASSERT_EQ(widened.size(), 1);
+    EXPECT_EQ(widened.first().columns(), QStringList({"shelfId", "label", "aisle"}));
+    EXPECT_EQ(widened.first().value("aisle").toLongLong(), 7);
+
+    // The same name made again with its columns in another order.
+    m_db.execute(QStringLiteral("DROP TABLE shelf"));
+    m_db.execute(QStringLiteral("CREATE TABLE shelf (label TEXT, shelfId INTEGER)"));
+    m_db.execute(QStringLiteral("INSERT INTO shelf VALUES ('B', 1)"));
+    const std::optional<DbRow> rebuilt = m_db.queryFirst(everything, {1});
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(rebuilt->columns(), QStringList({"label", "shelfId"}));
+    EXPECT_EQ(rebuilt->value("label"), QVariant(QStringLiteral("B")));
+    EXPECT_EQ(m_db.queryFirst(first)->value("label"), QVariant(QStringLiteral("B")));
+}
+
 TEST_P(StoreTest, SalesAreNumberedInSeriesAndNeverSellStockThatIsNotThere) {
     const qint64 rice = StoreShop::addProduct(m_db, QStringLiteral("Rice"), 5);
     const qint64 customer = StoreShop::addCustomer(m_db, QStringLiteral("Anil"));
