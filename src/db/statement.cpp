@@ -49,6 +49,7 @@ struct ResetWhenDone {
     Statement& statement;
     ~ResetWhenDone() { statement.reset(); }
 };
+
 } // namespace
 
 Statement::Statement(sqlite3* db, const QString& sql) : m_db(db) {

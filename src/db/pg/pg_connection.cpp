@@ -253,14 +253,12 @@ PgResult PgConnection::run(const QString& sql, const QVariantList& values) {
 }
 
 QByteArray PgConnection::preparedName(const QByteArray& text, const std::vector<Oid>& types) {
-    if (!keptPrepared(firstWord(text), text))
-        return {};
     QByteArray key = text;
     key.append('\0');
     key.append(reinterpret_cast<const char*>(types.data()), qsizetype(types.size() * sizeof(Oid)));
     if (const auto found = m_prepared.constFind(key); found != m_prepared.constEnd())
         return *found;
-    if (m_prepared.size() >= kMostPrepared)
+    if (m_prepared.size() >= kMostPrepared || !keptPrepared(firstWord(text), text))
         return {};
     // Names are never reused in a session: a list cleared above leaves its
     // statements on the server until the connection closes.
