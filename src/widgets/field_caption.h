@@ -17,7 +17,6 @@ public:
 
     void setLabel(const FieldLabel& label);
     void setError(bool error);
-    bool required() const { return m_required; }
     // The colour the asterisk is painted in now.
     QColor asteriskColor() const;
 

@@ -162,6 +162,16 @@ protected:
         keys({"space"});
         QThread::msleep(700);
     }
+    // Presses Tab until the counter's scan field has the focus; false when it never does.
+    bool tabToScanField() {
+        for (int i = 0; i < 30; ++i) {
+            if (focusedObject().second == "Scan/Search")
+                return true;
+            keys({"Tab"});
+            QThread::msleep(120);
+        }
+        return false;
+    }
     static constexpr const char* kMainWindow = "^Orvanta( — .+)?$";
     QString windowId(const QString& title = kMainWindow) const {
         // Shown windows only: Qt keeps a hidden window named after the program.
@@ -241,8 +251,8 @@ protected:
         type(password);
         keys({"Tab", "space"});
         ASSERT_TRUE(waitFor([&] {
-            const auto stamp = valueOf(
-                "SELECT lastLoggedIn FROM users WHERE userName = '" + name + "'");
+            const auto stamp =
+                valueOf("SELECT lastLoggedIn FROM users WHERE userName = '" + name + "'");
             return stamp && !stamp->isNull();
         })) << name.toStdString()
             << " was not signed in";
@@ -472,15 +482,7 @@ TEST_F(SmokeTest, ACashSaleWithAutoPrintPrintsOneReceiptAndOpensTheDrawerOnce) {
     ASSERT_NO_FATAL_FAILURE(enableAccessibility());
     ASSERT_NO_FATAL_FAILURE(startAndSignIn());
     ASSERT_NO_FATAL_FAILURE(openFromMenu("Sales"));
-    bool scanField = false;
-    for (int i = 0; i < 30 && !scanField; ++i) {
-        scanField = focusedObject().second == "Scan/Search";
-        if (!scanField) {
-            keys({"Tab"});
-            QThread::msleep(120);
-        }
-    }
-    ASSERT_TRUE(scanField);
+    ASSERT_TRUE(tabToScanField());
     type("8901234500055");
     keys({"Return"});
     QThread::msleep(500);
@@ -538,15 +540,7 @@ TEST_F(SmokeTest, SellsAtTheCounterIntoTheShopsServerDatabase) {
     ASSERT_NO_FATAL_FAILURE(enableAccessibility());
     ASSERT_NO_FATAL_FAILURE(startAndSignIn());
     ASSERT_NO_FATAL_FAILURE(openFromMenu("Sales"));
-    bool scanField = false;
-    for (int i = 0; i < 30 && !scanField; ++i) {
-        scanField = focusedObject().second == "Scan/Search";
-        if (!scanField) {
-            keys({"Tab"});
-            QThread::msleep(120);
-        }
-    }
-    ASSERT_TRUE(scanField);
+    ASSERT_TRUE(tabToScanField());
     type("8901234500055");
     keys({"Return"});
     QThread::msleep(500);

@@ -89,6 +89,18 @@ protected:
     }
     static QString rolePassword() { return QStringLiteral(ORVANTA_PG_TEST_PASSWORD); }
 
+    // A connection signed in with `options`; null, with the failure reported, when refused.
+    std::unique_ptr<PgConnection> connect(const PgConnectionOptions& options) {
+        Result<std::unique_ptr<PgConnection>> opened = PgConnection::open(options);
+        if (!opened) {
+            ADD_FAILURE() << opened.error().what.toStdString() << " / "
+                          << opened.error().cause.toStdString();
+            return nullptr;
+        }
+        return std::move(*opened);
+    }
+    std::unique_ptr<PgConnection> connect() { return connect(options()); }
+
     // A new, empty database of this test's own, dropped when the test ends.
     PgConnectionOptions freshDatabase() {
         if (!m_databases)

@@ -17,17 +17,6 @@ namespace {
 
 class PgConnectionTest : public orvanta::test::PgServerTest {
 protected:
-    std::unique_ptr<PgConnection> connect(PgConnectionOptions options) {
-        Result<std::unique_ptr<PgConnection>> opened = PgConnection::open(options);
-        if (!opened) {
-            ADD_FAILURE() << opened.error().what.toStdString() << " / "
-                          << opened.error().cause.toStdString();
-            return nullptr;
-        }
-        return std::move(*opened);
-    }
-    std::unique_ptr<PgConnection> connect() { return connect(options()); }
-
     // A table both connections of a test see, its name this process's own.
     static QString sharedTable() {
         return QStringLiteral("shared_%1").arg(QCoreApplication::applicationPid());

@@ -55,15 +55,6 @@ protected:
         PgServerTest::TearDown();
     }
 
-    std::unique_ptr<PgConnection> connect(const PgConnectionOptions& options) {
-        auto opened = PgConnection::open(options);
-        if (!opened) {
-            ADD_FAILURE() << opened.error().cause.toStdString();
-            return nullptr;
-        }
-        return std::move(*opened);
-    }
-
     static QString pgRestore() { return ServerBackup::findProgram(QStringLiteral("pg_restore")); }
 
     QStringList filesIn(const QString& folder) const {

@@ -102,15 +102,6 @@ protected:
         run(QStringLiteral("INSERT INTO productSearch VALUES ('चाय पत्ती')"));
     }
 
-    std::unique_ptr<PgConnection> connect(const PgConnectionOptions& options) {
-        auto opened = PgConnection::open(options);
-        if (!opened) {
-            ADD_FAILURE() << opened.error().cause.toStdString();
-            return nullptr;
-        }
-        return std::move(*opened);
-    }
-
     // A fresh database holding the shop's tables.
     PgConnectionOptions shopOnServer() {
         const PgConnectionOptions shop = freshDatabase();
