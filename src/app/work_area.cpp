@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -159,17 +160,25 @@ void WorkArea::resizeEvent(QResizeEvent* event) {
     place();
 }
 
-void WorkArea::paintEvent(QPaintEvent*) {
+void WorkArea::paintEvent(QPaintEvent* event) {
+    // Drawn once per size: scaling the picture smoothly on every repaint cost
+    // each window that opened over it more than the window itself.
+    if (m_backdrop.size() != size()) {
+        m_backdrop = QPixmap(size());
+        m_backdrop.fill(QColor(0xee, 0xf2, 0xf6));
+        if (!m_background.isNull()) {
+            // Cover the area, keeping the picture's proportions.
+            const QSize scaled =
+                m_background.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+            const QRect target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2,
+                               scaled.width(), scaled.height());
+            QPainter backdrop(&m_backdrop);
+            backdrop.setRenderHint(QPainter::SmoothPixmapTransform);
+            backdrop.drawPixmap(target, m_background);
+        }
+    }
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0xee, 0xf2, 0xf6));
-    if (m_background.isNull())
-        return;
-    // Cover the area, keeping the picture's proportions.
-    const QSize scaled = m_background.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-    const QRect target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2,
-                       scaled.width(), scaled.height());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(target, m_background);
+    painter.drawPixmap(event->rect(), m_backdrop, event->rect());
 }
 
 } // namespace orvanta

@@ -41,6 +41,7 @@ private:
     void place();
 
     QPixmap m_background;
+    QPixmap m_backdrop; // what paints the area, at its size
     QScrollArea* m_quickPanel;
     QMap<QString, QToolButton*> m_quickButtons;
     QWidget* m_notice;

@@ -4,13 +4,13 @@
 #include "billing/payment_method.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
-#include "db/master_data_operations.h"
 #include "db/partial_payment_operations.h"
 #include "platform/console.h"
 #include "screens/payable_reports_page.h"
 #include "screens/receivables_reports_page.h"
 #include "widgets/figure_label.h"
 #include "widgets/message_bar.h"
+#include "widgets/party_picker_field.h"
 #include "widgets/responsive_panels.h"
 #include "widgets/row_table.h"
 
@@ -24,7 +24,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace orvanta {
@@ -47,11 +46,16 @@ PendingPaymentsPage::PendingPaymentsPage(DBHelper& db, PaymentSide side,
     const QString filterLabel =
         sales ? QStringLiteral("Filter by Customer") : QStringLiteral("Filter by Supplier");
     filterRow->addWidget(new QLabel(filterLabel, listBox));
-    m_filter = new QComboBox(listBox);
-    m_filter->setAccessibleName(filterLabel);
-    // Sized by a name's length, not by measuring every party in the shop.
-    m_filter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_filter->setMinimumContentsLength(24);
+    // Searched as typed, a page at a time: a shop with thousands of customers
+    // opens this screen as fast as one with ten.
+    m_filter = new PartyPickerField(this, filterLabel,
+                                    sales ? QStringLiteral("customers") : QStringLiteral("suppliers"),
+                                    listBox);
+    m_filter->setObjectName(QStringLiteral("partyFilter"));
+    m_filter->setFind([this](const QString& text, int limit, int offset) {
+        return findFilterParties(text, limit, offset);
+    });
+    m_filter->setParty(allParties());
     filterRow->addWidget(m_filter, 1);
     auto* reports = new QPushButton(QStringLiteral("Reports"), listBox);
     reports->setAccessibleName(QStringLiteral("Reports"));
@@ -79,6 +83,9 @@ PendingPaymentsPage::PendingPaymentsPage(DBHelper& db, PaymentSide side,
     m_list->setAccessibleName(QStringLiteral("Pending invoices"));
     // Tab leaves the list for the payment form instead of walking its cells.
     m_list->setTabKeyNavigation(false);
+    // The screen starts in the list, ready to choose an invoice: starting in the
+    // filter would open its list of parties over the screen.
+    setFocusProxy(m_list);
     listLayout->addWidget(m_list, 1);
 
     auto* detailsBox = new QGroupBox(QStringLiteral("Invoice Details"), this);
@@ -151,7 +158,7 @@ PendingPaymentsPage::PendingPaymentsPage(DBHelper& db, PaymentSide side,
     layout->addWidget(m_navigation);
     m_messages = new MessageBar(this);
 
-    connect(m_filter, &QComboBox::currentIndexChanged, this, [this] { loadPaymentList(); });
+    connect(m_filter, &PartyPickerField::partyChosen, this, [this] { loadPaymentList(); });
     connect(m_list, &RowTableView::rowClicked, this, [this](int row) { selectRow(row); });
     // Enter or Space on a line chooses it from the keyboard.
     connect(m_list, &RowTableView::rowDoubleClicked, this, [this](int row) { selectRow(row); });
@@ -165,7 +172,6 @@ PendingPaymentsPage::PendingPaymentsPage(DBHelper& db, PaymentSide side,
             presentPage(new PayableReportsPage(m_db, back));
     });
 
-    loadParties();
     loadPaymentList();
 }
 
@@ -174,42 +180,37 @@ QString PendingPaymentsPage::partyNameColumn() const {
                                         : QStringLiteral("supplierName");
 }
 
-void PendingPaymentsPage::loadParties() {
-    const bool sales = m_side == PaymentSide::Sales;
-    DbRows all;
-    try {
-        all = sales ? CustomerOperations(m_db).getCustomerNames()
-                    : SupplierOperations(m_db).getSupplierNames();
-    } catch (const std::exception& e) {
-        console(QStringLiteral("Error loading parties: ") + errorText(e));
+Party PendingPaymentsPage::allParties() const {
+    return {QVariant(), m_side == PaymentSide::Sales ? QStringLiteral("All Customers")
+                                                     : QStringLiteral("All Suppliers")};
+}
+
+QList<Party> PendingPaymentsPage::findFilterParties(const QString& text, int limit,
+                                                    int offset) const {
+    // "All …" heads the unsearched list, inside the page so its paging holds.
+    const bool withAll = text.isEmpty();
+    QList<Party> found;
+    if (withAll && offset == 0) {
+        found.append(allParties());
+        --limit;
     }
-    const QVariant current = m_filter->currentData();
-    const QSignalBlocker block(m_filter);
-    m_filter->clear();
-    m_filter->addItem(sales ? QStringLiteral("All Customers") : QStringLiteral("All Suppliers"));
-    const QString idColumn = sales ? QStringLiteral("customerId") : QStringLiteral("supplierId");
-    // Added to the list's model in one go: a combo told of each of a thousand
-    // parties one at a time took longer than the rest of the screen.
-    QList<QStandardItem*> parties;
-    parties.reserve(all.size());
-    for (const DbRow& row : all) {
-        const QVariant active = row.value(QStringLiteral("activeOrNot"));
-        if (!active.isNull() && active.toString() != QLatin1String("Active"))
-            continue;
-        auto* party = new QStandardItem(row.value(partyNameColumn()).toString());
-        party->setData(row.value(idColumn), Qt::UserRole);
-        parties.append(party);
-    }
-    if (auto* model = qobject_cast<QStandardItemModel*>(m_filter->model()))
-        model->invisibleRootItem()->appendRows(parties);
-    const int index = m_filter->findData(current);
-    m_filter->setCurrentIndex(index < 0 ? 0 : index);
+    Result<QList<Party>> read =
+        capture(QStringLiteral("The list of parties could not be read"), [&] {
+            return PartySearch(m_db, m_side == PaymentSide::Sales
+                                         ? PartySearch::Side::Customers
+                                         : PartySearch::Side::ActiveSuppliers)
+                .find(text, limit, withAll && offset > 0 ? offset - 1 : offset);
+        });
+    if (!read)
+        m_messages->showFailure(read.error());
+    found.append(read.value_or(QList<Party>()));
+    return found;
 }
 
 void PendingPaymentsPage::loadPaymentList() {
-    const QVariant party = m_filter->currentData();
+    const QVariant party = m_filter->party().id;
     const std::optional<qint64> partyId =
-        party.isValid() ? std::optional<qint64>(party.toLongLong()) : std::nullopt;
+        party.isNull() ? std::nullopt : std::optional<qint64>(party.toLongLong());
     // The list may ask for a page while the screen is being taken down, so the
     // reader holds the database and the message bar, not the screen.
     const auto pending = [&db = m_db, side = m_side, messages = QPointer<MessageBar>(m_messages),
@@ -343,7 +344,6 @@ void PendingPaymentsPage::goBackOrClose() {
 }
 
 void PendingPaymentsPage::refreshAllData() {
-    loadParties();
     loadPaymentList();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "billing/invoice_payments.h"
+#include "billing/party_search.h"
 #include "db/db_row.h"
 
 #include <QWidget>
@@ -16,6 +17,7 @@ class QStackedWidget;
 namespace orvanta {
 
 class FigureLabel;
+class PartyPickerField;
 
 class DBHelper;
 class MessageBar;
@@ -39,9 +41,11 @@ public:
     void goBackOrClose();
 
 private:
-    static constexpr int kPageSize = 200;
+    static constexpr int kPageSize = 50;
 
-    void loadParties();
+    // The filter's parties, "All …" first when nothing is typed.
+    QList<Party> findFilterParties(const QString& text, int limit, int offset) const;
+    Party allParties() const;
     void loadPaymentList();
     void loadPaymentHistory(const QString& invoiceNumber);
     void makePayment();
@@ -55,7 +59,7 @@ private:
     PaymentSide m_side;
     std::function<void()> m_close;
     DbRow m_selected; // empty when nothing is selected
-    QComboBox* m_filter;
+    PartyPickerField* m_filter;
     RowTableView* m_list;
     RowTableView* m_history;
     QLabel* m_historyTitle;

@@ -1,7 +1,9 @@
 #include "db/transaction_operations.h"
 #include "screens/pending_payments_page.h"
+#include "support/picker_driver.h"
 #include "support/test_database.h"
 #include "widgets/message_bar.h"
+#include "widgets/party_picker_field.h"
 #include "widgets/row_table.h"
 
 #include <QComboBox>
@@ -46,6 +48,11 @@ protected:
     void pay(const QString& amount) {
         m_amount->setText(amount);
         QTest::mouseClick(find<QPushButton>("Pay"), Qt::LeftButton);
+    }
+    void showAllParties() {
+        auto* filter = find<PartyPickerField>("Filter by Customer");
+        QTest::mouseClick(filter, Qt::LeftButton);
+        test::clickEntry(filter, "All Customers");
     }
     QString message() { return m_page->findChild<MessageBar*>()->lastMessage(); }
 
@@ -94,15 +101,45 @@ TEST_F(PendingPaymentsPageTest, PartPaymentsUntilTheInvoiceLeavesTheList) {
     EXPECT_EQ(m_history->model()->rowCount(), 0);
 }
 
+// The filter searches the parties as typed; "All Customers" heads the list.
 TEST_F(PendingPaymentsPageTest, FilterOffersThePartiesAndClearsAnotherPartysSelection) {
-    auto* filter = find<QComboBox>("Filter by Customer");
-    EXPECT_EQ(filter->count(), 3) << "All Customers, Asha, Ravi";
+    auto* filter = find<PartyPickerField>("Filter by Customer");
+    EXPECT_EQ(filter->text(), "All Customers");
     clickRow(0);
     EXPECT_EQ(find<QLabel>("Invoice No: S-1")->text(), "S-1");
-    filter->setCurrentText("Ravi");
+    QTest::mouseClick(filter, Qt::LeftButton);
+    EXPECT_EQ(test::listed(filter), QStringList({"All Customers", "Asha", "Ravi"}));
+    test::typeSearch(filter, "rav");
+    EXPECT_EQ(test::listed(filter), QStringList({"Ravi"}));
+    test::clickEntry(filter, "Ravi");
     ASSERT_EQ(m_list->model()->rowCount(), 1);
     EXPECT_EQ(m_list->cellText(0, 0), "S-2");
     EXPECT_TRUE(find<QLabel>("Invoice No")->text().isEmpty());
+
+    showAllParties();
+    EXPECT_EQ(filter->text(), "All Customers");
+    EXPECT_EQ(m_list->model()->rowCount(), 2);
+}
+
+// A page of parties holds "All Customers" and the first names; the next page
+// goes on from there without skipping or repeating one.
+TEST_F(PendingPaymentsPageTest, FilterPagesTheWholeListWithAllFirst) {
+    m_db.execute("BEGIN");
+    for (int i = 1; i <= 60; ++i)
+        m_db.execute("INSERT INTO customer (customerName) VALUES (?)",
+                     {QStringLiteral("Customer %1").arg(i, 2, 10, QLatin1Char('0'))});
+    m_db.execute("COMMIT");
+    auto* filter = find<PartyPickerField>("Filter by Customer");
+    QTest::mouseClick(filter, Qt::LeftButton);
+    QStringList shown = test::listed(filter);
+    ASSERT_EQ(shown.size(), 51);
+    EXPECT_EQ(shown.mid(0, 4), QStringList({"All Customers", "Asha", "Customer 01", "Customer 02"}));
+    EXPECT_EQ(shown.last(), "Show more customers");
+    test::clickEntry(filter, "Show more customers");
+    shown = test::listed(filter);
+    ASSERT_EQ(shown.size(), 63) << "All and 62 customers";
+    EXPECT_EQ(shown.mid(49, 2), QStringList({"Customer 48", "Customer 49"}));
+    EXPECT_EQ(shown.last(), "Ravi");
 }
 
 // A shop owed on hundreds of invoices: the list reads a page, scrolling reads the
@@ -112,8 +149,7 @@ TEST_F(PendingPaymentsPageTest, ALongListReadsOnAsScrolledAndKeepsAChosenInvoice
         m_db.execute("INSERT INTO salesMasters (salesInvoiceId, salesInvoiceDate, salesValue, "
                      "customerId, status) VALUES (?, '2025-01-01 10:00:00', 100, 1, 'pending')",
                      {QString("OLD-%1").arg(n, 3, 10, QChar('0'))});
-    find<QComboBox>("Filter by Customer")->setCurrentText("Ravi");
-    find<QComboBox>("Filter by Customer")->setCurrentIndex(0);
+    showAllParties(); // reads the list again
     EXPECT_LT(m_list->model()->rowCount(), 452) << "read a page at a time";
     while (m_list->model()->canFetchMore({})) {
         m_list->scrollToBottom();

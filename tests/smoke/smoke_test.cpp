@@ -907,10 +907,10 @@ TEST_F(SmokeTest, CreditSaleIsPaidOffInPartsAndTheReportShowsTheRunningBalance) 
     ASSERT_NO_FATAL_FAILURE(clickObject("push button", "Close window"));
     // The quick-access icon (the sidebar's entry is a check box).
     ASSERT_NO_FATAL_FAILURE(clickObject("push button", "Receivables"));
-    // The filter has the focus; Tab to "Reports", to the list, whose first line
-    // Enter chooses; Tab to the amount, filled with the balance.
+    // The list of pending invoices has the focus: Enter chooses its first line;
+    // Tab to the amount, filled with the balance.
     QThread::msleep(1500);
-    keys({"Tab", "Tab", "Return"});
+    keys({"Return"});
     ASSERT_TRUE(waitForLine("Loading payment history for invoice: " + invoice))
         << m_output.toStdString();
     keys({"Tab", "ctrl+a"});
