@@ -31,13 +31,17 @@ QString fileNumber(const DBHelper& db, const InvoiceKindInfo& k) {
     // the highest is the longest well-formed number of the year, then the highest
     // in text order. The (length, number) index answers each width at once,
     // widest first; malformed numbers of the year ("ABCD", "0007-X") are skipped.
+    // The year's numbers are those between its prefix and the prefix with its
+    // last character raised; a bound GLOB pattern would have SQLite compile the
+    // query anew for every width.
     const QString sql =
-        QStringLiteral("SELECT %1 FROM %2 WHERE length(%1) = ? AND %1 GLOB ? AND "
+        QStringLiteral("SELECT %1 FROM %2 WHERE length(%1) = ? AND %1 > ? AND %1 < ? AND "
                        "substr(%1, %3) NOT GLOB '*[^0-9]*' ORDER BY %1 DESC LIMIT 1")
             .arg(k.idColumn, k.numberTable, counterAt);
-    const QString pattern = yearPrefix + QStringLiteral("[0-9][0-9][0-9][0-9]*");
+    QString pastYear = yearPrefix;
+    pastYear.back() = QChar(pastYear.back().unicode() + 1);
     for (int digits = 12; digits >= 4; --digits) {
-        const auto top = db.queryFirst(sql, {yearPrefix.size() + digits, pattern});
+        const auto top = db.queryFirst(sql, {yearPrefix.size() + digits, yearPrefix, pastYear});
         if (top)
             return yearPrefix +
                    padded(top->value(k.idColumn).toString().mid(yearPrefix.size()).toLongLong() +

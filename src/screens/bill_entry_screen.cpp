@@ -8,6 +8,7 @@
 #include "screens/master_screen_parts.h"
 #include "widgets/bill_line_table.h"
 #include "widgets/bill_totals_panel.h"
+#include "widgets/card.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/field_caption.h"
 #include "widgets/message_bar.h"
@@ -104,20 +105,17 @@ QWidget* BillEntryScreen::buildHead() {
     auto* invoiceBox = new QVBoxLayout();
     invoiceBox->setSpacing(3);
     auto* invoiceCaption = new QLabel(QStringLiteral("Invoice"), head);
-    invoiceCaption->setStyleSheet(QStringLiteral("color: #3d4752; font-size: 10pt;"));
+    Styles::styleText(invoiceCaption, Styles::captionText(), 10);
     invoiceBox->addWidget(invoiceCaption);
     invoiceBox->addWidget(m_invoiceNumber);
 
-    auto* amountBox = new QFrame(head);
-    amountBox->setObjectName(QStringLiteral("billAmountBox"));
-    amountBox->setStyleSheet(QStringLiteral(
-        "#billAmountBox { background: #1f4e79; border-radius: 8px; } #billAmountBox QLabel { "
-        "color: white; }"));
+    auto* amountBox = new Card(QStringLiteral("billAmountBox"), head);
+    amountBox->setFill(Styles::primary());
     auto* amountCaption = new QLabel(QStringLiteral("BILL AMOUNT"), amountBox);
-    amountCaption->setStyleSheet(QStringLiteral("font-size: 10pt; font-weight: 600;"));
+    Styles::styleText(amountCaption, Qt::white, 10, QFont::DemiBold);
     m_billAmount = new QLabel(amountBox);
     m_billAmount->setObjectName(QStringLiteral("billAmount"));
-    m_billAmount->setStyleSheet(QStringLiteral("font-size: 24pt; font-weight: bold;"));
+    Styles::styleText(m_billAmount, Qt::white, 24, QFont::Bold);
     auto* amountLayout = new QVBoxLayout(amountBox);
     amountLayout->setContentsMargins(18, 8, 18, 8);
     amountLayout->addWidget(amountCaption);
@@ -214,7 +212,7 @@ QWidget* BillEntryScreen::buildItems() {
     m_showAll->setFixedSize(40, 40);
     m_placeholder = new QLabel(card);
     m_placeholder->setObjectName(QStringLiteral("entryPlaceholder"));
-    m_placeholder->setStyleSheet(QStringLiteral("color: #90a4ae;"));
+    Styles::styleText(m_placeholder, QColor(0x90, 0xa4, 0xae));
     entry->addWidget(m_entryNumber);
     entry->addWidget(m_scan, 2);
     entry->addWidget(m_showAll);
@@ -511,10 +509,10 @@ void BillEntryScreen::render() {
     m_scan->setRefusal(hasParty ? QString() : m_texts.pleaseSelectParty);
     m_scan->setCatalogue(catalogue());
     m_scan->setPlaceholderText(hasParty ? QStringLiteral("Scan/Search") : m_texts.selectPartyFirst);
-    const QString scanSheet =
-        hasParty ? QString() : QStringLiteral("QLineEdit { color: #c62828; }");
-    if (m_scan->styleSheet() != scanSheet) // restyling is not free; render runs on every change
-        m_scan->setStyleSheet(scanSheet);
+    // Red until a party is chosen, through the palette: render runs on every change.
+    const QColor scanText = hasParty ? palette().color(QPalette::Text) : Styles::error();
+    if (m_scan->palette().color(QPalette::Text) != scanText)
+        Styles::styleText(m_scan, scanText);
     m_placeholder->setText(
         (hasParty ? QStringLiteral("Select product...") : m_texts.selectPartyFirst) +
         QStringLiteral("      -"));

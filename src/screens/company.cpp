@@ -137,7 +137,7 @@ QWidget* CompanyPage::buildSummaryCard(const QString& title,
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(16, 12, 16, 12);
     auto* heading = new QLabel(title, card);
-    heading->setStyleSheet(Styles::heading());
+    Styles::styleHeading(heading);
     layout->addWidget(heading);
     for (const auto& [caption, target] : lines) {
         auto* value = new QLabel(card);

@@ -73,7 +73,7 @@ void fill(QTableWidget* t, const QList<QStringList>& rows) {
 
 QLabel* heading(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setStyleSheet(Styles::heading());
+    Styles::styleHeading(label);
     return label;
 }
 

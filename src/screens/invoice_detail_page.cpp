@@ -18,10 +18,10 @@
 #include "widgets/receipt_actions.h"
 #include "widgets/row_table.h"
 #include "widgets/styles.h"
+#include "widgets/titled_panel.h"
 #include "widgets/upi_qr_code.h"
 
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -89,8 +89,8 @@ InvoiceDetailPage::InvoiceDetailPage(DBHelper& db, PaymentSide side, const QStri
 
 QWidget* InvoiceDetailPage::buildLines() {
     const bool sales = m_side == PaymentSide::Sales;
-    auto* box =
-        new QGroupBox(sales ? QStringLiteral("Sales Details") : QStringLiteral("Purchase Details"));
+    auto* box = new TitledPanel(sales ? QStringLiteral("Sales Details")
+                                      : QStringLiteral("Purchase Details"));
     const QString price = invoiceKindInfo(kindOf(m_side)).priceColumn;
     auto* model = new RowTableModel(
         {{QStringLiteral("No"), 1, [](const DbRow&, int i) { return QString::number(i + 1); }},
@@ -137,7 +137,7 @@ QWidget* InvoiceDetailPage::buildLines() {
 
 QWidget* InvoiceDetailPage::buildSummary() {
     const bool sales = m_side == PaymentSide::Sales;
-    auto* box = new QGroupBox(QStringLiteral("Invoice Summary"));
+    auto* box = new TitledPanel(QStringLiteral("Invoice Summary"));
     box->setFixedWidth(500);
     auto* head = new QFormLayout;
     auto* number = new FigureLabel(QStringLiteral("Invoice Number"), box);
@@ -146,7 +146,7 @@ QWidget* InvoiceDetailPage::buildSummary() {
     head->addRow(QStringLiteral("Invoice Number"), number);
     head->addRow(QStringLiteral("Date"), m_date);
 
-    auto* payment = new QGroupBox(QStringLiteral("Payment Summary"), box);
+    auto* payment = new TitledPanel(QStringLiteral("Payment Summary"), box);
     auto* figures = new QFormLayout(payment);
     m_totalAmount = new FigureLabel(QStringLiteral("Total Amount:"), payment);
     m_amountPaid = new FigureLabel(QStringLiteral("Amount Paid:"), payment);
@@ -164,7 +164,7 @@ QWidget* InvoiceDetailPage::buildSummary() {
     const QString partyHeading =
         sales ? QStringLiteral("Customer Info") : QStringLiteral("Supplier Info");
     auto* partyTitle = new QLabel(partyHeading, box);
-    partyTitle->setStyleSheet(Styles::heading());
+    Styles::styleHeading(partyTitle);
     m_party = new FigureLabel(partyHeading, box);
 
     auto* pdf = actionButton(QStringLiteral("PDF"), QStringLiteral("Generate PDF invoice"), box);

@@ -68,7 +68,7 @@ PaymentReportsPage::PaymentReportsPage(DBHelper& db, PaymentSide side, std::func
     auto* title = new QLabel(sales ? QStringLiteral("Receivables Invoices")
                                    : QStringLiteral("Payable Invoices"),
                              summaryPanel);
-    title->setStyleSheet(Styles::heading());
+    Styles::styleHeading(title);
     titleRow->addWidget(title, 1);
     summaryLayout->addLayout(titleRow);
     auto* searchRow = new QHBoxLayout;
@@ -115,7 +115,7 @@ PaymentReportsPage::PaymentReportsPage(DBHelper& db, PaymentSide side, std::func
     auto* historyPanel = new QWidget(this);
     auto* historyLayout = new QVBoxLayout(historyPanel);
     auto* historyTitle = new QLabel(QStringLiteral("Payment History"), historyPanel);
-    historyTitle->setStyleSheet(Styles::heading());
+    Styles::styleHeading(historyTitle);
     historyLayout->addWidget(historyTitle);
     m_historySearch = searchField(QStringLiteral("Search in Payment History"), historyPanel);
     historyLayout->addWidget(m_historySearch);

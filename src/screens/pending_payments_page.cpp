@@ -13,11 +13,12 @@
 #include "widgets/party_picker_field.h"
 #include "widgets/responsive_panels.h"
 #include "widgets/row_table.h"
+#include "widgets/styles.h"
+#include "widgets/titled_panel.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +41,7 @@ PendingPaymentsPage::PendingPaymentsPage(DBHelper& db, PaymentSide side,
                                          std::function<void()> close, QWidget* parent)
     : QWidget(parent), m_db(db), m_side(side), m_close(std::move(close)) {
     const bool sales = side == PaymentSide::Sales;
-    auto* listBox = new QGroupBox(QStringLiteral("All Pending Invoices"), this);
+    auto* listBox = new TitledPanel(QStringLiteral("All Pending Invoices"), this);
     auto* listLayout = new QVBoxLayout(listBox);
     auto* filterRow = new QHBoxLayout;
     const QString filterLabel =
@@ -48,9 +49,9 @@ PendingPaymentsPage::PendingPaymentsPage(DBHelper& db, PaymentSide side,
     filterRow->addWidget(new QLabel(filterLabel, listBox));
     // Searched as typed, a page at a time: a shop with thousands of customers
     // opens this screen as fast as one with ten.
-    m_filter = new PartyPickerField(this, filterLabel,
-                                    sales ? QStringLiteral("customers") : QStringLiteral("suppliers"),
-                                    listBox);
+    m_filter = new PartyPickerField(
+        this, filterLabel, sales ? QStringLiteral("customers") : QStringLiteral("suppliers"),
+        listBox);
     m_filter->setObjectName(QStringLiteral("partyFilter"));
     m_filter->setFind([this](const QString& text, int limit, int offset) {
         return findFilterParties(text, limit, offset);
@@ -88,14 +89,14 @@ PendingPaymentsPage::PendingPaymentsPage(DBHelper& db, PaymentSide side,
     setFocusProxy(m_list);
     listLayout->addWidget(m_list, 1);
 
-    auto* detailsBox = new QGroupBox(QStringLiteral("Invoice Details"), this);
+    auto* detailsBox = new TitledPanel(QStringLiteral("Invoice Details"), this);
     auto* details = new QFormLayout(detailsBox);
     const QString partyLabel = sales ? QStringLiteral("Customer") : QStringLiteral("Supplier");
     m_invoiceNo = new FigureLabel(QStringLiteral("Invoice No"), detailsBox);
     m_party = new FigureLabel(partyLabel, detailsBox);
     m_total = new FigureLabel(QStringLiteral("Invoice Total"), detailsBox);
     m_balance = new FigureLabel(QStringLiteral("Balance"), detailsBox);
-    m_balance->setStyleSheet(QStringLiteral("font-weight: bold"));
+    Styles::styleText(m_balance, QColor(), 0, QFont::Bold);
     m_paid = new FigureLabel(QStringLiteral("Total Paid"), detailsBox);
     m_status = new FigureLabel(QStringLiteral("Status"), detailsBox);
     details->addRow(QStringLiteral("Invoice No"), m_invoiceNo);
@@ -105,7 +106,7 @@ PendingPaymentsPage::PendingPaymentsPage(DBHelper& db, PaymentSide side,
     details->addRow(QStringLiteral("Total Paid"), m_paid);
     details->addRow(QStringLiteral("Status"), m_status);
 
-    auto* formBox = new QGroupBox(QStringLiteral("Make Payment"), this);
+    auto* formBox = new TitledPanel(QStringLiteral("Make Payment"), this);
     auto* form = new QFormLayout(formBox);
     // Payments are stamped with the moment they are made; the date is only shown.
     auto* date = new QLabel(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), formBox);
@@ -126,7 +127,7 @@ PendingPaymentsPage::PendingPaymentsPage(DBHelper& db, PaymentSide side,
     form->addRow(QStringLiteral("Comments"), m_comments);
     form->addRow(m_pay);
 
-    auto* historyBox = new QGroupBox(QStringLiteral("Payment History"), this);
+    auto* historyBox = new TitledPanel(QStringLiteral("Payment History"), this);
     auto* historyLayout = new QVBoxLayout(historyBox);
     m_historyTitle = new QLabel(historyBox);
     historyLayout->addWidget(m_historyTitle);

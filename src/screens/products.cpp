@@ -215,7 +215,7 @@ QBoxLayout* ProductPage::buildFields() {
     auto* detailsTitle = new QLabel(QStringLiteral("Product Details"), card);
     auto* pricingTitle = new QLabel(QStringLiteral("Supplier & Pricing"), card);
     for (QLabel* title : {detailsTitle, pricingTitle})
-        title->setStyleSheet(Styles::heading());
+        Styles::styleHeading(title);
     m_supplierButton = makeButton(QStringLiteral("+ Supplier"), card);
     m_supplierButton->setObjectName(QStringLiteral("addSupplierLineButton"));
     m_supplierButton->setAccessibleName(QStringLiteral("Supplier"));

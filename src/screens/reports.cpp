@@ -7,6 +7,7 @@
 #include "widgets/message_bar.h"
 #include "widgets/report_grid_model.h"
 #include "widgets/report_printer.h"
+#include "widgets/styles.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -102,7 +103,9 @@ ReportsPage::ReportsPage(DBHelper& db, const SignedInUser& user, std::function<v
     apply->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     m_clearButton = button(QStringLiteral("Clear"), QStringLiteral("clearButton"), filterRow);
     m_clearButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    m_clearButton->setStyleSheet(QStringLiteral("color: #8B0000;"));
+    QPalette dark = m_clearButton->palette();
+    dark.setColor(QPalette::ButtonText, QColor(0x8b, 0x00, 0x00));
+    m_clearButton->setPalette(dark);
     rowLayout->addWidget(m_monthYear);
     rowLayout->addWidget(m_dates);
     rowLayout->addWidget(apply);
@@ -111,7 +114,7 @@ ReportsPage::ReportsPage(DBHelper& db, const SignedInUser& user, std::function<v
 
     m_title = label(QString(), QStringLiteral("reportTitle"), bar);
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #1565C0;"));
+    Styles::styleText(m_title, QColor(0x15, 0x65, 0xc0), 15, QFont::Bold); // 20 px
     m_printButton = new QToolButton(bar);
     m_printButton->setObjectName(QStringLiteral("printButton"));
     m_printButton->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
@@ -142,8 +145,14 @@ ReportsPage::ReportsPage(DBHelper& db, const SignedInUser& user, std::function<v
     m_list = new QListWidget(listPane);
     m_list->setObjectName(QStringLiteral("reportList"));
     m_list->setAccessibleName(QStringLiteral("Reports"));
-    m_list->setStyleSheet(
-        QStringLiteral("QListWidget::item:selected { color: #0D47A1; background: #E3F2FD; }"));
+    // The chosen report in blue, through the palette: a sheet on the list drew
+    // every line through the style-sheet engine.
+    QPalette chosen = m_list->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        chosen.setColor(group, QPalette::Highlight, QColor(0xe3, 0xf2, 0xfd));
+        chosen.setColor(group, QPalette::HighlightedText, QColor(0x0d, 0x47, 0xa1));
+    }
+    m_list->setPalette(chosen);
     listLayout->addWidget(m_list);
 
     m_dataView = new QStackedWidget(main);

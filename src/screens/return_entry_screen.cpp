@@ -7,6 +7,7 @@
 #include "widgets/invoice_picker_field.h"
 #include "widgets/product_list_dialog.h"
 #include "widgets/product_scan_field.h"
+#include "widgets/styles.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -40,7 +41,7 @@ QWidget* ReturnEntryScreen::headExtra(QWidget* head) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(3);
     auto* caption = new QLabel(m_invoiceLabel, box);
-    caption->setStyleSheet(QStringLiteral("color: #3d4752; font-size: 10pt;"));
+    Styles::styleText(caption, Styles::captionText(), 10);
     const bool sales = controller().kind() == InvoiceKind::SalesReturn;
     m_invoice = new InvoicePickerField(
         this, sales ? QStringLiteral("Sales invoices") : QStringLiteral("Purchase invoices"), box);

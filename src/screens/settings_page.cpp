@@ -30,19 +30,19 @@ SettingsPage::SettingsPage(std::function<void()> close, QWidget* parent)
     form->setMaximumWidth(880);
 
     auto* upiHeading = new QLabel(QStringLiteral("UPI payments"), form);
-    upiHeading->setStyleSheet(Styles::heading());
+    Styles::styleHeading(upiHeading);
     m_upiAddress = new StandardTextField(QStringLiteral("UPI Payee Address"), form);
     m_upiAddress->setObjectName(QStringLiteral("upiPayeeAddress"));
     m_upiAddress->lineEdit()->setPlaceholderText(QStringLiteral("name@bank"));
     m_upiName = new StandardTextField(QStringLiteral("UPI Payee Name"), form);
     m_upiName->setObjectName(QStringLiteral("upiPayeeName"));
     auto* receiptHeading = new QLabel(QStringLiteral("Receipts"), form);
-    receiptHeading->setStyleSheet(Styles::heading());
+    Styles::styleHeading(receiptHeading);
     m_receiptFooter = new StandardTextField(QStringLiteral("Receipt Footer"), form);
     m_receiptFooter->setObjectName(QStringLiteral("receiptFooter"));
 
     auto* printerHeading = new QLabel(QStringLiteral("Receipt printer"), form);
-    printerHeading->setStyleSheet(Styles::heading());
+    Styles::styleHeading(printerHeading);
     m_printer = new StandardTextField(QStringLiteral("Receipt Printer"), form);
     m_printer->setObjectName(QStringLiteral("receiptPrinter"));
     m_printer->lineEdit()->setPlaceholderText(QStringLiteral("tcp://192.168.1.50:9100"));

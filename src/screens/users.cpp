@@ -13,6 +13,7 @@
 #include "widgets/commonwidgets.h"
 #include "widgets/image_picker.h"
 #include "widgets/row_table.h"
+#include "widgets/styles.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -120,7 +121,7 @@ UserPage::UserPage(DBHelper& db, const SignedInUser& signedIn, std::function<voi
     m_aadhaar->setDigitsOnly(12);
     m_aadhaarHint = new QLabel(QStringLiteral("Aadhaar must be 12 digits"));
     m_aadhaarHint->setObjectName(QStringLiteral("aadhaarHint"));
-    m_aadhaarHint->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    Styles::styleText(m_aadhaarHint, QColor(0xd3, 0x2f, 0x2f));
     m_aadhaarHint->hide();
     m_location = field(QStringLiteral("Location"), QStringLiteral("locationField"));
     m_state = field(QStringLiteral("State"), QStringLiteral("stateField"));
@@ -193,7 +194,7 @@ UserPage::UserPage(DBHelper& db, const SignedInUser& signedIn, std::function<voi
     third->addWidget(picturePanel);
     auto* fields = new QVBoxLayout();
     auto* heading = new QLabel(QStringLiteral("User Details"));
-    heading->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
+    Styles::styleText(heading, QColor(), 12, QFont::Bold); // 16 px
     fields->addWidget(heading);
     fields->addWidget(first);
     fields->addWidget(second);

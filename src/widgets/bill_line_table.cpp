@@ -129,20 +129,16 @@ bool BillLineModel::setData(const QModelIndex& index, const QVariant& value, int
 
 void BillLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
-    // Every cell is drawn here: through the style, a bill of fifty lines took
-    // longer to repaint after a scan than the scan itself.
+    // Through the style, a bill of fifty lines took longer to repaint after a
+    // scan than the scan itself.
+    if (index.column() != BillLineModel::QtyColumn && index.column() != BillLineModel::DelColumn) {
+        TextCellDelegate::paint(painter, option, index);
+        return;
+    }
     painter->save();
     const bool selected = option.state & QStyle::State_Selected;
-    painter->fillRect(option.rect, selected ? option.palette.color(QPalette::Highlight)
-                                            : index.data(Qt::BackgroundRole).value<QColor>());
-    if (index.column() != BillLineModel::QtyColumn && index.column() != BillLineModel::DelColumn) {
-        const QRect text = option.rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
-        painter->setPen(
-            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(
-            text, index.data(Qt::TextAlignmentRole).toInt(),
-            option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, text.width()));
-    } else if (index.column() == BillLineModel::DelColumn) {
+    paintBackground(painter, option, index);
+    if (index.column() == BillLineModel::DelColumn) {
         painter->setPen(kRed);
         painter->drawText(option.rect, Qt::AlignCenter, QStringLiteral("✕"));
     } else {
@@ -157,15 +153,11 @@ void BillLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->drawText(minus, Qt::AlignCenter, QStringLiteral("−"));
         painter->drawText(plus, Qt::AlignCenter, QStringLiteral("+"));
         painter->setFont(option.font);
-        painter->setPen(
-            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setPen(textColour(option, index));
         painter->drawText(r.adjusted(kButtonWidth, 0, -kButtonWidth, 0), Qt::AlignCenter,
                           index.data().toString());
     }
-    if (option.state & QStyle::State_HasFocus) {
-        painter->setPen(QPen(QColor(0x1f, 0x4e, 0x79), 1, Qt::DotLine));
-        painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
-    }
+    paintFocus(painter, option);
     painter->restore();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "widgets/text_cell_delegate.h"
+
 #include <QAbstractTableModel>
-#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace orvanta {
@@ -51,12 +52,11 @@ private:
 // Draws the quantity cell as "−", the quantity and "+", and the delete cell as
 // a red "✕"; a click on one of them reports it. The rate editor reports every
 // keystroke.
-class BillLineDelegate : public QStyledItemDelegate {
+class BillLineDelegate : public TextCellDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TextCellDelegate::TextCellDelegate;
     static constexpr int kButtonWidth = 30;
-    static constexpr int kCellPadding = 4;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

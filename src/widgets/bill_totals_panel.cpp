@@ -2,6 +2,7 @@
 
 #include "billing/bill_controller.h"
 #include "billing/money.h"
+#include "widgets/styles.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -33,13 +34,10 @@ QPushButton* panelButton(const QString& text, const QString& name, bool primary,
 
 BillTotalsPanel::BillTotalsPanel(const QString& title, bool flatDiscount, bool payment,
                                  QWidget* parent)
-    : QFrame(parent) {
-    setObjectName(QStringLiteral("card"));
-    setStyleSheet(QStringLiteral(
-        "#card { background: white; border: 1px solid #dde3e8; border-radius: 8px; }"));
+    : Card(QStringLiteral("card"), parent) {
     setFixedWidth(320);
     auto* heading = new QLabel(title, this);
-    heading->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold; color: #1f4e79;"));
+    Styles::styleText(heading, Styles::primary(), 14, QFont::Bold);
     m_rows = new QFormLayout();
     m_rows->setLabelAlignment(Qt::AlignLeft);
     m_rows->setHorizontalSpacing(12);
@@ -48,8 +46,8 @@ BillTotalsPanel::BillTotalsPanel(const QString& title, bool flatDiscount, bool p
     addRow(QStringLiteral("Date"));
     addRow(QStringLiteral("Total Items"));
     addRow(QStringLiteral("Sub Total"));
-    addRow(QStringLiteral("Total Tax (Incl.)"), QStringLiteral("#c62828"));
-    addRow(QStringLiteral("Total Discount"), QStringLiteral("#2e7d32"));
+    addRow(QStringLiteral("Total Tax (Incl.)"), Styles::error());
+    addRow(QStringLiteral("Total Discount"), Styles::success());
     if (flatDiscount) {
         m_flatDiscount = new QLineEdit(QStringLiteral("0.00"), this);
         m_flatDiscount->setObjectName(QStringLiteral("flatDiscountField"));
@@ -62,13 +60,13 @@ BillTotalsPanel::BillTotalsPanel(const QString& title, bool flatDiscount, bool p
         m_flatDiscountRefusal = new QLabel(this);
         m_flatDiscountRefusal->setObjectName(QStringLiteral("flatDiscountRefusal"));
         m_flatDiscountRefusal->setWordWrap(true);
-        m_flatDiscountRefusal->setStyleSheet(QStringLiteral("color: #c62828;"));
+        Styles::styleText(m_flatDiscountRefusal, Styles::error());
         m_flatDiscountRefusal->hide();
         m_rows->addRow(QString(), m_flatDiscountRefusal);
         connect(m_flatDiscount, &QLineEdit::textEdited, this, &BillTotalsPanel::flatDiscountEdited);
     }
-    QLabel* total = addRow(QStringLiteral("Total Amount"), QStringLiteral("#1f4e79"));
-    total->setStyleSheet(QStringLiteral("color: #1f4e79; font-size: 14pt; font-weight: bold;"));
+    QLabel* total = addRow(QStringLiteral("Total Amount"), Styles::primary());
+    Styles::styleText(total, Styles::primary(), 14, QFont::Bold);
 
     m_save = panelButton(QStringLiteral("Save"), QStringLiteral("saveButton"), true, this);
     if (payment)
@@ -106,12 +104,12 @@ QPushButton* BillTotalsPanel::addButton(const QString& text, const QString& obje
     return button;
 }
 
-QLabel* BillTotalsPanel::addRow(const QString& caption, const QString& colour) {
+QLabel* BillTotalsPanel::addRow(const QString& caption, const QColor& colour) {
     auto* value = new QLabel(this);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setAccessibleName(caption);
-    if (!colour.isEmpty())
-        value->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(colour));
+    if (colour.isValid())
+        Styles::styleText(value, colour, 0, QFont::DemiBold);
     m_rows->addRow(caption, value);
     m_values.append({caption, value});
     return value;

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QFrame>
+#include "widgets/card.h"
+
+#include <QColor>
 
 class QFormLayout;
 class QLabel;
@@ -16,7 +18,7 @@ class BillController;
 // "Total Items", "Sub Total", "Total Tax (Incl.)", "Total Discount", the
 // "Flat Discount" field where the kind has one, "Total Amount", and the
 // buttons "Save", "Process Payment" (kinds with a payment), "PDF", "Print", "New".
-class BillTotalsPanel : public QFrame {
+class BillTotalsPanel : public Card {
     Q_OBJECT
 public:
     BillTotalsPanel(const QString& title, bool flatDiscount, bool payment,
@@ -42,7 +44,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* addRow(const QString& caption, const QString& colour = {});
+    QLabel* addRow(const QString& caption, const QColor& colour = {});
 
     QFormLayout* m_rows;
     QList<std::pair<QString, QLabel*>> m_values;

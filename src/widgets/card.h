@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFrame>
 
 namespace orvanta {
@@ -11,9 +12,14 @@ class Card : public QFrame {
     Q_OBJECT
 public:
     explicit Card(const QString& objectName, QWidget* parent = nullptr);
+    // A coloured panel without a border in place of the white one.
+    void setFill(const QColor& fill);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_fill; // invalid: white with a border
 };
 
 } // namespace orvanta

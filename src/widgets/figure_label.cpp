@@ -6,8 +6,13 @@ FigureLabel::FigureLabel(const QString& caption, QWidget* parent)
     : QLabel(parent), m_caption(caption.trimmed()) {
     if (m_caption.endsWith(QLatin1Char(':')))
         m_caption.chop(1);
-    setTextInteractionFlags(Qt::TextSelectableByMouse);
     setText(QString());
+}
+
+void FigureLabel::mousePressEvent(QMouseEvent* event) {
+    if (!(textInteractionFlags() & Qt::TextSelectableByMouse))
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QLabel::mousePressEvent(event);
 }
 
 void FigureLabel::setText(const QString& text) {

@@ -1,5 +1,6 @@
 #include "widgets/picker_field.h"
 
+#include <QFocusEvent>
 #include <QListWidget>
 #include <QTimer>
 
@@ -108,7 +109,11 @@ void PickerField::take(QListWidgetItem* item) {
 
 void PickerField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    if (!choiceList()->isVisible())
+    // The focus coming back with its window (or from a closed popup) is no
+    // entering: the list would open again each time the window is activated.
+    const bool returned =
+        event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    if (!returned && !choiceList()->isVisible())
         showChoices();
 }
 

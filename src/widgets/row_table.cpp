@@ -2,6 +2,7 @@
 
 #include "widgets/list_header.h"
 #include "widgets/styles.h"
+#include "widgets/text_cell_delegate.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -120,6 +121,7 @@ RowTableView::RowTableView(RowTableModel* model, const QString& emptyText, QWidg
     : QTableView(parent), m_model(model), m_emptyText(emptyText) {
     model->setParent(this);
     setHorizontalHeader(new ListHeader(this));
+    setItemDelegate(new TextCellDelegate(this));
     setModel(model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);

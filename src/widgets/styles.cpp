@@ -1,5 +1,7 @@
 #include "widgets/styles.h"
 
+#include <QWidget>
+
 namespace orvanta::Styles {
 
 QColor primary() {
@@ -44,8 +46,22 @@ QString dangerButton() {
         .arg(error().name());
 }
 
-QString heading() {
-    return QStringLiteral("font-size: 13pt; font-weight: bold; color: %1;").arg(primary().name());
+void styleText(QWidget* label, const QColor& colour, qreal points, QFont::Weight weight) {
+    if (colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        palette.setColor(QPalette::Text, colour);
+        label->setPalette(palette);
+    }
+    QFont font = label->font();
+    if (points > 0)
+        font.setPointSizeF(points);
+    font.setWeight(weight);
+    label->setFont(font);
+}
+
+void styleHeading(QWidget* label) {
+    styleText(label, primary(), 13, QFont::Bold);
 }
 
 QString messageBar(const QColor& background) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
+
+class QWidget;
 
 // The program's colours and the style sheets built from them, in one place.
 namespace orvanta::Styles {
@@ -19,8 +22,13 @@ QColor requiredMark(); // a required field's asterisk
 QString primaryButton();
 // The red button that confirms a delete.
 QString dangerButton();
+// Gives a label's text its colour (unless invalid), and a size in points (unless
+// 0) and weight, through its palette and font: a style sheet of its own would
+// draw the label through the style-sheet engine and restyle it on each change.
+void styleText(QWidget* label, const QColor& colour, qreal points = 0,
+               QFont::Weight weight = QFont::Normal);
 // A section heading inside a card.
-QString heading();
+void styleHeading(QWidget* label);
 // The light grey fill of a disabled drop-down or an empty picture box.
 QColor disabledFill();
 // A short message along the bottom of a screen.

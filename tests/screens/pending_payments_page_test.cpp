@@ -6,6 +6,7 @@
 #include "widgets/party_picker_field.h"
 #include "widgets/row_table.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@ protected:
         m_page = std::make_unique<PendingPaymentsPage>(m_db, PaymentSide::Sales, [] {});
         m_page->resize(1200, 800);
         m_page->show();
+        QApplication::setActiveWindow(m_page.get()); // the filter lists once it has the focus
         m_list = find<RowTableView>("Pending invoices");
         m_history = find<RowTableView>("Payment History");
         m_amount = find<QLineEdit>("Amount To Pay");
@@ -133,7 +135,8 @@ TEST_F(PendingPaymentsPageTest, FilterPagesTheWholeListWithAllFirst) {
     QTest::mouseClick(filter, Qt::LeftButton);
     QStringList shown = test::listed(filter);
     ASSERT_EQ(shown.size(), 51);
-    EXPECT_EQ(shown.mid(0, 4), QStringList({"All Customers", "Asha", "Customer 01", "Customer 02"}));
+    EXPECT_EQ(shown.mid(0, 4),
+              QStringList({"All Customers", "Asha", "Customer 01", "Customer 02"}));
     EXPECT_EQ(shown.last(), "Show more customers");
     test::clickEntry(filter, "Show more customers");
     shown = test::listed(filter);

@@ -1,8 +1,12 @@
 #include "widgets/commonwidgets.h"
 #include "widgets/field_caption.h"
+#include "widgets/figure_label.h"
 #include "widgets/row_table.h"
 #include "widgets/styles.h"
+#include "widgets/tap_aware_combo_box.h"
+#include "widgets/titled_panel.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -202,6 +206,104 @@ TEST(ListHeaderTest, PaintsItsBandAndFitsEachNameWithItsPadding) {
         for (int x = 6; x < 6 + bold.horizontalAdvance("Product Name"); ++x)
             dark += image.pixelColor(x, y).lightness() < 100;
     EXPECT_GT(dark, 20);
+}
+
+} // namespace
+
+namespace {
+
+int pixelsNear(const QImage& image, const QRect& area, const QColor& colour) {
+    int found = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            found += std::abs(pixel.red() - colour.red()) < 40 &&
+                     std::abs(pixel.green() - colour.green()) < 40 &&
+                     std::abs(pixel.blue() - colour.blue()) < 40;
+        }
+    return found;
+}
+
+// The list draws its cells itself: the edited row's fill, a column's own text
+// colour, and a long text cut to its column.
+TEST(TextCellDelegateTest, DrawsTheRowFillTheColumnColourAndElidesLongTexts) {
+    auto* model = new RowTableModel(
+        {{"Name", 1, [](const DbRow& r, int) { return r.value("name").toString(); }},
+         {"Status", 1, [](const DbRow&, int) { return QStringLiteral("Inactive"); },
+          [](const DbRow&) { return Styles::error(); }}},
+        false);
+    RowTableView view(model, "Nothing");
+    view.resize(300, 200);
+    view.show();
+    DbRow longName;
+    longName.set("name", QString(200, QLatin1Char('W')));
+    DbRow shortName;
+    shortName.set("name", QStringLiteral("Tea"));
+    model->setRows({longName, shortName});
+    model->setHighlightedRow(1);
+    QApplication::processEvents();
+
+    QImage image(view.viewport()->size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    view.viewport()->render(&image);
+    const QRect first = view.visualRect(model->index(0, 0));
+    const QRect status = view.visualRect(model->index(0, 1));
+    const QRect edited = view.visualRect(model->index(1, 0));
+    EXPECT_EQ(image.pixelColor(edited.left() + 1, edited.top() + 2), Styles::edited());
+    EXPECT_GT(pixelsNear(image, status, Styles::error()), 10) << "the status in its colour";
+    EXPECT_EQ(pixelsNear(image, first, Styles::error()), 0);
+    // Cut short with an ellipsis: nothing drawn in the cell's right padding
+    // (inside the focus frame the current cell has).
+    const QFontMetrics metrics(view.font());
+    EXPECT_GT(metrics.horizontalAdvance(longName.value("name").toString()), first.width());
+    int darkAtEdge = 0;
+    for (int y = first.top() + 3; y <= first.bottom() - 3; ++y)
+        darkAtEdge += image.pixelColor(first.right() - 3, y).lightness() < 100;
+    EXPECT_EQ(darkAtEdge, 0);
+}
+
+// A drop-down asks for the same room however many and however long its items:
+// laying out every item's text to size it made a screen of them slow to open.
+TEST(TapAwareComboBoxTest, AsksForTheSameRoomWhateverItHolds) {
+    TapAwareComboBox combo;
+    const QSize empty = combo.sizeHint();
+    for (int i = 0; i < 200; ++i)
+        combo.addItem(QStringLiteral("A supplier with a very long trading name %1").arg(i));
+    EXPECT_EQ(combo.sizeHint(), empty);
+    EXPECT_EQ(combo.minimumSizeHint(), empty);
+    const QFontMetrics metrics(combo.font());
+    EXPECT_GE(empty.width(),
+              metrics.horizontalAdvance(QLatin1Char('X')) * TapAwareComboBox::kShownLength);
+}
+
+// A figure is selectable with the mouse once pressed, and a double click
+// takes it whole.
+TEST(FigureLabelTest, TheFirstPressMakesTheFigureSelectable) {
+    FigureLabel figure("Balance:", nullptr);
+    figure.setText("50.00");
+    figure.resize(200, 30);
+    figure.show();
+    EXPECT_EQ(figure.accessibleName(), "Balance: 50.00");
+    EXPECT_FALSE(figure.hasSelectedText());
+    QTest::mouseDClick(&figure, Qt::LeftButton, {}, QPoint(4, 15));
+    EXPECT_TRUE(figure.textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_FALSE(figure.selectedText().isEmpty());
+}
+
+// A titled panel draws its own frame and its title.
+TEST(TitledPanelTest, DrawsItsFrameAndTitle) {
+    TitledPanel panel("Invoice Summary");
+    panel.resize(240, 120);
+    panel.show();
+    QImage image(panel.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    panel.render(&image);
+    EXPECT_GT(pixelsNear(image, QRect(0, 60, 3, 20), Styles::border()), 0) << "the left edge";
+    int dark = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 120; ++x)
+            dark += image.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(dark, 20) << "the title";
 }
 
 } // namespace
