@@ -163,13 +163,15 @@ void WorkArea::resizeEvent(QResizeEvent* event) {
 void WorkArea::paintEvent(QPaintEvent* event) {
     // Drawn once per size: scaling the picture smoothly on every repaint cost
     // each window that opened over it more than the window itself.
-    if (m_backdrop.size() != size()) {
-        m_backdrop = QPixmap(size());
+    const qreal ratio = devicePixelRatioF();
+    if (m_backdrop.deviceIndependentSize() != QSizeF(size()) ||
+        m_backdrop.devicePixelRatio() != ratio) {
+        m_backdrop = QPixmap(size() * ratio);
+        m_backdrop.setDevicePixelRatio(ratio);
         m_backdrop.fill(QColor(0xee, 0xf2, 0xf6));
         if (!m_background.isNull()) {
             // Cover the area, keeping the picture's proportions.
-            const QSize scaled =
-                m_background.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+            const QSize scaled = m_background.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
             const QRect target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2,
                                scaled.width(), scaled.height());
             QPainter backdrop(&m_backdrop);
@@ -177,8 +179,10 @@ void WorkArea::paintEvent(QPaintEvent* event) {
             backdrop.drawPixmap(target, m_background);
         }
     }
+    const QRect area = event->rect();
     QPainter painter(this);
-    painter.drawPixmap(event->rect(), m_backdrop, event->rect());
+    painter.drawPixmap(area.topLeft(), m_backdrop,
+                       QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
 }
 
 } // namespace orvanta

@@ -12,8 +12,10 @@
 #include "screens/master_screen_parts.h"
 #include "widgets/commonwidgets.h"
 #include "widgets/image_picker.h"
+#include "widgets/list_header.h"
 #include "widgets/row_table.h"
 #include "widgets/styles.h"
+#include "widgets/text_cell_delegate.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -210,6 +212,10 @@ UserPage::UserPage(DBHelper& db, const SignedInUser& signedIn, std::function<voi
     m_tabs->addTab(QStringLiteral("Print"));
     m_privilegeTable = new QTableWidget(0, 2, m_privilegeCard);
     m_privilegeTable->setObjectName(QStringLiteral("privilegeTable"));
+    // Drawn as every list is: the style's header and cells were a fifth of
+    // opening the screen. The tick boxes stay the style's.
+    m_privilegeTable->setHorizontalHeader(new ListHeader(m_privilegeTable));
+    m_privilegeTable->setItemDelegateForColumn(0, new TextCellDelegate(m_privilegeTable));
     m_privilegeTable->setAccessibleName(QStringLiteral("Privileges"));
     m_privilegeTable->setHorizontalHeaderLabels(
         {QStringLiteral("Process Name"), QStringLiteral("Privilage")});

@@ -24,9 +24,7 @@ QPushButton* panelButton(const QString& text, const QString& name, bool primary,
     button->setMinimumSize(110, 40);
     button->setAutoDefault(false);
     if (primary)
-        button->setStyleSheet(QStringLiteral("QPushButton { background: #1f4e79; color: white; "
-                                             "border-radius: 4px; padding: 0 14px; }"
-                                             "QPushButton:disabled { background: #b0bec5; }"));
+        button->setStyleSheet(Styles::primaryButton());
     return button;
 }
 
