@@ -152,11 +152,6 @@ DbRows CustomerOperations::getAllCustomer() {
     return readAddingCashCustomer(QStringLiteral("SELECT * FROM customer ORDER BY customerId"));
 }
 
-DbRows CustomerOperations::getCustomerNames() {
-    return readAddingCashCustomer(
-        QStringLiteral("SELECT customerId, customerName FROM customer ORDER BY customerId"));
-}
-
 DbRows CustomerOperations::readAddingCashCustomer(const QString& select) {
     DbRows rows = m_db.query(select);
     if (!rows.isEmpty())

@@ -78,8 +78,6 @@ public:
     explicit CustomerOperations(DBHelper& db) : m_db(db) {}
     // Every customer, the walk-in customer added first to a shop with none.
     DbRows getAllCustomer();
-    // The same customers' ids and names alone.
-    DbRows getCustomerNames();
     void insertCashCustomer();
     // Errors propagate.
     std::optional<DbRow> getCustomerById(const QVariant& customerId);

@@ -47,19 +47,6 @@ QString rupees(double amount) {
     return QStringLiteral("₹") + formatMoney(amount);
 }
 
-// Bold in a colour through the label's font and palette: a style sheet set on
-// every refresh restyled the label each time.
-void setTextColour(QLabel* label, const QColor& colour) {
-    QPalette text = label->palette();
-    text.setColor(QPalette::WindowText, colour);
-    label->setPalette(text);
-}
-
-QFont bold(QFont font) {
-    font.setBold(true);
-    return font;
-}
-
 // A quantity in full (1.25 kg stays 1.25), as the invoice document prints it.
 QString quantityText(double quantity) {
     return QString::number(quantity, 'g', 12);
@@ -124,7 +111,7 @@ QWidget* InvoiceDetailPage::buildLines() {
     m_tax = new FigureLabel(QStringLiteral("Tax"), box);
     m_discount = new FigureLabel(QStringLiteral("Discount"), box);
     m_total = new FigureLabel(QStringLiteral("Total"), box);
-    m_total->setFont(bold(m_total->font()));
+    Styles::styleText(m_total, QColor(), 0, QFont::Bold);
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(m_lines, 1);
     layout->addWidget(m_linesError, 1);
@@ -152,8 +139,7 @@ QWidget* InvoiceDetailPage::buildSummary() {
     m_amountPaid = new FigureLabel(QStringLiteral("Amount Paid:"), payment);
     m_balance = new FigureLabel(QStringLiteral("Balance:"), payment);
     m_status = new FigureLabel(QStringLiteral("Status:"), payment);
-    m_balance->setFont(bold(m_balance->font()));
-    m_status->setFont(bold(m_status->font()));
+    Styles::styleText(m_status, QColor(), 0, QFont::Bold);
     m_status->setAutoFillBackground(true);
     m_status->setContentsMargins(8, 2, 8, 2);
     figures->addRow(QStringLiteral("Total Amount:"), m_totalAmount);
@@ -252,7 +238,8 @@ void InvoiceDetailPage::refreshInvoice() {
     m_amountPaid->setText(rupees(m_position.paid));
     const double balance = m_position.settled() ? 0.0 : m_position.remaining();
     m_balance->setText(rupees(balance));
-    setTextColour(m_balance, balance > 0 ? Styles::error() : Styles::success());
+    // Through palette and font: a style sheet set on every refresh restyled the label.
+    Styles::styleText(m_balance, balance > 0 ? Styles::error() : Styles::success(), 0, QFont::Bold);
     const QString status = m_invoiceRow.value(QStringLiteral("status")).toString();
     const QString shown = status.isEmpty() ? QStringLiteral("pending") : status.toLower();
     QColor colour = Styles::mutedText();

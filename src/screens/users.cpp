@@ -212,8 +212,8 @@ UserPage::UserPage(DBHelper& db, const SignedInUser& signedIn, std::function<voi
     m_tabs->addTab(QStringLiteral("Print"));
     m_privilegeTable = new QTableWidget(0, 2, m_privilegeCard);
     m_privilegeTable->setObjectName(QStringLiteral("privilegeTable"));
-    // Drawn as every list is: the style's header and cells were a fifth of
-    // opening the screen. The tick boxes stay the style's.
+    // Header and names drawn as every list's are, not through the style; the
+    // tick boxes stay the style's, which also takes their clicks.
     m_privilegeTable->setHorizontalHeader(new ListHeader(m_privilegeTable));
     m_privilegeTable->setItemDelegateForColumn(0, new TextCellDelegate(m_privilegeTable));
     m_privilegeTable->setAccessibleName(QStringLiteral("Privileges"));

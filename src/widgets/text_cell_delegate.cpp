@@ -1,5 +1,7 @@
 #include "widgets/text_cell_delegate.h"
 
+#include "widgets/styles.h"
+
 #include <QPainter>
 
 namespace orvanta {
@@ -46,7 +48,7 @@ void TextCellDelegate::paintBackground(QPainter* painter, const QStyleOptionView
 void TextCellDelegate::paintFocus(QPainter* painter, const QStyleOptionViewItem& option) {
     if (!(option.state & QStyle::State_HasFocus))
         return;
-    painter->setPen(QPen(QColor(0x1f, 0x4e, 0x79), 1, Qt::DotLine));
+    painter->setPen(QPen(Styles::primary(), 1, Qt::DotLine));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
 }
