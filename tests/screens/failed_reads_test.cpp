@@ -3,6 +3,7 @@
 #include "db/master_data_operations.h"
 #include "screens/category.h"
 #include "screens/customer.h"
+#include "screens/pending_payments_page.h"
 #include "screens/products.h"
 #include "screens/reports.h"
 #include "screens/sales_page_simple.h"
@@ -128,6 +129,19 @@ std::vector<ReadCase> cases() {
              QTRY_VERIFY_WITH_TIMEOUT(!delay->isActive(), 2000);
          },
          "The customer list could not be read"},
+        {"ReceivablesFilterSearched",
+         [](DBHelper& db) { db.execute("INSERT INTO customer (customerName) VALUES ('Anand')"); },
+         [](DBHelper& db) { return new PendingPaymentsPage(db, PaymentSide::Sales, [] {}); }, false,
+         nothingMore,
+         [](QWidget* s) {
+             QApplication::setActiveWindow(s);
+             auto* filter = s->findChild<PartyPickerField*>("partyFilter");
+             filter->setFocus();
+             QTest::keyClicks(filter, "An");
+             auto* delay = filter->findChild<QTimer*>("partySearchDebounce");
+             QTRY_VERIFY_WITH_TIMEOUT(!delay->isActive(), 2000);
+         },
+         "The list of parties could not be read"},
         {"ReportNextPage",
          [](DBHelper& db) {
              db.execute("CREATE TABLE numbers (n INTEGER)");
