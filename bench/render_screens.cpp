@@ -1,8 +1,9 @@
 // Renders the workspace offscreen to PNG files for looking at layouts by eye:
 // the header with a very long company name, the company window at its
-// default size and the sales counter opened over it.
+// default size and the sales counter opened over it; then each further named
+// screen alone.
 //
-//   render_screens <output-folder> [width height]
+//   render_screens <output-folder> [width height [screen-key...]]
 
 #include "app/homepage.h"
 #include "app/workspace_header.h"
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: render_screens <output-folder> [width height]\n");
+        std::fprintf(stderr, "usage: render_screens <output-folder> [width height [screen-key...]]\n");
         return 1;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -58,6 +59,15 @@ int main(int argc, char** argv) {
     home.openEntry(QStringLiteral("sales"));
     QApplication::processEvents();
     home.grab().save(out.filePath(QStringLiteral("sales.png")));
+    for (int i = 4; i < argc; ++i) {
+        const QString key = QString::fromLocal8Bit(argv[i]);
+        home.closePage(QStringLiteral("company"));
+        home.closePage(QStringLiteral("sales"));
+        home.openEntry(key);
+        QApplication::processEvents();
+        home.grab().save(out.filePath(key + QStringLiteral(".png")));
+        home.closePage(key);
+    }
     std::printf("%s\n", qPrintable(out.absolutePath()));
     return 0;
 }

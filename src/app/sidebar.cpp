@@ -128,6 +128,11 @@ Sidebar::Sidebar(const QString& userName, const QList<MenuEntry>& entries, QWidg
 }
 
 void Sidebar::setExpanded(bool expanded) {
+    // Every relayout of the workspace asks (each window opened, moved or
+    // raised); restyling the headings each time cost more than the window.
+    if (m_styled && m_expanded == expanded)
+        return;
+    m_styled = true;
     m_expanded = expanded;
     setFixedWidth(expanded ? kExpandedWidth : kCollapsedWidth);
     m_toggle->setArrowType(expanded ? Qt::LeftArrow : Qt::RightArrow);

@@ -55,6 +55,7 @@ private:
     QList<std::pair<QLabel*, QStringList>> m_headings;
     QList<QToolButton*> m_actions; // backup, restore, change password, logout
     bool m_expanded = true;
+    bool m_styled = false; // setExpanded has laid the entries out once
 };
 
 } // namespace orvanta

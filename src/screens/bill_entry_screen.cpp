@@ -1,6 +1,7 @@
 #include "screens/bill_entry_screen.h"
 
 #include "billing/payment_method.h"
+#include "widgets/button_fill.h"
 
 #include "billing/money.h"
 #include "billing/product_catalogue.h"
@@ -38,9 +39,8 @@ QToolButton* roundButton(const QString& label, QWidget* parent) {
     button->setAccessibleName(label);
     button->setObjectName(label.toLower() + QStringLiteral("Icon"));
     button->setFixedSize(64, 40);
-    button->setStyleSheet(
-        QStringLiteral("QToolButton { border-radius: 20px; background: #e3edf7; font-weight: 600; }"
-                       "QToolButton:disabled { background: #eceff1; color: #b0bec5; }"));
+    ButtonFill::apply(button, {QColor(0xe3, 0xed, 0xf7), QColor(0x26, 0x32, 0x38),
+                               QColor(0xec, 0xef, 0xf1), QColor(0xb0, 0xbe, 0xc5), 20, true});
     return button;
 }
 

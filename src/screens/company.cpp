@@ -3,6 +3,7 @@
 #include "billing/supply_place.h"
 #include "db/master_data_operations.h"
 #include "platform/console.h"
+#include "widgets/button_fill.h"
 #include "widgets/card.h"
 #include "widgets/commonwidgets.h"
 #include "widgets/gstin_state_fields.h"
@@ -71,7 +72,7 @@ CompanyPage::CompanyPage(DBHelper& db, std::function<void()> saved,
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setToolTip(QStringLiteral("Save (F2)"));
     m_saveButton->setFixedWidth(130);
-    m_saveButton->setStyleSheet(Styles::primaryButton());
+    ButtonFill::apply(m_saveButton, ButtonFill::primary());
 
     auto* buttons = new QHBoxLayout();
     buttons->addWidget(closeButton);

@@ -1,9 +1,9 @@
 #include "screens/master_screen_parts.h"
 
 #include "db/db_row.h"
+#include "widgets/button_fill.h"
 #include "widgets/card.h"
 #include "widgets/row_table.h"
-#include "widgets/styles.h"
 #include "widgets/unsaved_typing.h"
 
 #include <QBoxLayout>
@@ -34,7 +34,7 @@ QPushButton* makeButton(const QString& text, QWidget* parent, bool primary) {
     button->setMinimumSize(110, 40);
     button->setAutoDefault(false);
     if (primary)
-        button->setStyleSheet(Styles::primaryButton());
+        ButtonFill::apply(button, ButtonFill::primary());
     return button;
 }
 

@@ -206,9 +206,13 @@ QBoxLayout* ProductPage::buildFields() {
     m_pictureBox->setObjectName(QStringLiteral("pictureBox"));
     m_pictureBox->setFixedSize(100, 100);
     m_pictureBox->setAlignment(Qt::AlignCenter);
-    m_pictureBox->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 6px; color: %2;")
-            .arg(Styles::disabledFill().name(), Styles::mutedText().name()));
+    // Grey through its palette: a style sheet would draw the whole box through
+    // the style-sheet engine.
+    QPalette grey = m_pictureBox->palette();
+    grey.setColor(QPalette::Window, Styles::disabledFill());
+    grey.setColor(QPalette::WindowText, Styles::mutedText());
+    m_pictureBox->setPalette(grey);
+    m_pictureBox->setAutoFillBackground(true);
     m_upload = makeButton(QStringLiteral("Upload"), card);
     m_upload->setObjectName(QStringLiteral("uploadButton"));
 

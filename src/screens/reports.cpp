@@ -100,9 +100,9 @@ ReportsPage::ReportsPage(DBHelper& db, const SignedInUser& user, std::function<v
     datesLayout->addWidget(m_toDate);
 
     auto* apply = button(QStringLiteral("Apply"), QStringLiteral("applyButton"), filterRow);
-    apply->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    apply->setIcon(Styles::standardIcon(QStyle::SP_FileDialogContentsView));
     m_clearButton = button(QStringLiteral("Clear"), QStringLiteral("clearButton"), filterRow);
-    m_clearButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    m_clearButton->setIcon(Styles::standardIcon(QStyle::SP_DialogCloseButton));
     QPalette dark = m_clearButton->palette();
     dark.setColor(QPalette::ButtonText, QColor(0x8b, 0x00, 0x00));
     m_clearButton->setPalette(dark);
@@ -161,7 +161,7 @@ ReportsPage::ReportsPage(DBHelper& db, const SignedInUser& user, std::function<v
     auto* noData = new QWidget(m_dataView);
     auto* noDataLayout = new QHBoxLayout(noData);
     auto* info = new QLabel(noData);
-    info->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
+    info->setPixmap(Styles::standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
     noDataLayout->addStretch();
     noDataLayout->addWidget(info);
     noDataLayout->addWidget(label(QStringLiteral("No data available for this report"),

@@ -4,6 +4,7 @@
 #include "platform/printer_address.h"
 #include "platform/settings.h"
 #include "platform/settings_form.h"
+#include "widgets/button_fill.h"
 #include "widgets/card.h"
 #include "widgets/commonwidgets.h"
 #include "widgets/message_bar.h"
@@ -94,7 +95,7 @@ SettingsPage::SettingsPage(std::function<void()> close, QWidget* parent)
     saveButton->setObjectName(QStringLiteral("saveButton"));
     saveButton->setToolTip(QStringLiteral("Save (F2)"));
     saveButton->setFixedWidth(130);
-    saveButton->setStyleSheet(Styles::primaryButton());
+    ButtonFill::apply(saveButton, ButtonFill::primary());
 
     auto* buttons = new QHBoxLayout();
     buttons->addWidget(closeButton);

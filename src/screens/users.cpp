@@ -159,7 +159,10 @@ UserPage::UserPage(DBHelper& db, const SignedInUser& signedIn, std::function<voi
     m_pictureFrame->setObjectName(QStringLiteral("pictureFrame"));
     m_pictureFrame->setFixedSize(120, 120);
     m_pictureFrame->setAlignment(Qt::AlignCenter);
-    m_pictureFrame->setStyleSheet(QStringLiteral("border: 1px solid #BDBDBD;"));
+    m_pictureFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    QPalette line = m_pictureFrame->palette();
+    line.setColor(QPalette::WindowText, QColor(0xbd, 0xbd, 0xbd));
+    m_pictureFrame->setPalette(line);
     auto* upload = makeButton(QStringLiteral("Upload Image"), picturePanel);
     upload->setObjectName(QStringLiteral("uploadImage"));
     pictureLayout->addWidget(m_pictureFrame, 0, Qt::AlignHCenter);

@@ -2,6 +2,7 @@
 
 #include "billing/bill_controller.h"
 #include "billing/money.h"
+#include "widgets/button_fill.h"
 #include "widgets/styles.h"
 
 #include <QEvent>
@@ -24,7 +25,7 @@ QPushButton* panelButton(const QString& text, const QString& name, bool primary,
     button->setMinimumSize(110, 40);
     button->setAutoDefault(false);
     if (primary)
-        button->setStyleSheet(Styles::primaryButton());
+        ButtonFill::apply(button, ButtonFill::primary());
     return button;
 }
 

@@ -1,6 +1,6 @@
 #include "widgets/confirm_dialog.h"
 
-#include "widgets/styles.h"
+#include "widgets/button_fill.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +21,7 @@ ConfirmDeleteDialog::ConfirmDeleteDialog(QWidget* parent, const QString& title,
     cancel->setObjectName(QStringLiteral("cancelButton"));
     auto* remove = new QPushButton(QStringLiteral("Delete"), this);
     remove->setObjectName(QStringLiteral("deleteButton"));
-    remove->setStyleSheet(Styles::dangerButton());
+    ButtonFill::apply(remove, ButtonFill::danger());
     cancel->setAutoDefault(false);
     remove->setAutoDefault(false);
     auto* buttons = new QHBoxLayout();
@@ -63,7 +63,7 @@ ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QStrin
     cancel->setObjectName(QStringLiteral("cancelButton"));
     auto* confirm = new QPushButton(confirmText, this);
     confirm->setObjectName(QStringLiteral("confirmButton"));
-    confirm->setStyleSheet(Styles::primaryButton());
+    ButtonFill::apply(confirm, ButtonFill::primary());
     cancel->setAutoDefault(false);
     confirm->setAutoDefault(false);
     auto* buttons = new QHBoxLayout();

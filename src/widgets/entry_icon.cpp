@@ -1,5 +1,6 @@
 #include "widgets/entry_icon.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 
@@ -35,6 +36,11 @@ QIcon entryIcon(const QString& label, int size) {
 }
 
 QIcon calendarIcon(int size) {
+    // Drawn once per size: every date field of every opened screen shows it.
+    // Kept to the end of the run, never destroyed after the application is.
+    static auto* const drawn = new QHash<int, QIcon>();
+    if (const auto it = drawn->constFind(size); it != drawn->constEnd())
+        return *it;
     QPixmap pixmap(size * 2, size * 2);
     pixmap.setDevicePixelRatio(2.0);
     pixmap.fill(Qt::transparent);
@@ -53,7 +59,8 @@ QIcon calendarIcon(int size) {
             painter.drawRect(QRectF(page.left() + size * (0.1 + 0.22 * column),
                                     page.top() + size * (0.3 + 0.17 * row), size * 0.12,
                                     size * 0.1));
-    return QIcon(pixmap);
+    painter.end();
+    return *drawn->insert(size, QIcon(pixmap));
 }
 
 QIcon powerIcon(const QColor& colour, int size) {

@@ -1,5 +1,7 @@
 #include "widgets/styles.h"
 
+#include <QApplication>
+#include <QHash>
 #include <QWidget>
 
 namespace orvanta::Styles {
@@ -34,18 +36,6 @@ QColor requiredMark() {
     return QColor(0x26, 0x32, 0x38);
 }
 
-QString primaryButton() {
-    return QStringLiteral("QPushButton { background: %1; color: white; border-radius: 4px; "
-                          "padding: 0 14px; } QPushButton:disabled { background: #b0bec5; }")
-        .arg(primary().name());
-}
-
-QString dangerButton() {
-    return QStringLiteral("QPushButton { background: %1; color: white; border-radius: 4px; "
-                          "padding: 0 14px; }")
-        .arg(error().name());
-}
-
 void styleText(QWidget* label, const QColor& colour, qreal points, QFont::Weight weight) {
     if (colour.isValid()) {
         QPalette palette = label->palette();
@@ -71,6 +61,15 @@ QString messageBar(const QColor& background) {
 
 QColor listHeaderFill() {
     return QColor(0xee, 0xf2, 0xf6);
+}
+
+QIcon standardIcon(QStyle::StandardPixmap which) {
+    // Kept to the end of the run, never destroyed after the application is.
+    static auto* const icons = new QHash<int, QIcon>();
+    auto it = icons->find(int(which));
+    if (it == icons->end())
+        it = icons->insert(int(which), QApplication::style()->standardIcon(which));
+    return *it;
 }
 
 } // namespace orvanta::Styles

@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QString>
+#include <QStyle>
 
 class QWidget;
 
@@ -18,10 +20,6 @@ QColor border();       // card and field borders
 QColor captionText();  // the caption above a form field
 QColor requiredMark(); // a required field's asterisk
 
-// The filled button of a form's main action.
-QString primaryButton();
-// The red button that confirms a delete.
-QString dangerButton();
 // Gives a label's text its colour (unless invalid), and a size in points (unless
 // 0) and weight, through its palette and font: a style sheet of its own would
 // draw the label through the style-sheet engine and restyle it on each change.
@@ -35,5 +33,8 @@ QColor disabledFill();
 QString messageBar(const QColor& background);
 // The band behind a list's column names.
 QColor listHeaderFill();
+// One of the style's own icons, read once: the style reads its picture files
+// again on every request.
+QIcon standardIcon(QStyle::StandardPixmap which);
 
 } // namespace orvanta::Styles

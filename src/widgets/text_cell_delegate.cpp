@@ -25,11 +25,32 @@ void TextCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QRect text = option.rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
     painter->setFont(option.font);
     painter->setPen(textColour(option, index));
-    painter->drawText(text, flags | Qt::TextSingleLine,
-                      option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
-                                                    Qt::ElideRight, text.width()));
+    drawLine(painter, option.fontMetrics, text, flags, index.data(Qt::DisplayRole).toString());
     paintFocus(painter, option);
     painter->restore();
+}
+
+void TextCellDelegate::drawLine(QPainter* painter, const QFontMetrics& metrics, const QRect& area,
+                                int flags, const QString& text) {
+    // Measured once and drawn from its baseline: drawing into a rectangle laid
+    // the text out as a paragraph after eliding had already measured it.
+    QString shown = text;
+    int width = metrics.horizontalAdvance(shown);
+    if (width > area.width()) {
+        shown = metrics.elidedText(text, Qt::ElideRight, area.width());
+        width = metrics.horizontalAdvance(shown);
+    }
+    int x = area.left();
+    if (flags & Qt::AlignRight)
+        x = area.right() + 1 - width;
+    else if (flags & Qt::AlignHCenter)
+        x = area.left() + (area.width() - width) / 2;
+    int y = area.top() + (area.height() - metrics.height()) / 2;
+    if (flags & Qt::AlignTop)
+        y = area.top();
+    else if (flags & Qt::AlignBottom)
+        y = area.bottom() + 1 - metrics.height();
+    painter->drawText(QPoint(x, y + metrics.ascent()), shown);
 }
 
 void TextCellDelegate::paintBackground(QPainter* painter, const QStyleOptionViewItem& option,

@@ -22,6 +22,9 @@ protected:
     static void paintBackground(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index);
     static void paintFocus(QPainter* painter, const QStyleOptionViewItem& option);
+    // One line of text in `area`, aligned by `flags`, cut with an ellipsis when too long.
+    static void drawLine(QPainter* painter, const QFontMetrics& metrics, const QRect& area,
+                         int flags, const QString& text);
     // The text colour of the cell: chosen, its own, or the palette's.
     static QColor textColour(const QStyleOptionViewItem& option, const QModelIndex& index);
 };

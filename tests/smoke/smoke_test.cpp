@@ -395,6 +395,7 @@ TEST_F(SmokeTest, RingsUpASaleOfAProductEnteredThroughTheProductScreen) {
     EXPECT_TRUE(waitForValue("SELECT stockStatus FROM stockLedger", "Out"));
 
     click(1182, 575);              // "Process Payment"
+    QThread::msleep(500);          // the payment dialog opens and takes the focus
     keys({"Tab", "Tab", "space"}); // Payment Method, Cancel, Confirm Payment
     EXPECT_TRUE(waitForValue("SELECT paymentAmount FROM payment WHERE flag = 'sales'", "25"));
     EXPECT_TRUE(waitForValue("SELECT status FROM salesMasters", "paid"));
@@ -809,6 +810,7 @@ TEST_F(SmokeTest, EntersAPurchaseThatRaisesTheStockOfItsOwnLink) {
     EXPECT_TRUE(waitForValue("SELECT SUM(currentStock) FROM inventory WHERE productId = 5", "12"));
 
     click(1182, 575);              // "Process Payment"
+    QThread::msleep(500);          // the payment dialog opens and takes the focus
     keys({"Tab", "Tab", "space"}); // Payment Method, Cancel, Confirm Payment
     EXPECT_TRUE(waitForValue("SELECT paymentAmount FROM payment WHERE flag = 'purchase'", "160"));
     EXPECT_TRUE(waitForValue("SELECT status FROM purchaseMasters", "paid"));

@@ -1,9 +1,11 @@
+#include "widgets/button_fill.h"
 #include "widgets/commonwidgets.h"
 #include "widgets/field_caption.h"
 #include "widgets/figure_label.h"
 #include "widgets/row_table.h"
 #include "widgets/styles.h"
 #include "widgets/tap_aware_combo_box.h"
+#include "widgets/text_cell_delegate.h"
 #include "widgets/titled_panel.h"
 
 #include <QApplication>
@@ -11,7 +13,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -262,6 +267,71 @@ TEST(TextCellDelegateTest, DrawsTheRowFillTheColumnColourAndElidesLongTexts) {
     EXPECT_EQ(darkAtEdge, 0);
 }
 
+// Ink columns of a cell: the first and last x with a dark pixel, or -1.
+std::pair<int, int> inkSpan(const QImage& image, const QRect& cell) {
+    int first = -1;
+    int last = -1;
+    for (int x = cell.left() + 2; x <= cell.right() - 2; ++x)
+        for (int y = cell.top() + 3; y <= cell.bottom() - 3; ++y)
+            if (image.pixelColor(x, y).lightness() < 120) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// A cell's text keeps its column's alignment: from the left padding, up to the
+// right padding, or in the middle.
+TEST(TextCellDelegateTest, AlignsTextLeftRightAndCentre) {
+    const QString amount = QStringLiteral("1,234.50");
+    QStandardItemModel model(1, 3);
+    const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignRight | Qt::AlignVCenter,
+                                        Qt::AlignHCenter | Qt::AlignVCenter};
+    for (int column = 0; column < 3; ++column) {
+        auto* item = new QStandardItem(amount);
+        item->setTextAlignment(alignments[column]);
+        model.setItem(0, column, item);
+    }
+    QTableView view;
+    TextCellDelegate delegate;
+    view.setItemDelegate(&delegate);
+    view.setModel(&model);
+    for (int column = 0; column < 3; ++column)
+        view.setColumnWidth(column, 180);
+    view.resize(600, 120);
+    view.show();
+    QApplication::processEvents();
+    QImage image(view.viewport()->size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    view.viewport()->render(&image);
+    const auto cell = [&](int column) { return view.visualRect(model.index(0, column)); };
+    const QRect left = cell(0);
+    const QRect right = cell(1);
+    const QRect centre = cell(2);
+    const int pad = TextCellDelegate::kCellPadding;
+    ASSERT_GT(right.width(), QFontMetrics(view.font()).horizontalAdvance(amount) + 40);
+    const auto [leftFrom, leftTo] = inkSpan(image, left);
+    EXPECT_LE(std::abs(leftFrom - (left.left() + pad)), 2);
+    const auto [rightFrom, rightTo] = inkSpan(image, right);
+    EXPECT_LE(std::abs(rightTo - (right.right() - pad)), 2);
+    const auto [centreFrom, centreTo] = inkSpan(image, centre);
+    EXPECT_LE(std::abs((centreFrom + centreTo) / 2 - centre.center().x()), 2);
+    // The text stands in the middle of the row's height.
+    int top = -1;
+    int bottom = -1;
+    for (int y = left.top(); y <= left.bottom(); ++y)
+        for (int x = leftFrom; x <= leftTo; ++x)
+            if (image.pixelColor(x, y).lightness() < 120) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    EXPECT_LE(std::abs((top + bottom) / 2 - left.center().y()), 3);
+}
+
 // A drop-down asks for the same room however many and however long its items:
 // laying out every item's text to size it made a screen of them slow to open.
 TEST(TapAwareComboBoxTest, AsksForTheSameRoomWhateverItHolds) {
@@ -274,6 +344,64 @@ TEST(TapAwareComboBoxTest, AsksForTheSameRoomWhateverItHolds) {
     const QFontMetrics metrics(combo.font());
     EXPECT_GE(empty.width(),
               metrics.horizontalAdvance(QLatin1Char('X')) * TapAwareComboBox::kShownLength);
+}
+
+// A drop-down draws itself flat: a white field, its choice in the text colour,
+// and a prompt (an item without a value, or nothing chosen) in the muted grey
+// of a placeholder.
+TEST(TapAwareComboBoxTest, DrawsAPromptGreyAndAChoiceInTheTextColour) {
+    TapAwareComboBox combo;
+    combo.addItem(QStringLiteral("- Select -"), QVariant());
+    combo.addItem(QStringLiteral("GST 18% (18.0%)"), 3);
+    combo.resize(220, 34);
+    combo.show();
+    const auto render = [&combo] {
+        QImage image(combo.size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        combo.render(&image);
+        return image;
+    };
+    const QRect text(6, 4, 150, 26);
+    QImage prompt = render();
+    EXPECT_EQ(prompt.pixelColor(4, 17), combo.palette().color(QPalette::Base));
+    EXPECT_GT(pixelsNear(prompt, text, Styles::mutedText()), 10);
+    // Grey text blends into the white only towards lighter shades: nothing dark.
+    const auto dark = [&text](const QImage& image) {
+        int found = 0;
+        for (int y = text.top(); y <= text.bottom(); ++y)
+            for (int x = text.left(); x <= text.right(); ++x)
+                found += image.pixelColor(x, y).lightness() < 60;
+        return found;
+    };
+    EXPECT_EQ(dark(prompt), 0);
+    combo.setCurrentIndex(1);
+    EXPECT_GT(dark(render()), 10) << "the choice in the text colour";
+}
+
+// A filled button paints its colour (grey while disabled) and its caption,
+// still clicks, and a second look replaces the first.
+TEST(ButtonFillTest, PaintsItsFillAndCaptionAndStillClicks) {
+    QPushButton button(QStringLiteral("Save"));
+    button.resize(120, 40);
+    ButtonFill::apply(&button, ButtonFill::danger());
+    ButtonFill::apply(&button, ButtonFill::primary());
+    button.show();
+    const auto render = [&button] {
+        QImage image(button.size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        button.render(&image);
+        return image;
+    };
+    QImage enabled = render();
+    EXPECT_EQ(enabled.pixelColor(6, 20), ButtonFill::primary().fill);
+    EXPECT_GT(pixelsNear(enabled, QRect(30, 8, 60, 24), Qt::white), 10) << "the caption";
+    EXPECT_EQ(pixelsNear(enabled, QRect(0, 0, 120, 40), ButtonFill::danger().fill), 0);
+    button.setEnabled(false);
+    EXPECT_EQ(render().pixelColor(6, 20), ButtonFill::primary().disabledFill);
+    button.setEnabled(true);
+    QSignalSpy clicked(&button, &QPushButton::clicked);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicked.size(), 1);
 }
 
 // A figure is selectable with the mouse once pressed, and a double click
