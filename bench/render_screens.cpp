@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: render_screens <output-folder> [width height [screen-key...]]\n");
+        std::fprintf(stderr,
+                     "usage: render_screens <output-folder> [width height [screen-key...]]\n");
         return 1;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
