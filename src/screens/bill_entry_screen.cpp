@@ -39,8 +39,9 @@ QToolButton* roundButton(const QString& label, QWidget* parent) {
     button->setAccessibleName(label);
     button->setObjectName(label.toLower() + QStringLiteral("Icon"));
     button->setFixedSize(64, 40);
-    ButtonFill::apply(button, {QColor(0xe3, 0xed, 0xf7), QColor(0x26, 0x32, 0x38),
-                               QColor(0xec, 0xef, 0xf1), QColor(0xb0, 0xbe, 0xc5), 20, true});
+    ButtonFill::apply(button,
+                      {QColor(0xe3, 0xed, 0xf7), button->palette().color(QPalette::ButtonText),
+                       Styles::disabledFill(), Styles::disabledInk(), 20, true});
     return button;
 }
 

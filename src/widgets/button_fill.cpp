@@ -11,11 +11,11 @@
 namespace orvanta {
 
 ButtonFill::Look ButtonFill::primary() {
-    return {Styles::primary(), Qt::white, QColor(0xb0, 0xbe, 0xc5), Qt::white, 4, false};
+    return {Styles::primary(), Qt::white, Styles::disabledInk(), Qt::white, 4, false};
 }
 
 ButtonFill::Look ButtonFill::danger() {
-    return {Styles::error(), Qt::white, QColor(0xb0, 0xbe, 0xc5), Qt::white, 4, false};
+    return {Styles::error(), Qt::white, Styles::disabledInk(), Qt::white, 4, false};
 }
 
 ButtonFill::ButtonFill(const Look& look, QAbstractButton* button) : QObject(button), m_look(look) {}
@@ -57,8 +57,8 @@ void ButtonFill::paint(QAbstractButton* button) const {
         // The keyboard's place: a ring inside the edge in the caption's colour.
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(enabled ? m_look.text : m_look.disabledText, 1.5, Qt::DotLine));
-        painter.drawRoundedRect(shape.adjusted(3, 3, -3, -3), std::max<qreal>(radius - 3, 0),
-                                std::max<qreal>(radius - 3, 0));
+        const qreal inner = std::max<qreal>(radius - 3, 0);
+        painter.drawRoundedRect(shape.adjusted(3, 3, -3, -3), inner, inner);
     }
     painter.setPen(enabled ? m_look.text : m_look.disabledText);
     const QRect area = button->rect().adjusted(6, 0, -6, 0);

@@ -28,6 +28,9 @@ QColor border() {
 QColor disabledFill() {
     return QColor(0xec, 0xef, 0xf1);
 }
+QColor disabledInk() {
+    return QColor(0xb0, 0xbe, 0xc5);
+}
 
 QColor captionText() {
     return QColor(0x3d, 0x47, 0x52);

@@ -29,6 +29,8 @@ void styleText(QWidget* label, const QColor& colour, qreal points = 0,
 void styleHeading(QWidget* label);
 // The light grey fill of a disabled drop-down or an empty picture box.
 QColor disabledFill();
+// The blue-grey of a disabled filled button, or of a caption on a disabled light one.
+QColor disabledInk();
 // A short message along the bottom of a screen.
 QString messageBar(const QColor& background);
 // The band behind a list's column names.

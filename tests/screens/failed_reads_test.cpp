@@ -44,6 +44,16 @@ void openDropdown(QWidget* screen, const char* name) {
     dropdown->comboBox()->hidePopup();
 }
 
+// Types into a party search field of the active screen and waits for its search.
+void searchParties(QWidget* screen, const char* name) {
+    QApplication::setActiveWindow(screen);
+    auto* party = screen->findChild<PartyPickerField*>(name);
+    party->setFocus();
+    QTest::keyClicks(party, "An");
+    auto* delay = party->findChild<QTimer*>("partySearchDebounce");
+    QTRY_VERIFY_WITH_TIMEOUT(!delay->isActive(), 2000);
+}
+
 // Products with a supplier line each, as the product list shows them.
 void seedProducts(DBHelper& db, int count) {
     CategoryOperations(db).insertCategory("Grains", "");
@@ -120,27 +130,11 @@ std::vector<ReadCase> cases() {
         {"CounterCustomersSearched",
          [](DBHelper& db) { db.execute("INSERT INTO customer (customerName) VALUES ('Cash')"); },
          [](DBHelper& db) { return new SalesPageSimple(db, "Meera", 1); }, false, nothingMore,
-         [](QWidget* s) {
-             QApplication::setActiveWindow(s);
-             auto* party = s->findChild<PartyPickerField*>("partyField");
-             party->setFocus();
-             QTest::keyClicks(party, "An");
-             auto* delay = party->findChild<QTimer*>("partySearchDebounce");
-             QTRY_VERIFY_WITH_TIMEOUT(!delay->isActive(), 2000);
-         },
-         "The customer list could not be read"},
+         [](QWidget* s) { searchParties(s, "partyField"); }, "The customer list could not be read"},
         {"ReceivablesFilterSearched",
          [](DBHelper& db) { db.execute("INSERT INTO customer (customerName) VALUES ('Anand')"); },
          [](DBHelper& db) { return new PendingPaymentsPage(db, PaymentSide::Sales, [] {}); }, false,
-         nothingMore,
-         [](QWidget* s) {
-             QApplication::setActiveWindow(s);
-             auto* filter = s->findChild<PartyPickerField*>("partyFilter");
-             filter->setFocus();
-             QTest::keyClicks(filter, "An");
-             auto* delay = filter->findChild<QTimer*>("partySearchDebounce");
-             QTRY_VERIFY_WITH_TIMEOUT(!delay->isActive(), 2000);
-         },
+         nothingMore, [](QWidget* s) { searchParties(s, "partyFilter"); },
          "The list of parties could not be read"},
         {"ReportNextPage",
          [](DBHelper& db) {

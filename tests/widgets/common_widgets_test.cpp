@@ -26,6 +26,14 @@ using namespace orvanta;
 
 namespace {
 
+// The widget as it paints itself over a plain background.
+QImage rendered(QWidget& widget, const QColor& background = Qt::white) {
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(background);
+    widget.render(&image);
+    return image;
+}
+
 TEST(FieldLabelRule, AsteriskBecomesOneSpaceAndABoldStar) {
     const struct {
         const char* label;
@@ -47,9 +55,7 @@ TEST(FieldLabelRule, AsteriskBecomesOneSpaceAndABoldStar) {
 // Pixels of the caption drawn in something close to the error red.
 int redPixels(FieldCaption& caption) {
     caption.resize(caption.sizeHint());
-    QImage image(caption.size(), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    caption.render(&image);
+    const QImage image = rendered(caption);
     int red = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -201,9 +207,7 @@ TEST(ListHeaderTest, PaintsItsBandAndFitsEachNameWithItsPadding) {
     EXPECT_GE(header->sectionSizeHint(0), bold.horizontalAdvance("Product Name") + 12);
     EXPECT_GE(header->height(), bold.height() + 12);
 
-    QImage image(header->size(), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    header->render(&image);
+    const QImage image = rendered(*header);
     EXPECT_EQ(image.pixelColor(2, 2), Styles::listHeaderFill());
     // The name is drawn from the section's left padding: dark pixels there.
     int dark = 0;
@@ -248,9 +252,7 @@ TEST(TextCellDelegateTest, DrawsTheRowFillTheColumnColourAndElidesLongTexts) {
     model->setHighlightedRow(1);
     QApplication::processEvents();
 
-    QImage image(view.viewport()->size(), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    view.viewport()->render(&image);
+    const QImage image = rendered(*view.viewport());
     const QRect first = view.visualRect(model->index(0, 0));
     const QRect status = view.visualRect(model->index(0, 1));
     const QRect edited = view.visualRect(model->index(1, 0));
@@ -303,9 +305,7 @@ TEST(TextCellDelegateTest, AlignsTextLeftRightAndCentre) {
     view.resize(600, 120);
     view.show();
     QApplication::processEvents();
-    QImage image(view.viewport()->size(), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    view.viewport()->render(&image);
+    const QImage image = rendered(*view.viewport());
     const auto cell = [&](int column) { return view.visualRect(model.index(0, column)); };
     const QRect left = cell(0);
     const QRect right = cell(1);
@@ -355,14 +355,8 @@ TEST(TapAwareComboBoxTest, DrawsAPromptGreyAndAChoiceInTheTextColour) {
     combo.addItem(QStringLiteral("GST 18% (18.0%)"), 3);
     combo.resize(220, 34);
     combo.show();
-    const auto render = [&combo] {
-        QImage image(combo.size(), QImage::Format_ARGB32);
-        image.fill(Qt::black);
-        combo.render(&image);
-        return image;
-    };
     const QRect text(6, 4, 150, 26);
-    QImage prompt = render();
+    const QImage prompt = rendered(combo, Qt::black);
     EXPECT_EQ(prompt.pixelColor(4, 17), combo.palette().color(QPalette::Base));
     EXPECT_GT(pixelsNear(prompt, text, Styles::mutedText()), 10);
     // Grey text blends into the white only towards lighter shades: nothing dark.
@@ -375,7 +369,7 @@ TEST(TapAwareComboBoxTest, DrawsAPromptGreyAndAChoiceInTheTextColour) {
     };
     EXPECT_EQ(dark(prompt), 0);
     combo.setCurrentIndex(1);
-    EXPECT_GT(dark(render()), 10) << "the choice in the text colour";
+    EXPECT_GT(dark(rendered(combo, Qt::black)), 10) << "the choice in the text colour";
 }
 
 // A filled button paints its colour (grey while disabled) and its caption,
@@ -386,18 +380,12 @@ TEST(ButtonFillTest, PaintsItsFillAndCaptionAndStillClicks) {
     ButtonFill::apply(&button, ButtonFill::danger());
     ButtonFill::apply(&button, ButtonFill::primary());
     button.show();
-    const auto render = [&button] {
-        QImage image(button.size(), QImage::Format_ARGB32);
-        image.fill(Qt::black);
-        button.render(&image);
-        return image;
-    };
-    QImage enabled = render();
+    const QImage enabled = rendered(button, Qt::black);
     EXPECT_EQ(enabled.pixelColor(6, 20), ButtonFill::primary().fill);
     EXPECT_GT(pixelsNear(enabled, QRect(30, 8, 60, 24), Qt::white), 10) << "the caption";
     EXPECT_EQ(pixelsNear(enabled, QRect(0, 0, 120, 40), ButtonFill::danger().fill), 0);
     button.setEnabled(false);
-    EXPECT_EQ(render().pixelColor(6, 20), ButtonFill::primary().disabledFill);
+    EXPECT_EQ(rendered(button, Qt::black).pixelColor(6, 20), ButtonFill::primary().disabledFill);
     button.setEnabled(true);
     QSignalSpy clicked(&button, &QPushButton::clicked);
     QTest::mouseClick(&button, Qt::LeftButton);
@@ -423,9 +411,7 @@ TEST(TitledPanelTest, DrawsItsFrameAndTitle) {
     TitledPanel panel("Invoice Summary");
     panel.resize(240, 120);
     panel.show();
-    QImage image(panel.size(), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    panel.render(&image);
+    const QImage image = rendered(panel);
     EXPECT_GT(pixelsNear(image, QRect(0, 60, 3, 20), Styles::border()), 0) << "the left edge";
     int dark = 0;
     for (int y = 0; y < 24; ++y)
